@@ -1,0 +1,42 @@
+#pragma once
+// The kept sheets and the composed pictures of the five tool windows, as RGB555 pixels (blue in the low bits),
+// rows top-down. The window system only wraps these buffers.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "rom/level_directory.h"
+#include "rom/room_data.h"
+
+inline constexpr int SheetSide = 256;
+inline constexpr int RoomViewWidth = 256;
+inline constexpr int RoomViewHeight = 176;
+inline constexpr int RoomMapSide = 128;
+inline constexpr int MarkerStripWidth = 128;
+inline constexpr int MarkerStripHeight = 16;
+
+using Sheet = std::array<uint16_t, SheetSide * SheetSide>;
+
+struct Views {
+  Sheet tileSheet{};
+  Sheet objectSheet1{};
+  Sheet objectSheet2{};
+  std::array<uint16_t, MarkerStripWidth * MarkerStripHeight> markers{};
+  std::array<uint16_t, RoomViewWidth * RoomViewHeight> roomView{};
+  std::array<uint16_t, RoomMapSide * RoomMapSide> roomMap{};
+};
+
+// Where each sheet comes from at a rebuild: the image (true) or the built-in picture (false).
+struct SheetSources {
+  bool tilesFromImage = false;
+  bool objects1FromImage = false;
+  bool objects2FromImage = false;
+};
+
+// Remakes the three sheets and the marker strip for a level.
+void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
+                   SheetSources sources);
+// Composes the room view from the kept sheets: 176 cells, then the two opaque object layers (0xFF = none).
+void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2);
+// Composes the room map from the marker strip: empty rooms black, the current room inverted.
+void drawRoomMap(Views& views, const LevelTables& tables, uint8_t level, uint8_t currentRoom);

@@ -1,0 +1,61 @@
+#pragma once
+// What the editor's behaviour asks of a window system, and nothing more. The Qt layer implements it for the
+// desktop; tests implement it with a recording platform that answers questions from a script.
+#include <cstdint>
+#include <string>
+
+// The six windows and the three dialogs; owners of message boxes and targets of titles.
+enum class WindowId {
+  None,  // no owner: boxes shown before the main window exists
+  Main,
+  MapData,
+  TileSelection,
+  ObjectSelection,
+  ObjectSelection2,
+  RoomSelection,
+  OpenFileDialog,
+  RoomPropertiesDialog,
+  CreateRoomDialog,
+};
+
+enum class DialogId { OpenFile = 5000, RoomProperties = 700, CreateRoom = 800 };
+
+enum class Icon { None, Information, Error };
+
+enum class Answer { Yes, No };
+
+// The frame metrics that window positions are packed with.
+struct FrameMetrics {
+  int dialogFrameWidth = 0;
+  int dialogFrameHeight = 0;
+  int captionHeight = 0;
+};
+
+class Platform {
+public:
+  virtual ~Platform() = default;
+
+  // A modal box with one OK button.
+  virtual void showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) = 0;
+  // A modal question with Yes and No.
+  virtual Answer askYesNo(WindowId owner, const std::string& text, const std::string& caption) = 0;
+
+  virtual void setWindowTitle(WindowId window, const std::string& title) = 0;
+  virtual void setMenuCheck(int commandId, bool checked) = 0;
+  virtual void showToolWindow(WindowId window, bool visible) = 0;
+
+  // Windows are made at start-up at their packed positions (x low 16 bits, y high 16 bits).
+  virtual void createMainWindow(uint32_t packedPosition) = 0;
+  virtual void createToolWindow(WindowId window, uint32_t packedPosition) = 0;
+  // Runs the event loop until the close request has been handled; returns the exit code.
+  virtual int runMessageLoop() = 0;
+  // Asks the main window to close (the loop then ends).
+  virtual void postClose() = 0;
+
+  // The composed pictures changed: show them.
+  virtual void repaintViews() = 0;
+  // Runs a dialog modally; the dialog's controls forward to the behaviour functions of that dialog.
+  virtual void runDialog(DialogId dialog, WindowId owner) = 0;
+
+  virtual FrameMetrics frameMetrics() = 0;
+};

@@ -1,0 +1,111 @@
+#include "rom/image_file.h"
+
+#include <utility>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/file.h>
+#include <unistd.h>
+#define TOLVANE_HAS_FLOCK 1
+#endif
+
+std::optional<ImageFile> ImageFile::open(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  std::FILE* file = std::fopen(path.c_str(), "rb+");
+  if (!file) return std::nullopt;
+#ifdef TOLVANE_HAS_FLOCK
+  if (flock(fileno(file), LOCK_EX | LOCK_NB) != 0) {
+    std::fclose(file);
+    return std::nullopt;
+  }
+#endif
+  if (std::fseek(file, 0, SEEK_END) != 0) {
+    std::fclose(file);
+    return std::nullopt;
+  }
+  long end = std::ftell(file);
+  if (end < 0) {
+    std::fclose(file);
+    return std::nullopt;
+  }
+  return ImageFile(file, static_cast<uint64_t>(end));
+}
+
+ImageFile::ImageFile(ImageFile&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)), length_(other.length_), failed_(other.failed_) {}
+
+ImageFile& ImageFile::operator=(ImageFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    file_ = std::exchange(other.file_, nullptr);
+    length_ = other.length_;
+    failed_ = other.failed_;
+  }
+  return *this;
+}
+
+ImageFile::~ImageFile() { close(); }
+
+size_t ImageFile::read(uint64_t offset, std::span<uint8_t> out) {
+  if (!file_ || offset >= length_ || out.empty()) return 0;
+  uint64_t available = length_ - offset;
+  size_t wanted = out.size() < available ? out.size() : static_cast<size_t>(available);
+  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return 0;
+  return std::fread(out.data(), 1, wanted, file_);
+}
+
+bool ImageFile::write(uint64_t offset, std::span<const uint8_t> data) {
+  if (!file_ || offset < ImageHeaderSize || offset > length_ || data.size() > length_ - offset) return false;
+  if (data.empty()) return true;
+  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
+  bool ok = std::fwrite(data.data(), 1, data.size(), file_) == data.size() && std::fflush(file_) == 0;
+  if (!ok) failed_ = true;
+  return ok;
+}
+
+bool ImageFile::append(std::span<const uint8_t> data) {
+  if (!file_) return false;
+  if (std::fseek(file_, 0, SEEK_END) != 0) return false;
+  size_t written = std::fwrite(data.data(), 1, data.size(), file_);
+  bool ok = written == data.size() && std::fflush(file_) == 0;
+  long end = std::ftell(file_);
+  if (end >= 0) length_ = static_cast<uint64_t>(end);
+  if (!ok) failed_ = true;
+  return ok;
+}
+
+bool ImageFile::truncate(uint64_t length) {
+  if (!file_ || std::fflush(file_) != 0) return false;
+#ifdef TOLVANE_HAS_FLOCK
+  if (ftruncate(fileno(file_), static_cast<off_t>(length)) != 0) return false;
+#else
+  return false;
+#endif
+  length_ = length;
+  return true;
+}
+
+bool ImageFile::close() {
+  if (!file_) return !failed_;
+  bool ok = std::fflush(file_) == 0;
+  ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
+  return ok && !failed_;
+}
+
+size_t readImage(const std::string& path, uint64_t offset, std::span<uint8_t> out) {
+  auto image = ImageFile::open(path);
+  return image ? image->read(offset, out) : 0;
+}
+
+bool writeImage(const std::string& path, uint64_t offset, std::span<const uint8_t> data) {
+  auto image = ImageFile::open(path);
+  if (!image) return false;
+  bool written = image->write(offset, data);
+  return image->close() && written;
+}
+
+std::optional<uint64_t> imageLength(const std::string& path) {
+  auto image = ImageFile::open(path);
+  if (!image) return std::nullopt;
+  return image->length();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Bounded access to the cartridge image. Every operation opens the image by path, transfers at absolute
+// offsets and closes it again; nothing keeps the file open between operations.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+
+// The 512-byte header ahead of the ROM: never written.
+inline constexpr uint32_t ImageHeaderSize = 0x200;
+
+class ImageFile {
+public:
+  // Opens an existing image for reading and writing (never creates one). Takes an advisory exclusive lock
+  // where the platform has one, so that two editors do not write the same image at once.
+  static std::optional<ImageFile> open(const std::string& path);
+
+  ImageFile(ImageFile&& other) noexcept;
+  ImageFile& operator=(ImageFile&& other) noexcept;
+  ImageFile(const ImageFile&) = delete;
+  ImageFile& operator=(const ImageFile&) = delete;
+  ~ImageFile();
+
+  uint64_t length() const { return length_; }
+
+  // Reads up to out.size() bytes at offset, never past the end of the file; returns how many were delivered.
+  // Bytes of out that were not delivered keep what they held.
+  size_t read(uint64_t offset, std::span<uint8_t> out);
+
+  // Writes data at offset. Refuses (returns false, writes nothing) a write that would touch the header or
+  // reach past the end of the file: only append() makes the image longer.
+  bool write(uint64_t offset, std::span<const uint8_t> data);
+
+  // Appends data at the end of the file. Returns false when not every byte reached the file.
+  bool append(std::span<const uint8_t> data);
+
+  // Cuts the file back to length (used to undo a partly appended block).
+  bool truncate(uint64_t length);
+
+  // Flushes and closes; false when buffered bytes could not be written. The destructor closes too.
+  bool close();
+
+private:
+  explicit ImageFile(std::FILE* file, uint64_t length) : file_(file), length_(length) {}
+  std::FILE* file_ = nullptr;
+  uint64_t length_ = 0;
+  bool failed_ = false;
+};
+
+// One-shot forms: open, transfer, close.
+size_t readImage(const std::string& path, uint64_t offset, std::span<uint8_t> out);
+bool writeImage(const std::string& path, uint64_t offset, std::span<const uint8_t> data);
+std::optional<uint64_t> imageLength(const std::string& path);

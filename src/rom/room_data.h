@@ -1,0 +1,54 @@
+#pragma once
+// The current level's room tables and the current room's 256 cells, with their load and save.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "rom/image_status.h"
+#include "rom/level_directory.h"
+
+struct LevelTables {
+  // Bit 3 top, bit 2 bottom, bit 1 left, bit 0 right; bits 4-7 are kept as held.
+  std::array<uint8_t, 256> exits{};
+  std::array<uint32_t, 256> roomTilePointers{};
+  std::array<uint32_t, 256> roomObjectPointers{};
+  // Whether each table was read whole; a table that was not is never written back.
+  bool exitsAndTilePointersLoaded = false;
+  bool objectPointersLoaded = false;
+};
+
+struct RoomCell {
+  uint16_t tile = 0;     // low 8 bits: tile number; high 8 bits always 0
+  uint16_t objects = 0;  // low byte: object set 1 code, high byte: set 2 code; 0xFF = none
+};
+
+struct RoomData {
+  std::array<RoomCell, 256> cells{};
+};
+
+inline constexpr uint32_t ExitsAndTilePointersSize = 256 + 256 * 3;
+inline constexpr uint32_t ObjectPointersSize = 256 * 3;
+inline constexpr uint32_t RoomTilesSize = 256;
+inline constexpr uint32_t RoomObjectsSize = 512;
+
+// Primitives: each opens the image, transfers at the given file offset and closes. Loads return whether the
+// whole extent was read; bytes past the end of the image are not read and what they would fill is kept.
+bool loadExitsAndTilePointers(const std::string& path, uint32_t offset, LevelTables& tables);
+ImageStatus saveExitsAndTilePointers(const std::string& path, uint32_t offset, const LevelTables& tables);
+bool loadObjectPointers(const std::string& path, uint32_t offset, LevelTables& tables);
+ImageStatus saveObjectPointers(const std::string& path, uint32_t offset, const LevelTables& tables);
+bool loadRoomTiles(const std::string& path, uint32_t offset, RoomData& room);
+ImageStatus saveRoomTiles(const std::string& path, uint32_t offset, const RoomData& room);
+bool loadRoomObjects(const std::string& path, uint32_t offset, RoomData& room);
+ImageStatus saveRoomObjects(const std::string& path, uint32_t offset, const RoomData& room);
+
+// Composites over the level's directory record and the room's pointers.
+void loadLevelTables(const std::string& path, const LevelRecord& record, LevelTables& tables);
+ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, const LevelTables& tables);
+void loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data);
+// Checks both of the room's extents before it writes either, so a refused save writes nothing.
+ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t room, const RoomData& data);
+
+// The 256 tile offsets a level's stored table holds, read into scratch storage (for the search before a room's
+// space is freed). Returns false when the table could not be read whole.
+bool readStoredTilePointers(const std::string& path, uint32_t offset, std::array<uint32_t, 256>& pointers);

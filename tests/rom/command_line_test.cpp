@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "shell/command_line.h"
+#include "shell/editor_state.h"
+#include "support/synthetic_image.h"
+
+TEST(CommandLine, ArgumentTextFollowsTheBlankRule) {
+  struct Case { const char* line; const char* argument; };
+  const Case cases[] = {
+      {"editor.exe game.bin", "game.bin"},
+      {"editor.exe   game.bin  ", "game.bin  "},
+      {"editor.exe", ""},
+      {"editor.exe    ", ""},
+      {"editor.exe\tgame.bin", ""},
+      {"\"C:\\Program Files\\editor.exe\" game.bin", "Files\\editor.exe\" game.bin"},
+      {"editor.exe \"my game.bin\"", "\"my game.bin\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(argumentText(c.line), c.argument) << c.line;
+}
+
+TEST(CommandLine, ValidMeansOpensForReadingAndWriting) {
+  TempDir dir;
+  std::string path = dir.write("game.bin", {1, 2, 3});
+  EXPECT_TRUE(romPathIsValid(path));
+  EXPECT_FALSE(romPathIsValid(path + "  "));
+  EXPECT_FALSE(romPathIsValid("\"" + path + "\""));
+  EXPECT_FALSE(romPathIsValid(dir.file("missing.bin")));
+  EXPECT_FALSE(romPathIsValid(dir.path().string()));
+  EXPECT_FALSE(romPathIsValid(""));
+  EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(CommandLine, PathsLongerThanTheFieldAreRefusedNotCut) {
+  EXPECT_FALSE(romPathProblem(std::string(RomPathMaxLength, 'a')));
+  auto problem = romPathProblem(std::string(RomPathMaxLength + 1, 'a'));
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->find("256 characters"), std::string::npos) << *problem;
+}

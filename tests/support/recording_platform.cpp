@@ -1,0 +1,48 @@
+#include "support/recording_platform.h"
+
+#include <gtest/gtest.h>
+
+void RecordingPlatform::showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) {
+  shown_.push_back({caption, text});
+  boxes.push_back({owner, caption, text, icon, false});
+}
+
+Answer RecordingPlatform::askYesNo(WindowId owner, const std::string& text, const std::string& caption) {
+  shown_.push_back({caption, text});
+  boxes.push_back({owner, caption, text, Icon::None, true});
+  if (answers_.empty()) {
+    ADD_FAILURE() << "unexpected question: " << text;
+    return Answer::No;
+  }
+  Answer answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+void RecordingPlatform::setMenuCheck(int commandId, bool checked) {
+  menuChecks[commandId] = checked;
+  menuCheckCalls.emplace_back(commandId, checked);
+}
+
+void RecordingPlatform::createMainWindow(uint32_t packedPosition) {
+  created.push_back(WindowId::Main);
+  createdAt[WindowId::Main] = packedPosition;
+  visible[WindowId::Main] = true;
+}
+
+void RecordingPlatform::createToolWindow(WindowId window, uint32_t packedPosition) {
+  created.push_back(window);
+  createdAt[window] = packedPosition;
+  visible[window] = true;
+}
+
+int RecordingPlatform::runMessageLoop() {
+  if (loop_) loop_();
+  return 0;
+}
+
+void RecordingPlatform::runDialog(DialogId dialog, WindowId owner) {
+  dialogsRun.emplace_back(dialog, owner);
+  auto found = dialogs_.find(dialog);
+  if (found != dialogs_.end()) found->second();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// A Platform for tests: records every call and answers questions from a script, so a test reads like the
+// user's session.
+#include <deque>
+#include <functional>
+#include <map>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct Shown {
+  std::string caption;
+  std::string text;
+  bool operator==(const Shown&) const = default;
+};
+using Messages = std::vector<Shown>;
+
+class RecordingPlatform : public Platform {
+public:
+  // Answers for the next questions, in order. A question without an answer left fails the test.
+  void answers(std::initializer_list<Answer> next) { answers_.insert(answers_.end(), next); }
+  // What a dialog does while it is open (the test plays the user's clicks in it).
+  void onDialog(DialogId dialog, std::function<void()> session) { dialogs_[dialog] = std::move(session); }
+  // What happens while the message loop runs; the loop returns 0 afterwards.
+  void onMessageLoop(std::function<void()> session) { loop_ = std::move(session); }
+
+  // Every message box and question so far, in order, then forgets them.
+  Messages shown() { return std::exchange(shown_, {}); }
+  const Messages& peekShown() const { return shown_; }
+
+  struct Box {
+    WindowId owner;
+    std::string caption;
+    std::string text;
+    Icon icon;
+    bool question;
+  };
+  std::vector<Box> boxes;  // every box with its owner and icon, never forgotten
+
+  std::map<WindowId, std::string> titles;
+  std::map<int, bool> menuChecks;
+  std::vector<std::pair<int, bool>> menuCheckCalls;
+  std::map<WindowId, bool> visible;
+  std::map<WindowId, uint32_t> createdAt;
+  std::vector<WindowId> created;
+  std::vector<std::pair<DialogId, WindowId>> dialogsRun;
+  int repaints = 0;
+  int closeRequests = 0;
+  FrameMetrics metrics{3, 3, 18};
+
+  void showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) override;
+  Answer askYesNo(WindowId owner, const std::string& text, const std::string& caption) override;
+  void setWindowTitle(WindowId window, const std::string& title) override { titles[window] = title; }
+  void setMenuCheck(int commandId, bool checked) override;
+  void showToolWindow(WindowId window, bool show) override { visible[window] = show; }
+  void createMainWindow(uint32_t packedPosition) override;
+  void createToolWindow(WindowId window, uint32_t packedPosition) override;
+  int runMessageLoop() override;
+  void postClose() override { ++closeRequests; }
+  void repaintViews() override { ++repaints; }
+  void runDialog(DialogId dialog, WindowId owner) override;
+  FrameMetrics frameMetrics() override { return metrics; }
+
+private:
+  std::deque<Answer> answers_;
+  Messages shown_;
+  std::map<DialogId, std::function<void()>> dialogs_;
+  std::function<void()> loop_;
+};
