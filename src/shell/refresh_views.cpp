@@ -1,0 +1,20 @@
+#include "shell/refresh_views.h"
+
+#include "rom/layout.h"
+
+void refreshViews(Editor& editor) {
+  EditorState& state = editor.state;
+  // A level restored out of range never indexes the directory.
+  uint8_t level = state.currentLevel < LevelCount ? state.currentLevel : 0;
+  if (state.rebuildGraphics) {
+    const OptionFlags& options = state.options;
+    SheetSources sources{options.isOne(OptionFlags::tilesFromImage), options.isOne(OptionFlags::objects1FromImage),
+                         options.isOne(OptionFlags::objects2FromImage)};
+    rebuildSheets(editor.views, state.romPath, editor.directory.levels[level], level, sources);
+  }
+  drawRoomView(editor.views, editor.room, state.options.isOne(OptionFlags::showObjects1),
+               state.options.isOne(OptionFlags::showObjects2));
+  drawRoomMap(editor.views, editor.tables, level, state.currentRoom);
+  if (editor.platform) editor.platform->repaintViews();
+  state.rebuildGraphics = 0;
+}
