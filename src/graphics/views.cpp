@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "graphics/palette.h"
+#include "graphics/sheet_assembly.h"
 #include "rom/layout.h"
 
 namespace {
-
-constexpr int CellSide = 16;
 
 // Copies the 16x16 cell `code` of a sheet to (x, y) of the room view.
 void copySheetCell(const Sheet& sheet, uint8_t code, std::array<uint16_t, RoomViewWidth * RoomViewHeight>& view,
@@ -18,6 +18,25 @@ void copySheetCell(const Sheet& sheet, uint8_t code, std::array<uint16_t, RoomVi
 }
 
 }  // namespace
+
+void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t,
+                   SheetSources sources) {
+  uint32_t palette = record.slots[LevelRecord::PaletteSlot];
+  TileSheet sheet;
+  if (sources.tilesFromImage) {
+    buildTileSheet(imagePath, record.slots[LevelRecord::TileGraphics], record.slots[LevelRecord::Metatiles],
+                   MaxTiles, sheet);
+    finishSheet(imagePath, palette, sheet, views.tileSheet);
+  }
+  if (sources.objects1FromImage) {
+    buildObjectSheet1(imagePath, record.slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, sheet);
+    finishSheet(imagePath, palette, sheet, views.objectSheet1);
+  }
+  if (sources.objects2FromImage) {
+    buildObjectSheet2(imagePath, record.slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, sheet);
+    finishSheet(imagePath, palette, sheet, views.objectSheet2);
+  }
+}
 
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2) {
   for (int i = 0; i < 176; ++i) {

@@ -5,17 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/tile_sheet.h"
 #include "rom/level_directory.h"
 #include "rom/room_data.h"
 
-inline constexpr int SheetSide = 256;
 inline constexpr int RoomViewWidth = 256;
 inline constexpr int RoomViewHeight = 176;
 inline constexpr int RoomMapSide = 128;
 inline constexpr int MarkerStripWidth = 128;
 inline constexpr int MarkerStripHeight = 16;
 
-using Sheet = std::array<uint16_t, SheetSide * SheetSide>;
+using Sheet = TileSheet;
 
 struct Views {
   Sheet tileSheet{};
