@@ -1,5 +1,9 @@
 #include "rom/room_data.h"
 
+#include <initializer_list>
+#include <span>
+#include <vector>
+
 #include "rom/image_file.h"
 #include "rom/layout.h"
 
@@ -12,19 +16,37 @@ size_t readExtent(const std::string& path, uint32_t offset, std::span<uint8_t> o
   return readImage(path, offset, out);
 }
 
-// Writes an extent only where it lies wholly inside the image's ROM part.
-ImageStatus writeExtent(ImageFile& image, uint32_t offset, std::span<const uint8_t> data) {
-  if (offset == EmptyRoomOffset) return ImageStatus::NoDataSpace;
-  if (!isAddressableOffset(offset) || offset + data.size() > image.length()) return ImageStatus::OutsideImage;
-  return image.write(offset, data) ? ImageStatus::Done : ImageStatus::WriteFailed;
-}
+struct Extent {
+  uint32_t offset;
+  std::span<const uint8_t> bytes;
+};
 
-ImageStatus writeExtent(const std::string& path, uint32_t offset, std::span<const uint8_t> data) {
+// Writes extents that must all lie wholly inside the image's ROM part; nothing is written unless all do. When a
+// write fails part-way, the bytes each touched extent held before are written back, so the image keeps its old
+// state rather than a mix of old and new.
+ImageStatus writeExtents(const std::string& path, std::initializer_list<Extent> extents) {
+  for (const Extent& extent : extents)
+    if (extent.offset == EmptyRoomOffset) return ImageStatus::NoDataSpace;
   auto image = ImageFile::open(path);
   if (!image) return ImageStatus::OpenFailed;
-  ImageStatus status = writeExtent(*image, offset, data);
-  if (!image->close() && status == ImageStatus::Done) status = ImageStatus::WriteFailed;
-  return status;
+  for (const Extent& extent : extents)
+    if (!isAddressableOffset(extent.offset) || extent.offset + uint64_t(extent.bytes.size()) > image->length())
+      return ImageStatus::OutsideImage;
+  std::vector<std::vector<uint8_t>> before;
+  for (const Extent& extent : extents) {
+    before.emplace_back(extent.bytes.size());
+    if (image->read(extent.offset, before.back()) != extent.bytes.size()) return ImageStatus::WriteFailed;
+  }
+  size_t written = 0;
+  for (const Extent& extent : extents) {
+    if (!image->write(extent.offset, extent.bytes)) break;
+    ++written;
+  }
+  if (written == extents.size() && image->close()) return ImageStatus::Done;
+  size_t index = 0;
+  for (const Extent& extent : extents)
+    if (index <= written) image->write(extent.offset, before[index++]);
+  return ImageStatus::WriteFailed;
 }
 
 void readPointers(const uint8_t* bytes, size_t delivered, std::array<uint32_t, 256>& pointers) {
@@ -50,8 +72,17 @@ std::array<uint8_t, RoomObjectsSize> objectBytes(const RoomData& room) {
   return bytes;
 }
 
-bool fitsInImage(uint32_t offset, uint32_t size, uint64_t length) {
-  return isAddressableOffset(offset) && offset != EmptyRoomOffset && offset + uint64_t(size) <= length;
+std::array<uint8_t, ExitsAndTilePointersSize> exitsAndTilePointerBytes(const LevelTables& tables) {
+  std::array<uint8_t, ExitsAndTilePointersSize> bytes;
+  for (size_t r = 0; r < 256; ++r) bytes[r] = tables.exits[r];
+  writePointers(tables.roomTilePointers, &bytes[256]);
+  return bytes;
+}
+
+std::array<uint8_t, ObjectPointersSize> objectPointerBytes(const LevelTables& tables) {
+  std::array<uint8_t, ObjectPointersSize> bytes;
+  writePointers(tables.roomObjectPointers, bytes.data());
+  return bytes;
 }
 
 }  // namespace
@@ -67,10 +98,8 @@ bool loadExitsAndTilePointers(const std::string& path, uint32_t offset, LevelTab
 
 ImageStatus saveExitsAndTilePointers(const std::string& path, uint32_t offset, const LevelTables& tables) {
   if (!tables.exitsAndTilePointersLoaded) return ImageStatus::TablesNotLoaded;
-  std::array<uint8_t, ExitsAndTilePointersSize> bytes;
-  for (size_t r = 0; r < 256; ++r) bytes[r] = tables.exits[r];
-  writePointers(tables.roomTilePointers, &bytes[256]);
-  return writeExtent(path, offset, bytes);
+  auto bytes = exitsAndTilePointerBytes(tables);
+  return writeExtents(path, {{offset, bytes}});
 }
 
 bool loadObjectPointers(const std::string& path, uint32_t offset, LevelTables& tables) {
@@ -83,9 +112,8 @@ bool loadObjectPointers(const std::string& path, uint32_t offset, LevelTables& t
 
 ImageStatus saveObjectPointers(const std::string& path, uint32_t offset, const LevelTables& tables) {
   if (!tables.objectPointersLoaded) return ImageStatus::TablesNotLoaded;
-  std::array<uint8_t, ObjectPointersSize> bytes;
-  writePointers(tables.roomObjectPointers, bytes.data());
-  return writeExtent(path, offset, bytes);
+  auto bytes = objectPointerBytes(tables);
+  return writeExtents(path, {{offset, bytes}});
 }
 
 bool loadRoomTiles(const std::string& path, uint32_t offset, RoomData& room) {
@@ -96,7 +124,8 @@ bool loadRoomTiles(const std::string& path, uint32_t offset, RoomData& room) {
 }
 
 ImageStatus saveRoomTiles(const std::string& path, uint32_t offset, const RoomData& room) {
-  return writeExtent(path, offset, tileBytes(room));
+  auto bytes = tileBytes(room);
+  return writeExtents(path, {{offset, bytes}});
 }
 
 bool loadRoomObjects(const std::string& path, uint32_t offset, RoomData& room) {
@@ -108,7 +137,8 @@ bool loadRoomObjects(const std::string& path, uint32_t offset, RoomData& room) {
 }
 
 ImageStatus saveRoomObjects(const std::string& path, uint32_t offset, const RoomData& room) {
-  return writeExtent(path, offset, objectBytes(room));
+  auto bytes = objectBytes(room);
+  return writeExtents(path, {{offset, bytes}});
 }
 
 void loadLevelTables(const std::string& path, const LevelRecord& record, LevelTables& tables) {
@@ -118,14 +148,10 @@ void loadLevelTables(const std::string& path, const LevelRecord& record, LevelTa
 
 ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, const LevelTables& tables) {
   if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) return ImageStatus::TablesNotLoaded;
-  auto length = imageLength(path);
-  if (!length) return ImageStatus::OpenFailed;
-  if (!fitsInImage(record.slots[LevelRecord::ExitsAndTilePointers], ExitsAndTilePointersSize, *length) ||
-      !fitsInImage(record.slots[LevelRecord::ObjectPointers], ObjectPointersSize, *length))
-    return ImageStatus::OutsideImage;
-  ImageStatus status = saveExitsAndTilePointers(path, record.slots[LevelRecord::ExitsAndTilePointers], tables);
-  if (status != ImageStatus::Done) return status;
-  return saveObjectPointers(path, record.slots[LevelRecord::ObjectPointers], tables);
+  auto exitsAndTiles = exitsAndTilePointerBytes(tables);
+  auto objects = objectPointerBytes(tables);
+  return writeExtents(path, {{record.slots[LevelRecord::ExitsAndTilePointers], exitsAndTiles},
+                             {record.slots[LevelRecord::ObjectPointers], objects}});
 }
 
 void loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data) {
@@ -134,16 +160,9 @@ void loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, 
 }
 
 ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t room, const RoomData& data) {
-  uint32_t tiles = tables.roomTilePointers[room];
-  uint32_t objects = tables.roomObjectPointers[room];
-  if (tiles == EmptyRoomOffset || objects == EmptyRoomOffset) return ImageStatus::NoDataSpace;
-  auto length = imageLength(path);
-  if (!length) return ImageStatus::OpenFailed;
-  if (!fitsInImage(tiles, RoomTilesSize, *length) || !fitsInImage(objects, RoomObjectsSize, *length))
-    return ImageStatus::OutsideImage;
-  ImageStatus status = saveRoomTiles(path, tiles, data);
-  if (status != ImageStatus::Done) return status;
-  return saveRoomObjects(path, objects, data);
+  auto tiles = tileBytes(data);
+  auto objects = objectBytes(data);
+  return writeExtents(path, {{tables.roomTilePointers[room], tiles}, {tables.roomObjectPointers[room], objects}});
 }
 
 bool readStoredTilePointers(const std::string& path, uint32_t offset, std::array<uint32_t, 256>& pointers) {

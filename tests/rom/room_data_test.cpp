@@ -3,6 +3,7 @@
 #include "rom/image_file.h"
 #include "rom/level_directory.h"
 #include "rom/room_data.h"
+#include "support/file_size_limit.h"
 #include "support/synthetic_image.h"
 
 namespace {
@@ -214,4 +215,28 @@ TEST(ImageFile, WritesNeverTouchTheHeaderNorGrowTheFile) {
   uint8_t out[8] = {};
   EXPECT_EQ(readImage(path, 0xFFC, out), 4u);
   EXPECT_EQ(readImage(path, 0x5000, out), 0u);
+}
+
+TEST(RoomData, AFailedWriteLeavesTheImageAsItWas) {
+  SyntheticImage image = SyntheticImage::standard();
+  image.placeTables(2, 0x50000, 0xF8000);  // object pointer table beyond the limit below
+  image.setRoom(2, 7, 0x03, 0x48200, 0x98000);
+  TempDir dir;
+  std::string path = dir.write("image.bin", image.bytes);
+  LevelDirectory directory = loadLevelDirectory(path);
+  LevelTables tables;
+  loadLevelTables(path, directory.levels[2], tables);
+  ASSERT_TRUE(tables.objectPointersLoaded);
+  RoomData room;
+  loadRoom(path, tables, 7, room);
+  for (RoomCell& cell : room.cells) cell = {0x42, 0x4343};
+  tables.exits[7] = 0xFF;
+  {
+    FileSizeLimit limit(0x80000);  // tiles and the first table lie below it, objects and the second above
+    EXPECT_EQ(saveRoom(path, tables, 7, room), ImageStatus::WriteFailed);
+    EXPECT_EQ(saveLevelTables(path, directory.levels[2], tables), ImageStatus::WriteFailed);
+  }
+  EXPECT_EQ(readFile(path), image.bytes);
+  EXPECT_EQ(saveRoom(path, tables, 7, room), ImageStatus::Done);
+  EXPECT_EQ(readFile(path)[0x98000], 0x43);
 }
