@@ -1,0 +1,39 @@
+#pragma once
+// Menu 600 of the main window as data: popups, the "&Windows" sub-popup, command ids and texts (with their
+// mnemonics "&" and key hints after "\t"). The window system builds its menu bar from this tree.
+#include <span>
+#include <string_view>
+
+inline constexpr int MainMenuId = 600;
+
+// The command ids of the menu; accelerator keys send the same ids.
+enum CommandId : int {
+  CommandExit = 300,
+  CommandSaveMap = 401,
+  CommandSaveLevel = 402,
+  CommandLevelWorldMap = 4003,  // 4003 + level, up to 4013 Final
+  CommandLevelFinal = 4013,
+  CommandObjects = 4015,
+  CommandMapDataWindow = 4016,
+  CommandTileSelectionWindow = 4017,
+  CommandRoomSelectionWindow = 4018,
+  CommandObjectSelectionWindow = 4019,
+  CommandUseObject1Bitmap = 5004,
+  CommandUseTileBitmap = 5005,
+  CommandSaveWindowPositions = 5006,
+  CommandSaveState = 5007,
+  CommandUseObject2Bitmap = 5008,
+  CommandObjectSelection2Window = 5009,
+  CommandObjects2 = 5010,
+};
+
+// One entry of a popup: a command item (commandId != 0, no children) or a sub-popup (commandId 0, children).
+// No item starts checked or greyed, and the menu has no separators.
+struct MenuEntry {
+  int commandId;
+  std::string_view text;
+  std::span<const MenuEntry> children;
+};
+
+// The popups of the menu bar, left to right: "&File", "&Level", "&View", "&Options".
+std::span<const MenuEntry> mainMenuPopups();

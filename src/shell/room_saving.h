@@ -1,0 +1,12 @@
+#pragma once
+// Saving the current room and the level's tables, and the question before the editor leaves an edited room.
+#include "shell/editor.h"
+
+// Asks "Map has been changed but not saved!..." when the room was edited and saves it on Yes. Returns false
+// only when the user chose to save and the save failed: the edits, mapChanged and the title are then kept, and
+// the caller stays in the room.
+bool promptSaveIfChanged(Editor& editor);
+// Save Map (401): writes the current room; "Map saved." on success, an "Error" box when it could not be saved.
+void saveMap(Editor& editor);
+// Save Level (402): the unsaved-room question, then the level's room tables; an "Error" box if they fail.
+void saveLevel(Editor& editor);

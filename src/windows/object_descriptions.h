@@ -1,0 +1,11 @@
+#pragma once
+// The built-in texts that describe the object codes of both object sets.
+#include <cstdint>
+#include <string_view>
+
+enum class ObjectSet { Set1 = 1, Set2 = 2 };
+
+inline constexpr std::string_view UnknownObjectText = "Nothing is known about this object.";
+
+// The text of a code of a set: its own text, or the shared default for codes without one. Never empty.
+std::string_view objectDescription(ObjectSet set, uint8_t code);
