@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "builtin_pictures.h"
+#include "graphics/bitmap_picture.h"
 #include "graphics/palette.h"
 #include "graphics/sheet_assembly.h"
 #include "rom/layout.h"
@@ -19,7 +21,7 @@ void copySheetCell(const Sheet& sheet, uint8_t code, std::array<uint16_t, RoomVi
 
 }  // namespace
 
-void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t,
+void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                    SheetSources sources) {
   uint32_t palette = record.slots[LevelRecord::PaletteSlot];
   TileSheet sheet;
@@ -27,15 +29,22 @@ void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord
     buildTileSheet(imagePath, record.slots[LevelRecord::TileGraphics], record.slots[LevelRecord::Metatiles],
                    MaxTiles, sheet);
     finishSheet(imagePath, palette, sheet, views.tileSheet);
+  } else {
+    loadBuiltinPicture(builtinTileSheetFor(level), SheetSide, SheetSide, views.tileSheet);
   }
   if (sources.objects1FromImage) {
     buildObjectSheet1(imagePath, record.slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, sheet);
     finishSheet(imagePath, palette, sheet, views.objectSheet1);
+  } else {
+    loadBuiltinPicture(Objects1Picture, SheetSide, SheetSide, views.objectSheet1);
   }
   if (sources.objects2FromImage) {
     buildObjectSheet2(imagePath, record.slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, sheet);
     finishSheet(imagePath, palette, sheet, views.objectSheet2);
+  } else {
+    loadBuiltinPicture(Objects2Picture, SheetSide, SheetSide, views.objectSheet2);
   }
+  loadBuiltinPicture(MarkersPicture, MarkerStripWidth, MarkerStripHeight, views.markers);
 }
 
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2) {
