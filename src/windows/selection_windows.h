@@ -3,7 +3,6 @@
 // Map Data window paints and which room it shows. Positions are client pixels (256 x 256 for the sheets,
 // 128 x 128 for the room map); the window system forwards only events inside the client area.
 #include <cstdint>
-#include <string>
 
 #include "shell/editor.h"
 #include "windows/object_descriptions.h"
@@ -20,6 +19,3 @@ void objectSelectionRightClick(Editor& editor, ObjectSet set, uint16_t x, uint16
 void roomSelectionLeftClick(Editor& editor, uint16_t x, uint16_t y);
 // Room Selection, right click: the Room Properties dialog for the current room (wherever the click was).
 void roomSelectionRightClick(Editor& editor);
-
-// "%02X: %s" for a code and its description in a set.
-std::string objectCodeText(ObjectSet set, uint8_t code);

@@ -1,0 +1,58 @@
+#include "menu_resource.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<MenuEntry, 3> filePopup = {{
+    {CommandSaveLevel, "Save &Level\tL", {}},
+    {CommandSaveMap, "Save &Map\tM", {}},
+    {CommandExit, "E&xit\tX", {}},
+}};
+
+constexpr std::array<MenuEntry, 11> levelPopup = {{
+    {4003, "&World Map\t0", {}},
+    {4004, "&Caves\tC", {}},
+    {4005, "&1\t1", {}},
+    {4006, "&2\t2", {}},
+    {4007, "&3\t3", {}},
+    {4008, "&4\t4", {}},
+    {4009, "&5\t5", {}},
+    {4010, "&6\t6", {}},
+    {4011, "&7\t7", {}},
+    {4012, "&8\t8", {}},
+    {4013, "&Final\t9", {}},
+}};
+
+constexpr std::array<MenuEntry, 5> windowsPopup = {{
+    {CommandMapDataWindow, "&Map Data", {}},
+    {CommandTileSelectionWindow, "&Tile Selection", {}},
+    {CommandRoomSelectionWindow, "&Room Selection", {}},
+    {CommandObjectSelectionWindow, "&Object Selection", {}},
+    {CommandObjectSelection2Window, "O&bject Selection 2", {}},
+}};
+
+constexpr std::array<MenuEntry, 3> viewPopup = {{
+    {0, "&Windows", windowsPopup},
+    {CommandObjects, "&Objects\tO", {}},
+    {CommandObjects2, "O&bjects 2", {}},
+}};
+
+constexpr std::array<MenuEntry, 5> optionsPopup = {{
+    {CommandUseTileBitmap, "Use &Tile Bitmap Resource", {}},
+    {CommandUseObject1Bitmap, "Use &Object 1 Bitmap Resource", {}},
+    {CommandUseObject2Bitmap, "Use O&bject 2 Bitmap Resource", {}},
+    {CommandSaveWindowPositions, "Save &Window Positions on exit", {}},
+    {CommandSaveState, "Save &State on exit", {}},
+}};
+
+constexpr std::array<MenuEntry, 4> menuBar = {{
+    {0, "&File", filePopup},
+    {0, "&Level", levelPopup},
+    {0, "&View", viewPopup},
+    {0, "&Options", optionsPopup},
+}};
+
+}  // namespace
+
+std::span<const MenuEntry> mainMenuPopups() { return menuBar; }
