@@ -1,0 +1,19 @@
+#pragma once
+// A platform that answers every question with No and shows nothing, for fuzz targets.
+#include "platform/platform.h"
+
+class SilentPlatform : public Platform {
+public:
+  void showMessage(WindowId, const std::string&, const std::string&, Icon) override {}
+  Answer askYesNo(WindowId, const std::string&, const std::string&) override { return Answer::No; }
+  void setWindowTitle(WindowId, const std::string&) override {}
+  void setMenuCheck(int, bool) override {}
+  void showToolWindow(WindowId, bool) override {}
+  void createMainWindow(uint32_t) override {}
+  void createToolWindow(WindowId, uint32_t) override {}
+  int runMessageLoop() override { return 0; }
+  void postClose() override {}
+  void repaintViews() override {}
+  void runDialog(DialogId, WindowId) override {}
+  FrameMetrics frameMetrics() override { return {3, 3, 18}; }
+};
