@@ -1,0 +1,65 @@
+#pragma once
+// An editor on a synthetic image on disk with a recording platform: the functions under test run on it as
+// the window system would call them, and the test reads the image and the settings file byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/editor.h"
+#include "shell/settings_file.h"
+#include "support/recording_platform.h"
+#include "support/synthetic_image.h"
+
+// Settings file contents built field by field at the offsets of its layout.
+struct SettingsBytes {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(SettingsFileSize, 0);
+
+  void u32(uint32_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes.at(offset + i) = uint8_t(value >> (8 * i));
+  }
+  void position(int slot, uint32_t packed) { u32(8 * slot, packed); }
+  void size(int slot, uint32_t packed) { u32(8 * slot + 4, packed); }
+  void hidden(int slot, uint8_t value) { bytes.at(SettingsHiddenOffset + slot) = value; }
+  void option(int index, uint8_t value) { bytes.at(SettingsOptionsOffset + index) = value; }
+  // currentRoom, selectedTile, currentLevel, selectedObject, selectionMode at 311..315.
+  void state(uint8_t room, uint8_t tile, uint8_t level, uint8_t object, uint8_t mode) {
+    uint8_t values[] = {room, tile, level, object, mode};
+    for (int i = 0; i < 5; ++i) bytes.at(SettingsStateOffset + i) = values[i];
+  }
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+  TempDir dir;
+  SyntheticImage image = SyntheticImage::standard();
+  std::string romPath;
+  std::string settingsFile = dir.file("tolme.dat");
+  RecordingPlatform platform;
+  Editor editor;
+
+  // Writes the image and points the editor at it, with the current level's tables and room loaded as start-up
+  // leaves them.
+  void openImage(uint8_t level = 0, uint8_t room = 0) {
+    romPath = dir.write("game.bin", image.bytes);
+    editor.platform = &platform;
+    editor.state.romPath = romPath;
+    editor.state.currentLevel = level;
+    editor.state.currentRoom = room;
+    editor.directory = loadLevelDirectory(romPath);
+    loadLevelTables(romPath, editor.directory.levels[level], editor.tables);
+    loadRoom(romPath, editor.tables, room, editor.room);
+  }
+
+  std::vector<uint8_t> imageOnDisk() const { return readFile(romPath); }
+
+  // The offsets at which two byte strings differ, for readable failures of byte-for-byte checks.
+  static std::vector<size_t> differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+      if (i >= a.size() || i >= b.size() || a[i] != b[i]) at.push_back(i);
+    return at;
+  }
+};
