@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (coverage, ASan, UBSan) and runs each one for the given number of
-# seconds (default 600), starting from its seed corpus. A crashing input is kept in fuzz/regressions/<target>/,
-# where the test suite replays it from then on.
-#   ./fuzz.sh [SECONDS] [TARGET...]      targets: image settings path (default: all)
+# Builds the libFuzzer targets with clang (coverage, ASan, UBSan) and runs each one, side by side, for the given
+# number of seconds (default 600), starting from its seed corpus. An input that finds a fault is kept in
+# fuzz/regressions/<target>/, where the test suite replays it from then on.
+#   ./fuzz.sh [SECONDS] [TARGET...]      targets: image settings path (default: all three)
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds=${1:-600}
@@ -12,17 +12,23 @@ targets=("$@")
 ./setup.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"
+
+declare -A max_len=([image]=327680 [settings]=8192 [path]=1024)
+for target in "${targets[@]}"; do
+  mkdir -p "build-fuzz/corpus-$target" "fuzz/regressions/$target"
+  build-fuzz/fuzz/${target}_fuzz "build-fuzz/corpus-$target" "fuzz/corpus/$target" -max_total_time="$seconds" \
+    -max_len="${max_len[$target]}" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="fuzz/regressions/$target/" \
+    -print_final_stats=1 >"build-fuzz/$target.log" 2>&1 &
+done
+wait || true
+
 status=0
 for target in "${targets[@]}"; do
-  work=build-fuzz/corpus-$target
-  mkdir -p "$work" "fuzz/regressions/$target"
-  echo "== $target: ${seconds}s"
-  if ! build-fuzz/fuzz/${target}_fuzz "$work" "fuzz/corpus/$target" -max_total_time="$seconds" -timeout=10 \
-       -rss_limit_mb=2048 -artifact_prefix="fuzz/regressions/$target/" -print_final_stats=1 2>&1 |
-       tee "build-fuzz/$target.log" | grep -E '^(#[0-9]+.*(DONE|pulse)|==[0-9]+==ERROR|SUMMARY|stat::)'; then
-    :
+  runs=$(grep -E '^stat::number_of_executed_units' "build-fuzz/$target.log" | awk '{print $2}')
+  echo "$target: ${runs:-?} executions in ${seconds}s ($(grep -E '^#[0-9]+.*DONE' "build-fuzz/$target.log" | grep -oE 'exec/s: [0-9]+' || echo 'no DONE line'))"
+  if grep -q -E 'ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error:|deadly signal' "build-fuzz/$target.log"; then
+    echo "!! $target found a fault; see build-fuzz/$target.log and fuzz/regressions/$target/"
+    status=1
   fi
-  grep -q -E 'ERROR: (libFuzzer|AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer)|runtime error' \
-    "build-fuzz/$target.log" && { echo "!! $target found a fault; see build-fuzz/$target.log"; status=1; }
 done
 exit $status
