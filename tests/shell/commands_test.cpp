@@ -124,7 +124,7 @@ TEST_F(CommandsTest, ChoosingTheCurrentLevelDropsUnsavedTablesAndGoesBackToTheSt
   platform.answers({Answer::No});
   clearSheets();
   dispatchCommand(editor, WindowId::Main, 4003);
-  EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map has been changed but not saved!\nWould you like to save now?"}}));
+  EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion}));
   EXPECT_EQ(editor.state.currentRoom, 0x77);
   EXPECT_EQ(editor.tables.exits[0x12], 0x02);
   EXPECT_EQ(editor.tables.roomTilePointers[0x12], SyntheticImage::standardTileOffset(0, 0x12));
@@ -151,7 +151,7 @@ TEST_F(CommandsTest, SaveMapWritesTheRoomEvenWithoutEditsAndSaveLevelAsksFirst) 
   editor.tables.exits[0x21] = 0xFF;
   platform.answers({Answer::No});
   dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
-  EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map has been changed but not saved!\nWould you like to save now?"}}));
+  EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion}));
   EXPECT_EQ(editor.state.mapChanged, 0);
   EXPECT_EQ(platform.titles[WindowId::MapData], "Map Data");
   EXPECT_EQ(editor.room.cells[17].tile, 0x42);
@@ -195,9 +195,8 @@ TEST_F(CommandsTest, SavesThatFailSayWhyAndKeepTheEditsMarked) {
     EXPECT_EQ(editor.room.cells[6 * 16 + 6].tile, 0x42);
     EXPECT_EQ(editor.state.mapChanged, 1);
     EXPECT_EQ(platform.titles[WindowId::MapData], "Map Data (Changed)");
-    const char* question = "Map has been changed but not saved!\nWould you like to save now?";
-    EXPECT_EQ(platform.shown(), (Messages{{"Error", error}, {"Message", question}, {"Error", error},
-                                          {"Message", question}, {"Error", error}}));
+    EXPECT_EQ(platform.shown(), (Messages{{"Error", error}, UnsavedQuestion, {"Error", error}, UnsavedQuestion,
+                                          {"Error", error}}));
     EXPECT_EQ(platform.boxes[0].owner, WindowId::Main);
     EXPECT_EQ(platform.boxes[2].owner, WindowId::MapData);
     EXPECT_EQ(platform.boxes[0].icon, Icon::Error);

@@ -32,7 +32,8 @@ TEST_F(MapDataTest, PaintStepsWriteTheCellUnderEachEventByMode) {
     uint8_t paintingAfter;
   };
   const Case cases[] = {
-      {"click then drag", Tile, {{Event::Press, 5, 5}, {Event::Move, 21, 5}}, {{0, {0x3C, 0x12FF}}, {1, {0x3C, 0x12FF}}}, 1},
+      {"click then drag", Tile, {{Event::Press, 5, 5}, {Event::Move, 21, 5}},
+       {{0, {0x3C, 0x12FF}}, {1, {0x3C, 0x12FF}}}, 1},
       {"left edge ends painting", Tile, {{Event::Press, 0, 40}, {Event::Move, 20, 40}}, {{32, {0x3C, 0x12FF}}}, 0},
       {"top edge ends painting", Tile, {{Event::Press, 50, 0}, {Event::Move, 50, 20}}, {{3, {0x3C, 0x12FF}}}, 0},
       {"right and bottom edges do not", Tile, {{Event::Press, 255, 175}, {Event::Move, 240, 160}},
@@ -198,7 +199,7 @@ TEST_F(SelectionTest, RoomClicksAskThenLoadTheRoomUnderThePointerAndRedrawTwice)
   leftButtonReleased(editor);
   platform.answers({Answer::No});
   roomSelectionLeftClick(editor, 45, 30);
-  EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map has been changed but not saved!\nWould you like to save now?"}}));
+  EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion}));
   EXPECT_EQ(editor.room.cells[17].tile, image.bytes[SyntheticImage::standardTileOffset(6, 0x35) + 17]);
   EXPECT_EQ(editor.state.mapChanged, 0);
   EXPECT_EQ(imageOnDisk(), image.bytes);

@@ -55,7 +55,7 @@ TEST_F(NavigationTest, ArrowKeysMoveOneRoomStopAtTheEdgesAndAlwaysAskReloadAndRe
     int repaints = platform.repaints;
     mainWindowKey(editor, c.key);
     EXPECT_EQ(platform.shown(),
-              (Messages{{"Message", "Map has been changed but not saved!\nWould you like to save now?"}}));
+              (Messages{UnsavedQuestion}));
     EXPECT_EQ(editor.state.currentRoom, c.to);
     EXPECT_EQ(editor.room.cells[7].tile, image.bytes[SyntheticImage::standardTileOffset(3, c.to) + 7]);
     EXPECT_EQ(editor.state.mapChanged, 0);

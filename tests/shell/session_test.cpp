@@ -61,7 +61,7 @@ TEST_F(ShellTest, SessionPaintsNavigatesSavesSwitchesLevelAndClosesWithSettings)
   EXPECT_EQ(runEditor(editor, romPath), 0);
 
   EXPECT_EQ(platform.shown(), (Messages{
-                                  {"Message", "Map has been changed but not saved!\nWould you like to save now?"},
+                                  UnsavedQuestion,
                                   {"Message", "Map saved."},
                                   {"Message", "00: The players character. (Should not be placed on a map.)"},
                               }));

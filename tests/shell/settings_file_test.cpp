@@ -51,7 +51,9 @@ TEST_F(SettingsFileTest, ReaderTakesEachFieldFromItsOffsetAndTheStatePartOnlyWhe
     editor.state.romPath = romPath;
     readSettings(editor);
     const EditorState& state = editor.state;
-    auto u32 = [&](size_t at) { return uint32_t(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24); };
+    auto u32 = [&](size_t at) {
+      return uint32_t(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24);
+    };
     for (int slot = 0; slot < 6; ++slot) {
       EXPECT_EQ(state.windowPositions[slot], u32(8 * slot));
       EXPECT_EQ(state.windowSizes[slot], u32(8 * slot + 4));
@@ -77,7 +79,8 @@ TEST_F(SettingsFileTest, ShortFileFillsOnlyTheFieldsItHoldsWhole) {
     int hiddenRead;
     int optionsRead;
   };
-  const Case cases[] = {{0, 0, 0, 0}, {6, 1, 0, 0}, {48, 12, 0, 0}, {50, 12, 2, 0}, {100, 12, 7, 45}, {311, 12, 7, 256}};
+  const Case cases[] = {{0, 0, 0, 0},     {6, 1, 0, 0},      {48, 12, 0, 0},
+                        {50, 12, 2, 0},   {100, 12, 7, 45},  {311, 12, 7, 256}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     std::vector<uint8_t> file(c.size, 0x11);

@@ -13,6 +13,9 @@
 #include "support/recording_platform.h"
 #include "support/synthetic_image.h"
 
+// The question asked before the editor leaves an edited room.
+inline const Shown UnsavedQuestion{"Message", "Map has been changed but not saved!\nWould you like to save now?"};
+
 // Settings file contents built field by field at the offsets of its layout.
 struct SettingsBytes {
   std::vector<uint8_t> bytes = std::vector<uint8_t>(SettingsFileSize, 0);
