@@ -19,6 +19,17 @@ void decodeTiles(std::span<const uint8_t> raw, int count, DecodedTiles& tiles) {
   }
 }
 
+std::array<uint8_t, StoredTileBytes> encodeTile(std::span<const uint8_t, DecodedTileBytes> indices) {
+  std::array<uint8_t, StoredTileBytes> stored{};
+  for (int r = 0; r < TileSide; ++r)
+    for (int c = 0; c < TileSide; ++c) {
+      uint8_t index = indices[8 * r + c];
+      for (int plane = 0; plane < 4; ++plane)
+        if ((index >> plane) & 1) stored[2 * r + (plane & 1) + (plane >> 1) * 16] |= uint8_t(0x80 >> c);
+    }
+  return stored;
+}
+
 void drawTile(TileSheet& sheet, const DecodedTiles& tiles, int tile, int x, int y, int flips, int indexBase) {
   const uint8_t* source = tiles.pixels.data() + (tile & (MaxTiles - 1)) * DecodedTileBytes;
   bool mirror = flips & FlipHorizontal, upsideDown = flips & FlipVertical;

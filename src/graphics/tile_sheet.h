@@ -36,6 +36,9 @@ inline constexpr int FlipVertical = 2;
 // Decodes count stored tiles of raw (32 bytes each) into tiles; count is cut to what raw and tiles hold.
 void decodeTiles(std::span<const uint8_t> raw, int count, DecodedTiles& tiles);
 
+// The stored form of one tile of 64 colour indices (low 4 bits used): what decodeTiles turns back into them.
+std::array<uint8_t, StoredTileBytes> encodeTile(std::span<const uint8_t, DecodedTileBytes> indices);
+
 // Draws tile `tile` (taken modulo the capacity) into the 8x8 square at (x, y), flipped inside that square as
 // `flips` says, adding indexBase to every colour index. x and y are multiples of 8 inside the sheet.
 void drawTile(TileSheet& sheet, const DecodedTiles& tiles, int tile, int x, int y, int flips, int indexBase);

@@ -21,29 +21,35 @@ void copySheetCell(const Sheet& sheet, uint8_t code, std::array<uint16_t, RoomVi
 
 }  // namespace
 
+void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, const LevelRecord& record, uint8_t level,
+               std::span<uint16_t, SheetPixels> pixels) {
+  const auto& slots = record.slots;
+  if (!fromImage) {
+    int picture = kind == SheetKind::Tiles ? builtinTileSheetFor(level)
+                  : kind == SheetKind::Objects1 ? int(Objects1Picture) : int(Objects2Picture);
+    loadBuiltinPicture(picture, SheetSide, SheetSide, pixels);
+    return;
+  }
+  TileSheet sheet;
+  switch (kind) {
+    case SheetKind::Tiles:
+      buildTileSheet(imagePath, slots[LevelRecord::TileGraphics], slots[LevelRecord::Metatiles], MaxTiles, sheet);
+      break;
+    case SheetKind::Objects1:
+      buildObjectSheet1(imagePath, slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, sheet);
+      break;
+    case SheetKind::Objects2:
+      buildObjectSheet2(imagePath, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, sheet);
+      break;
+  }
+  finishSheet(imagePath, slots[LevelRecord::PaletteSlot], sheet, pixels);
+}
+
 void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                    SheetSources sources) {
-  uint32_t palette = record.slots[LevelRecord::PaletteSlot];
-  TileSheet sheet;
-  if (sources.tilesFromImage) {
-    buildTileSheet(imagePath, record.slots[LevelRecord::TileGraphics], record.slots[LevelRecord::Metatiles],
-                   MaxTiles, sheet);
-    finishSheet(imagePath, palette, sheet, views.tileSheet);
-  } else {
-    loadBuiltinPicture(builtinTileSheetFor(level), SheetSide, SheetSide, views.tileSheet);
-  }
-  if (sources.objects1FromImage) {
-    buildObjectSheet1(imagePath, record.slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, sheet);
-    finishSheet(imagePath, palette, sheet, views.objectSheet1);
-  } else {
-    loadBuiltinPicture(Objects1Picture, SheetSide, SheetSide, views.objectSheet1);
-  }
-  if (sources.objects2FromImage) {
-    buildObjectSheet2(imagePath, record.slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, sheet);
-    finishSheet(imagePath, palette, sheet, views.objectSheet2);
-  } else {
-    loadBuiltinPicture(Objects2Picture, SheetSide, SheetSide, views.objectSheet2);
-  }
+  makeSheet(SheetKind::Tiles, sources.tilesFromImage, imagePath, record, level, views.tileSheet);
+  makeSheet(SheetKind::Objects1, sources.objects1FromImage, imagePath, record, level, views.objectSheet1);
+  makeSheet(SheetKind::Objects2, sources.objects2FromImage, imagePath, record, level, views.objectSheet2);
   loadBuiltinPicture(MarkersPicture, MarkerStripWidth, MarkerStripHeight, views.markers);
 }
 
@@ -58,20 +64,25 @@ void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool sh
   }
 }
 
-void drawRoomMap(Views& views, const LevelTables& tables, uint8_t level, uint8_t currentRoom) {
+bool isEmptyRoom(const LevelTables& tables, uint8_t level, uint8_t room) {
+  uint32_t pointer = level == 1 ? tables.roomObjectPointers[room] : tables.roomTilePointers[room];
+  return pointer == EmptyRoomOffset;
+}
+
+void drawRoomMap(Views& views, const LevelTables& tables, uint8_t level, std::optional<uint8_t> currentRoom) {
   constexpr int Side = 8;
   for (int r = 0; r < 256; ++r) {
-    uint32_t pointer = level == 1 ? tables.roomObjectPointers[r] : tables.roomTilePointers[r];
     uint16_t* target = &views.roomMap[(r >> 4) * Side * RoomMapSide + (r & 15) * Side];
     int marker = tables.exits[r] & 0x0F;
     for (int row = 0; row < Side; ++row) {
-      if (pointer == EmptyRoomOffset)
+      if (isEmptyRoom(tables, level, uint8_t(r)))
         std::fill_n(target + row * RoomMapSide, Side, uint16_t(0));
       else
         std::copy_n(&views.markers[row * MarkerStripWidth + marker * Side], Side, target + row * RoomMapSide);
     }
   }
-  uint16_t* current = &views.roomMap[(currentRoom >> 4) * Side * RoomMapSide + (currentRoom & 15) * Side];
+  if (!currentRoom) return;
+  uint16_t* current = &views.roomMap[(*currentRoom >> 4) * Side * RoomMapSide + (*currentRoom & 15) * Side];
   for (int row = 0; row < Side; ++row)
     for (int column = 0; column < Side; ++column) current[row * RoomMapSide + column] ^= 0x7FFF;
 }

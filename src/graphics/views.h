@@ -3,6 +3,8 @@
 // rows top-down. The window system only wraps these buffers.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "graphics/tile_sheet.h"
@@ -33,10 +35,18 @@ struct SheetSources {
   bool objects2FromImage = false;
 };
 
+enum class SheetKind { Tiles, Objects1, Objects2 };
+
+// Makes one sheet of a level into pixels: built from the image (palette included) or its built-in picture.
+void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, const LevelRecord& record, uint8_t level,
+               std::span<uint16_t, SheetPixels> pixels);
 // Remakes the three sheets and the marker strip for a level.
 void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                    SheetSources sources);
 // Composes the room view from the kept sheets: 176 cells, then the two opaque object layers (0xFF = none).
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2);
-// Composes the room map from the marker strip: empty rooms black, the current room inverted.
-void drawRoomMap(Views& views, const LevelTables& tables, uint8_t level, uint8_t currentRoom);
+// Composes the room map from the marker strip: empty rooms black, the current room (if any) inverted.
+void drawRoomMap(Views& views, const LevelTables& tables, uint8_t level, std::optional<uint8_t> currentRoom);
+// Whether a room has no data by the room map's rule: its object pointer on the Caves (level 1), its tile
+// pointer on every other level, is EmptyRoomOffset.
+bool isEmptyRoom(const LevelTables& tables, uint8_t level, uint8_t room);

@@ -1,0 +1,70 @@
+#include "cli_options.h"
+
+#include "cli_arguments.h"
+#include "rom/image_file.h"
+#include "rom/layout.h"
+
+std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* verb, const QStringList& arguments,
+                                     int positionalCount, const char* usage) {
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  if (!parser.parse(QStringList{QStringLiteral("tolvane-cli %1").arg(QLatin1String(verb))} + arguments)) {
+    cliError(QStringLiteral("%1: %2").arg(QLatin1String(verb), parser.errorText()));
+    return std::nullopt;
+  }
+  QStringList positional = parser.positionalArguments();
+  if (positional.size() != positionalCount) {
+    cliUsage(usage);
+    return std::nullopt;
+  }
+  return positional;
+}
+
+std::optional<std::string> openableImage(const QString& path) {
+  std::string image = path.toStdString();
+  auto length = imageLength(image);
+  if (!length) {
+    cliError(QStringLiteral("cannot open image '%1' for reading and writing").arg(path));
+    return std::nullopt;
+  }
+  constexpr uint64_t directoryEnd = LevelDirectoryOffset + (LevelCount - 1) * LevelRecordStride + 60;
+  if (*length < directoryEnd) {
+    cliError(QStringLiteral("image '%1' is %2 bytes long, too short to hold the level directory (needs %3)")
+                 .arg(path).arg(*length).arg(directoryEnd));
+    return std::nullopt;
+  }
+  return image;
+}
+
+std::optional<Layers> parseLayers(const QString& text) {
+  if (text == QLatin1String("both")) return Layers{true, true};
+  if (text == QLatin1String("none")) return Layers{false, false};
+  if (text == QLatin1String("1")) return Layers{true, false};
+  if (text == QLatin1String("2")) return Layers{false, true};
+  cliError(QStringLiteral("--layers must be none, 1, 2 or both, not '%1'").arg(text));
+  return std::nullopt;
+}
+
+std::optional<LevelTables> levelTables(const std::string& image, const LevelRecord& record, int level) {
+  LevelTables tables;
+  loadLevelTables(image, record, tables);
+  if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) {
+    cliError(QStringLiteral("the room tables of level %1 lie outside the image").arg(level));
+    return std::nullopt;
+  }
+  return tables;
+}
+
+std::optional<RoomData> roomCells(const std::string& image, const LevelTables& tables, uint8_t room, uint8_t level) {
+  uint32_t tiles = tables.roomTilePointers[room], objects = tables.roomObjectPointers[room];
+  if (tiles == EmptyRoomOffset || objects == EmptyRoomOffset) {
+    cliError(QStringLiteral("room %1 of level %2 has no data in the image (deleted room)").arg(room).arg(level));
+    return std::nullopt;
+  }
+  RoomData data;
+  if (!loadRoomTiles(image, tiles, data) || !loadRoomObjects(image, objects, data)) {
+    cliError(QStringLiteral("the data of room %1 of level %2 lies outside the image (tiles at 0x%3, objects at 0x%4)")
+                 .arg(room).arg(level).arg(tiles, 0, 16).arg(objects, 0, 16));
+    return std::nullopt;
+  }
+  return data;
+}

@@ -1,0 +1,54 @@
+// make-demo: writes the demo image and an empty settings file beside it.
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <vector>
+
+#include "cli_arguments.h"
+#include "cli_options.h"
+#include "graphics/demo_image.h"
+#include "shell/settings_file.h"
+#include "verbs.h"
+
+namespace {
+
+bool writeWhole(const QString& path, const std::vector<uint8_t>& bytes) {
+  QSaveFile file(path);
+  bool ok = file.open(QIODevice::WriteOnly) &&
+            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size()) &&
+            file.commit();
+  if (!ok) cliError(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
+  return ok;
+}
+
+}  // namespace
+
+int makeDemoVerb(const QStringList& arguments) {
+  QCommandLineParser parser;
+  QCommandLineOption force(QStringLiteral("force"), QStringLiteral("replace an existing image and settings file"));
+  parser.addOption(force);
+  auto positional = parseVerb(parser, "make-demo", arguments, 1, "make-demo OUT_IMAGE [--force]");
+  if (!positional) return 2;
+  const QString& imagePath = (*positional)[0];
+  QFileInfo image(imagePath);
+  QString settingsPath = image.dir().filePath(QLatin1String(SettingsFileName));
+  // The settings file belongs to every image of its folder, so neither file is replaced unless asked.
+  for (const QString& path : {imagePath, settingsPath}) {
+    if (QFileInfo::exists(path) && !parser.isSet(force)) {
+      cliError(QStringLiteral("'%1' exists; give --force to replace it").arg(path));
+      return 2;
+    }
+  }
+  if (!image.dir().exists()) {
+    cliError(QStringLiteral("the folder '%1' does not exist").arg(image.dir().path()));
+    return 2;
+  }
+  if (!writeWhole(imagePath, makeDemoImage())) return 2;
+  if (!writeWhole(settingsPath, std::vector<uint8_t>(SettingsFileSize, 0))) return 2;
+  std::printf("wrote %s and %s\n", QDir::toNativeSeparators(imagePath).toLocal8Bit().constData(),
+              QDir::toNativeSeparators(settingsPath).toLocal8Bit().constData());
+  return 0;
+}

@@ -1,0 +1,49 @@
+// tolvane-cli: reads a cartridge image with the editor's own core and renders its pictures, headless.
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+#include "cli_arguments.h"
+#include "verbs.h"
+
+namespace {
+
+struct Verb {
+  const char* name;
+  int (*run)(const QStringList& arguments);
+  const char* usage;
+};
+
+constexpr Verb Verbs[] = {
+    {"sheet", sheetVerb, "sheet IMAGE LEVEL tiles|objects1|objects2 OUT.png [--builtin]"},
+    {"room-image", roomImageVerb, "room-image IMAGE LEVEL ROOM OUT.png [--layers none|1|2|both]"},
+    {"level-image", levelImageVerb, "level-image IMAGE LEVEL OUT.png [--layers none|1|2|both]"},
+    {"map-image", mapImageVerb, "map-image IMAGE LEVEL OUT.png [--current ROOM]"},
+    {"make-demo", makeDemoVerb, "make-demo OUT_IMAGE [--force]"},
+};
+
+void printUsage(std::FILE* out) {
+  std::fprintf(out, "usage: tolvane-cli VERB ARGUMENTS...\n");
+  for (const Verb& verb : Verbs) std::fprintf(out, "  tolvane-cli %s\n", verb.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  QStringList arguments = application.arguments().mid(1);
+  if (arguments.isEmpty()) {
+    printUsage(stderr);
+    return 2;
+  }
+  QString name = arguments.takeFirst();
+  if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+    printUsage(stdout);
+    return 0;
+  }
+  for (const Verb& verb : Verbs)
+    if (name == QLatin1String(verb.name)) return verb.run(arguments);
+  cliError(QStringLiteral("unknown verb '%1' (try: tolvane-cli --help)").arg(name));
+  return 2;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The verbs of tolvane-cli. Each takes the arguments after its own name and returns the exit status:
+// 0 done, 2 refused with one line on stderr naming what is wrong.
+#include <QStringList>
+
+int sheetVerb(const QStringList& arguments);
+int roomImageVerb(const QStringList& arguments);
+int levelImageVerb(const QStringList& arguments);
+int mapImageVerb(const QStringList& arguments);
+int makeDemoVerb(const QStringList& arguments);
