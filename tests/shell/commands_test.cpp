@@ -84,10 +84,11 @@ TEST_F(CommandsTest, TogglesFlipTheirByteMarkTheirItemAndRedrawAsListed) {
     EXPECT_EQ(state.options.bytes, expected.options.bytes);  // no other byte changed
     EXPECT_EQ(state.windowHidden, expected.windowHidden);
     EXPECT_EQ(platform.menuCheckCalls, (std::vector<std::pair<int, bool>>{{c.command, c.marked}}));
-    if (c.window == none)
+    if (c.window == none) {
       EXPECT_TRUE(platform.visible.empty());
-    else
+    } else {
       EXPECT_EQ(platform.visible, (std::map<WindowId, bool>{{c.window, c.after == 0}}));
+    }
     EXPECT_EQ(platform.repaints, repaints + (c.redraw != NoRedraw));
     EXPECT_EQ(sheetsRebuilt(), c.redraw == Rebuilds);
     EXPECT_EQ(state.rebuildGraphics, 0);
@@ -200,7 +201,9 @@ TEST_F(CommandsTest, SavesThatFailSayWhyAndKeepTheEditsMarked) {
     EXPECT_EQ(platform.boxes[0].owner, WindowId::Main);
     EXPECT_EQ(platform.boxes[2].owner, WindowId::MapData);
     EXPECT_EQ(platform.boxes[0].icon, Icon::Error);
-    if (std::filesystem::exists(romPath)) EXPECT_EQ(imageOnDisk(), image.bytes);
+    if (std::filesystem::exists(romPath)) {
+      EXPECT_EQ(imageOnDisk(), image.bytes);
+    }
 
     // Answering No leaves the room as the user asked.
     platform.answers({Answer::No});

@@ -53,7 +53,8 @@ TEST_F(MapDataTest, PaintStepsWriteTheCellUnderEachEventByMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    editor.state = EditorState{.romPath = romPath};
+    editor.state = EditorState{};
+    editor.state.romPath = romPath;
     editor.state.selectionMode = c.mode;
     editor.state.selectedTile = 0x3C;
     editor.state.selectedObject = 0x05;

@@ -46,7 +46,9 @@ TEST_F(StartUpTest, ArgumentIsTakenOrRefusedBeforeTheDialogAsks) {
     EXPECT_EQ(platform.shown(), c.before);
     for (const auto& box : platform.boxes) EXPECT_EQ(box.owner, WindowId::None);
     EXPECT_EQ(platform.dialogsRun.size(), c.asks ? 1u : 0u);
-    if (c.asks) EXPECT_EQ(platform.dialogsRun[0], std::make_pair(DialogId::OpenFile, WindowId::None));
+    if (c.asks) {
+      EXPECT_EQ(platform.dialogsRun[0], std::make_pair(DialogId::OpenFile, WindowId::None));
+    }
     EXPECT_EQ(editor.state.romPath, romPath);
     EXPECT_EQ(platform.created.size(), 6u);
   }
