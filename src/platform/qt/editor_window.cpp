@@ -1,0 +1,182 @@
+#include "platform/qt/editor_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <optional>
+
+#include "accelerator_table.h"
+#include "menu_resource.h"
+#include "platform/qt/tool_window.h"
+#include "shell/main_window.h"
+
+namespace {
+
+constexpr QSize OuterSize(640, 480);
+
+// The client area: the tool windows' parent, whose size the behaviour records.
+class ClientArea : public QWidget {
+public:
+  ClientArea(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+    setObjectName("clientArea");
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Dark);
+  }
+
+protected:
+  void resizeEvent(QResizeEvent*) override {
+    mainWindowSized(editor_, uint16_t(width()), uint16_t(height()));
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) leftButtonReleased(editor_);
+  }
+
+private:
+  Editor& editor_;
+};
+
+// The virtual-key code the behaviour takes for a key: the arrows, and letters and digits as their upper-case
+// character codes; nothing for other keys, which do nothing in the main window.
+std::optional<int> virtualKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Left: return VirtualKeyLeft;
+    case Qt::Key_Up: return VirtualKeyUp;
+    case Qt::Key_Right: return VirtualKeyRight;
+    case Qt::Key_Down: return VirtualKeyDown;
+    default: break;
+  }
+  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
+  return std::nullopt;
+}
+
+}  // namespace
+
+EditorWindow::EditorWindow(Editor& editor) : editor_(editor) {
+  setObjectName("tolvane2WndClass");
+  setWindowTitle("Tolvane Editor");
+  // The keyboard stays with the main window: tool windows never take the focus, so arrows always navigate.
+  setFocusPolicy(Qt::StrongFocus);
+  clientArea_ = new ClientArea(editor, this);
+  setCentralWidget(clientArea_);
+  buildMenu();
+  buildAccelerators();
+  resize(OuterSize);
+}
+
+void EditorWindow::buildMenu() {
+  // Every item can carry a mark; a click never changes it: the behaviour sets it through setMenuCheck.
+  auto addEntries = [this](auto& self, QMenu* menu, std::span<const MenuEntry> entries) -> void {
+    for (const MenuEntry& entry : entries) {
+      QString text = QString::fromUtf8(entry.text.data(), qsizetype(entry.text.size()));
+      if (!entry.children.empty()) {
+        self(self, menu->addMenu(text), entry.children);
+        continue;
+      }
+      QAction* action = menu->addAction(text);
+      int commandId = entry.commandId;
+      action->setObjectName(QString::number(commandId));
+      actions_[commandId] = action;
+      connect(action, &QAction::triggered, this, [this, action, commandId] {
+        if (action->isCheckable()) {
+          QSignalBlocker block(action);
+          action->setChecked(marks_[commandId]);
+        }
+        mainWindowCommand(editor_, commandId);
+      });
+    }
+  };
+  for (const MenuEntry& popup : mainMenuPopups()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text.data(), qsizetype(popup.text.size())));
+    addEntries(addEntries, menu, popup.children);
+  }
+}
+
+void EditorWindow::buildAccelerators() {
+  // Plain keys, no modifier, active whichever of the main window's children was clicked last, and not while a
+  // dialog or message box is open.
+  for (const Accelerator& accelerator : acceleratorTable()) {
+    auto* shortcut = new QShortcut(QKeySequence(QChar(accelerator.key)), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    int commandId = accelerator.commandId;
+    connect(shortcut, &QShortcut::activated, this, [this, commandId] { mainWindowCommand(editor_, commandId); });
+  }
+}
+
+QAction* EditorWindow::action(int commandId) const {
+  auto found = actions_.find(commandId);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+void EditorWindow::setMenuCheck(int commandId, bool checked) {
+  QAction* item = action(commandId);
+  if (!item) return;
+  marks_[commandId] = checked;
+  item->setCheckable(true);
+  item->setChecked(checked);
+}
+
+void EditorWindow::showAt(QPoint frameOrigin) {
+  // A place stored on a screen that is no longer there (or left of or above every screen, which the packed
+  // unsigned values make far right or far down) would open the editor where no one can reach it.
+  if (!QGuiApplication::screenAt(frameOrigin)) {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    frameOrigin = primary ? primary->availableGeometry().topLeft() : QPoint(0, 0);
+  }
+  move(frameOrigin);
+  show();
+  setFocus();
+  fitOuterSize();
+}
+
+void EditorWindow::fitOuterSize() {
+  // The 640 x 480 is the outer size: once the window manager's frame is known, the client gives way to it.
+  if (outerSizeFitted_) return;
+  QSize frame = frameGeometry().size() - size();
+  if (frame.width() <= 0 && frame.height() <= 0) return;
+  outerSizeFitted_ = true;
+  resize(OuterSize - frame);
+}
+
+void EditorWindow::reportMove() {
+  // The behaviour takes its frame metrics off the client origin; reporting the frame's place plus those same
+  // metrics makes the stored position the frame's, the place the window is created at next time.
+  FrameMetrics metrics = toolFrameMetrics(this);
+  QPoint frame = pos();
+  mainWindowMoved(editor_, uint16_t(frame.x() + metrics.dialogFrameWidth),
+                  uint16_t(frame.y() + metrics.dialogFrameHeight + metrics.captionHeight));
+}
+
+void EditorWindow::moveEvent(QMoveEvent*) {
+  reportMove();
+  fitOuterSize();
+}
+
+void EditorWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  fitOuterSize();
+}
+
+void EditorWindow::keyPressEvent(QKeyEvent* event) {
+  // Keys with Ctrl or Alt belong to the menu bar and the window system.
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  if (auto key = virtualKey(event->key())) mainWindowKey(editor_, *key);
+}
+
+void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) leftButtonReleased(editor_);
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+  // Closing ends the program at once: nothing asks about unsaved edits.
+  event->accept();
+  QCoreApplication::exit(mainWindowDestroyed(editor_));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The main window "Tolvane Editor": menu 600 and the accelerator keys of table 5003 built from the resource
+// data, the client area that holds the five tool windows, and the keys, moves and sizes it reports to the
+// behaviour. The menu's check marks change only when the behaviour sets them.
+#include <QMainWindow>
+#include <map>
+
+#include "shell/editor.h"
+
+class QAction;
+
+class EditorWindow : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit EditorWindow(Editor& editor);
+
+  // The area below the menu bar; tool window positions are relative to it.
+  QWidget* clientArea() const { return clientArea_; }
+  QAction* action(int commandId) const;
+  void setMenuCheck(int commandId, bool checked);
+  // Puts the frame at (x, y) of the screen, 640 x 480 outside, on a screen the user can reach.
+  void showAt(QPoint frameOrigin);
+
+protected:
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void buildMenu();
+  void buildAccelerators();
+  void reportMove();
+  void fitOuterSize();
+
+  Editor& editor_;
+  QWidget* clientArea_;
+  std::map<int, QAction*> actions_;
+  std::map<int, bool> marks_;  // the marks as the behaviour set them
+  bool outerSizeFitted_ = false;
+};

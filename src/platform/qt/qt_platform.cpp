@@ -1,0 +1,123 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLayout>
+#include <QMetaObject>
+
+#include "platform/qt/dialog_sessions.h"
+#include "platform/qt/editor_window.h"
+#include "platform/qt/message_boxes.h"
+#include "platform/qt/template_dialog.h"
+#include "platform/qt/tool_window.h"
+#include "platform/qt/view_widget.h"
+
+namespace {
+
+QPoint unpack(uint32_t packedPosition) { return QPoint(int(packedPosition & 0xFFFF), int(packedPosition >> 16)); }
+
+WindowId dialogWindow(DialogId dialog) {
+  switch (dialog) {
+    case DialogId::OpenFile: return WindowId::OpenFileDialog;
+    case DialogId::RoomProperties: return WindowId::RoomPropertiesDialog;
+    default: return WindowId::CreateRoomDialog;
+  }
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform(Editor& editor) : editor_(editor) {
+  // The program ends when the main window closes and the loop has given back its exit code, not before.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtPlatform::~QtPlatform() = default;
+
+ToolWindow* QtPlatform::toolWindow(WindowId window) const {
+  auto found = tools_.find(window);
+  return found == tools_.end() ? nullptr : found->second;
+}
+
+QWidget* QtPlatform::widgetOf(WindowId window) const {
+  if (window == WindowId::None) return nullptr;
+  if (window == WindowId::Main) return main_.get();
+  if (ToolWindow* tool = toolWindow(window)) return tool;
+  auto dialog = dialogs_.find(window);
+  if (dialog != dialogs_.end()) return dialog->second.data();
+  // A box for a window not made yet, or already gone, belongs to the main window when there is one.
+  return main_.get();
+}
+
+QPoint QtPlatform::clientOrigin(WindowId window) const {
+  if (ToolWindow* tool = toolWindow(window)) return tool->view()->mapToGlobal(QPoint(0, 0));
+  if (window == WindowId::Main && main_) return main_->clientArea()->mapToGlobal(QPoint(0, 0));
+  if (QWidget* widget = widgetOf(window)) return widget->mapToGlobal(QPoint(0, 0));
+  return QPoint(0, 0);
+}
+
+void QtPlatform::showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) {
+  showMessageBox(widgetOf(owner), text, caption, icon);
+}
+
+Answer QtPlatform::askYesNo(WindowId owner, const std::string& text, const std::string& caption) {
+  return askQuestion(widgetOf(owner), text, caption);
+}
+
+void QtPlatform::setWindowTitle(WindowId window, const std::string& title) {
+  QString text = QString::fromStdString(title);
+  if (ToolWindow* tool = toolWindow(window))
+    tool->setTitle(text);
+  else if (QWidget* widget = widgetOf(window))
+    widget->setWindowTitle(text);
+}
+
+void QtPlatform::setMenuCheck(int commandId, bool checked) {
+  if (main_) main_->setMenuCheck(commandId, checked);
+}
+
+void QtPlatform::showToolWindow(WindowId window, bool visible) {
+  if (ToolWindow* tool = toolWindow(window)) tool->setVisible(visible);
+}
+
+void QtPlatform::createMainWindow(uint32_t packedPosition) {
+  main_ = std::make_unique<EditorWindow>(editor_);
+  main_->showAt(unpack(packedPosition));
+}
+
+void QtPlatform::createToolWindow(WindowId window, uint32_t packedPosition) {
+  const ToolWindowKind* kind = toolWindowKind(window);
+  if (!kind || !main_ || toolWindow(window)) return;
+  // The client area has its size once the main window's layout has run.
+  main_->layout()->activate();
+  auto* tool = new ToolWindow(editor_, *kind, main_->clientArea());
+  tool->place(unpack(packedPosition));
+  tools_[window] = tool;
+}
+
+int QtPlatform::runMessageLoop() { return QApplication::exec(); }
+
+void QtPlatform::postClose() {
+  // Like a posted close request: handled by the loop once the command that asked for it has ended.
+  if (main_) QMetaObject::invokeMethod(main_.get(), "close", Qt::QueuedConnection);
+}
+
+void QtPlatform::repaintViews() {
+  for (auto& [window, tool] : tools_) tool->view()->showComposed();
+}
+
+void QtPlatform::runDialog(DialogId dialog, WindowId owner) {
+  const DialogTemplate* dialogTemplate = ::dialogTemplate(int(dialog));
+  if (!dialogTemplate) return;
+  TemplateDialog window(*dialogTemplate, widgetOf(owner), clientOrigin(owner));
+  WindowId id = dialogWindow(dialog);
+  dialogs_[id] = &window;
+  prepareDialog(editor_, dialog, window);
+  window.exec();
+  dialogs_.erase(id);
+}
+
+FrameMetrics QtPlatform::frameMetrics() {
+  if (main_) return toolFrameMetrics(main_->clientArea());
+  QWidget probe;
+  return toolFrameMetrics(&probe);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The editor's window system on Qt 6 Widgets: the main window, the five tool windows, the dialogs built from
+// their templates and the message boxes. It forwards input to the behaviour and shows the composed pictures;
+// everything the editor does is decided by the behaviour.
+#include <QPointer>
+#include <map>
+#include <memory>
+
+#include "platform/platform.h"
+#include "shell/editor.h"
+
+class EditorWindow;
+class ToolWindow;
+class QDialog;
+class QWidget;
+
+class QtPlatform : public Platform {
+public:
+  explicit QtPlatform(Editor& editor);
+  ~QtPlatform() override;
+
+  void showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) override;
+  Answer askYesNo(WindowId owner, const std::string& text, const std::string& caption) override;
+  void setWindowTitle(WindowId window, const std::string& title) override;
+  void setMenuCheck(int commandId, bool checked) override;
+  void showToolWindow(WindowId window, bool visible) override;
+  void createMainWindow(uint32_t packedPosition) override;
+  void createToolWindow(WindowId window, uint32_t packedPosition) override;
+  int runMessageLoop() override;
+  void postClose() override;
+  void repaintViews() override;
+  void runDialog(DialogId dialog, WindowId owner) override;
+  FrameMetrics frameMetrics() override;
+
+  EditorWindow* mainWindow() const { return main_.get(); }
+  ToolWindow* toolWindow(WindowId window) const;
+
+private:
+  // The widget a box or dialog of an owner belongs to (nullptr for none, or a window not made yet).
+  QWidget* widgetOf(WindowId window) const;
+  // The screen point of an owner's client origin, which a dialog's place counts from.
+  QPoint clientOrigin(WindowId window) const;
+
+  Editor& editor_;
+  std::unique_ptr<EditorWindow> main_;
+  std::map<WindowId, ToolWindow*> tools_;  // children of the main window's client area
+  std::map<WindowId, QPointer<QDialog>> dialogs_;  // the dialogs open now
+};
