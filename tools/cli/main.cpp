@@ -16,6 +16,8 @@ struct Verb {
 };
 
 constexpr Verb Verbs[] = {
+    {"info", infoVerb, "info IMAGE"},
+    {"room", roomVerb, "room IMAGE LEVEL ROOM"},
     {"sheet", sheetVerb, "sheet IMAGE LEVEL tiles|objects1|objects2 OUT.png [--builtin]"},
     {"room-image", roomImageVerb, "room-image IMAGE LEVEL ROOM OUT.png [--layers none|1|2|both]"},
     {"level-image", levelImageVerb, "level-image IMAGE LEVEL OUT.png [--layers none|1|2|both]"},

@@ -3,6 +3,8 @@
 // 0 done, 2 refused with one line on stderr naming what is wrong.
 #include <QStringList>
 
+int infoVerb(const QStringList& arguments);
+int roomVerb(const QStringList& arguments);
 int sheetVerb(const QStringList& arguments);
 int roomImageVerb(const QStringList& arguments);
 int levelImageVerb(const QStringList& arguments);

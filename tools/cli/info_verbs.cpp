@@ -1,0 +1,74 @@
+// The reading verbs: `info IMAGE` (size, directory slots, expansion header) and `room IMAGE LEVEL ROOM` (one
+// JSON object).
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
+
+#include "cli_arguments.h"
+#include "cli_options.h"
+#include "rom/expansion_header.h"
+#include "rom/image_file.h"
+#include "rom/layout.h"
+#include "rom/level_directory.h"
+#include "rom/room_data.h"
+#include "verbs.h"
+
+namespace {
+
+constexpr int UsedSlots[] = {LevelRecord::TileGraphics, LevelRecord::Object1Graphics, LevelRecord::PaletteSlot,
+                             LevelRecord::ExitsAndTilePointers, LevelRecord::ObjectPointers, LevelRecord::Metatiles};
+
+}  // namespace
+
+int infoVerb(const QStringList& arguments) {
+  if (arguments.size() != 1) return cliUsage("info IMAGE");
+  auto image = openableImage(arguments[0]);
+  if (!image) return 2;
+  auto file = ImageFile::open(*image);
+  if (!file) return cliError(QStringLiteral("cannot open image '%1'").arg(arguments[0])), 2;
+  uint64_t length = file->length();
+  std::optional<ExpansionHeader> header = readExpansionHeader(*file);
+  file->close();
+  LevelDirectory directory = loadLevelDirectory(*image);
+  std::printf("image: %s\nsize: %llu bytes (0x%llX)\n", image->c_str(), static_cast<unsigned long long>(length),
+              static_cast<unsigned long long>(length));
+  std::printf("level directory, file offsets of slots 1 (tiles), 2 (objects 1), 3 (palette), 11 (exits and tile\n"
+              "pointers), 12 (object pointers), 13 (metatiles):\n");
+  for (int level = 0; level < LevelCount; ++level) {
+    std::printf("  level %2d:", level);
+    for (int slot : UsedSlots) std::printf("  %2d=%06X", slot, directory.levels[level].slots[slot]);
+    std::printf("\n");
+  }
+  if (header)
+    std::printf("expansion header at 0x%X: expansionCount %u, roomsCreated %u, bytesUsed 0x%X\n",
+                ExpansionHeaderOffset, header->expansionCount, header->roomsCreated, header->bytesUsed);
+  else
+    std::printf("expansion header at 0x%X: past the end of the image\n", ExpansionHeaderOffset);
+  return 0;
+}
+
+int roomVerb(const QStringList& arguments) {
+  if (arguments.size() != 3) return cliUsage("room IMAGE LEVEL ROOM");
+  auto image = openableImage(arguments[0]);
+  auto level = image ? parseCliNumber(arguments[1], 0, LevelCount - 1, "LEVEL") : std::nullopt;
+  auto room = level ? parseCliNumber(arguments[2], 0, 255, "ROOM") : std::nullopt;
+  if (!room) return 2;
+  auto tables = levelTables(*image, loadLevelDirectory(*image).levels[*level], *level);
+  if (!tables) return 2;
+  auto data = roomCells(*image, *tables, uint8_t(*room), uint8_t(*level));
+  if (!data) return 2;
+  // Written by hand so that the keys keep the documented order.
+  auto numbers = [&](auto value) {
+    std::string list;
+    for (const RoomCell& cell : data->cells) list += (list.empty() ? "" : ",") + std::to_string(value(cell));
+    return "[" + list + "]";
+  };
+  std::printf("{\"level\":%d,\"room\":%d,\"exits\":%u,\"tileOffset\":%u,\"objectOffset\":%u,"
+              "\"tiles\":%s,\"objects1\":%s,\"objects2\":%s}\n",
+              *level, *room, tables->exits[*room], tables->roomTilePointers[*room], tables->roomObjectPointers[*room],
+              numbers([](const RoomCell& c) { return c.tile & 0xFF; }).c_str(),
+              numbers([](const RoomCell& c) { return c.objects & 0xFF; }).c_str(),
+              numbers([](const RoomCell& c) { return c.objects >> 8; }).c_str());
+  return 0;
+}
