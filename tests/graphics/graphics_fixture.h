@@ -1,0 +1,34 @@
+#pragma once
+// Shared checks of the graphics tests: what an 8x8 square of a sheet holds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/tile_sheet.h"
+#include "support/synthetic_graphics.h"
+
+// The 64 entries of the 8x8 square at (x, y).
+inline TileIndices squareAt(const TileSheet& sheet, int x, int y, int subtract = 0) {
+  TileIndices square{};
+  for (int k = 0; k < 64; ++k) square[k] = uint8_t(sheet[(y + k / 8) * SheetSide + x + k % 8] - subtract);
+  return square;
+}
+
+// A tile as it looks mirrored: flips 1 left to right, 2 top to bottom, 3 both.
+inline TileIndices flipped(const TileIndices& tile, int flips) {
+  TileIndices out{};
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) out[(flips & 2 ? 7 - r : r) * 8 + (flips & 1 ? 7 - c : c)] = tile[r * 8 + c];
+  return out;
+}
+
+// Every entry of the 8x8 square at (x, y) holds `index`.
+inline ::testing::AssertionResult squareIs(const TileSheet& sheet, int x, int y, uint16_t index) {
+  for (int k = 0; k < 64; ++k) {
+    uint16_t entry = sheet[(y + k / 8) * SheetSide + x + k % 8];
+    if (entry != index)
+      return ::testing::AssertionFailure() << "pixel (" << x + k % 8 << ", " << y + k / 8 << ") is " << entry
+                                           << ", not " << index;
+  }
+  return ::testing::AssertionSuccess();
+}
