@@ -32,3 +32,13 @@ inline ::testing::AssertionResult squareIs(const TileSheet& sheet, int x, int y,
   }
   return ::testing::AssertionSuccess();
 }
+
+// An 8x8 exit marker drawn from its description: a 6x6 square on black with a stub for each exit bit.
+inline uint16_t markerPixel(int marker, int x, int y, uint16_t ink) {
+  bool square = x >= 1 && x <= 6 && y >= 1 && y <= 6;
+  bool right = (marker & 1) && x == 7 && (y == 3 || y == 4);
+  bool left = (marker & 2) && x == 0 && (y == 3 || y == 4);
+  bool bottom = (marker & 4) && y == 7 && (x == 3 || x == 4);
+  bool top = (marker & 8) && y == 0 && (x == 3 || x == 4);
+  return square || right || left || bottom || top ? ink : 0;
+}
