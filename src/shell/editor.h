@@ -15,4 +15,5 @@ struct Editor {
   RoomBuffer buffer;
   Views views;
   Platform* platform = nullptr;
+  bool imageBackedUp = false;  // a copy of the image was made before the run's first write to it
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/image_backup_guard.h"
 #include "windows/map_data_window.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 // an "Error" box and mapChanged and the title stay, so the edits are not taken for saved.
 bool saveCurrentRoom(Editor& editor, WindowId owner) {
   EditorState& state = editor.state;
+  if (!backUpBeforeFirstWrite(editor, owner)) return false;
   ImageStatus status = saveRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
   if (status != ImageStatus::Done) {
     editor.platform->showMessage(owner, std::string("Map not saved.\n") + describeImageStatus(status) + ".", "Error",
@@ -44,6 +46,7 @@ void saveLevel(Editor& editor) {
   // A room that could not be saved has been reported; the level's tables are saved all the same.
   promptSaveIfChanged(editor);
   EditorState& state = editor.state;
+  if (!backUpBeforeFirstWrite(editor, WindowId::Main)) return;
   ImageStatus status = saveLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
   if (status != ImageStatus::Done)
     editor.platform->showMessage(WindowId::Main, std::string("Level not saved.\n") + describeImageStatus(status) + ".",

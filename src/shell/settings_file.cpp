@@ -1,9 +1,11 @@
 #include "shell/settings_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "rom/layout.h"
@@ -108,18 +110,38 @@ void writeSettings(Editor& editor) {
   // "rb+" opens an existing file only: the settings file is never created and never truncated.
   std::FILE* file = std::fopen(path->c_str(), "rb+");
   if (!file) return reportError(editor, errno);
+  // The new layout is the file's old bytes with the written parts laid over them, so one write stores it, and
+  // a write that fails part-way can be undone with the old bytes: the file never holds a mix of two states.
+  std::vector<uint8_t> before(SettingsFileSize);
+  before.resize(std::fread(before.data(), 1, before.size(), file));
+  std::vector<uint8_t> after = before;
+  after.resize(SettingsFileSize, 0);
+  auto lay = [&](uint32_t offset, const std::vector<uint8_t>& part) {
+    std::copy(part.begin(), part.end(), after.begin() + offset);
+  };
   const EditorState& state = editor.state;
   const OptionFlags& options = state.options;
-  bool written = true;
-  if (options[OptionFlags::noSaveWindowPositions] == 0) written = writeAt(file, 0, windowPart(state));
-  written = written && writeAt(file, SettingsHiddenOffset, hiddenAndOptionsPart(state));
-  if (options[OptionFlags::noSaveState] == 0) written = written && writeAt(file, SettingsStateOffset, statePart(state));
-  written = written && writeAt(file, SettingsFreedRoomsOffset, freedRoomsPart(state));
+  if (options[OptionFlags::noSaveWindowPositions] == 0) lay(0, windowPart(state));
+  lay(SettingsHiddenOffset, hiddenAndOptionsPart(state));
+  if (options[OptionFlags::noSaveState] == 0) lay(SettingsStateOffset, statePart(state));
+  lay(SettingsFreedRoomsOffset, freedRoomsPart(state));
+
+  bool written = writeAt(file, 0, after) && std::fflush(file) == 0;
   int error = errno;
+  if (!written) {
+    writeAt(file, 0, before);
+    std::fflush(file);
+  }
   if (std::fclose(file) != 0 && written) {
     written = false;
     error = errno;
   }
-  // The settings did not all reach the file: say so rather than exit as if they had.
-  if (!written) reportError(editor, error);
+  if (!written) {
+    // A file that grew part-way goes back to its old length.
+    std::error_code ignored;
+    if (std::filesystem::file_size(*path, ignored) > before.size()) std::filesystem::resize_file(*path, before.size(), ignored);
+    // The settings did not reach the file: say so rather than exit as if they had.
+    editor.platform->showMessage(WindowId::None, "Settings not saved to " + *path + ".\n" + std::strerror(error) + ".",
+                                 "Error", Icon::Error);
+  }
 }
