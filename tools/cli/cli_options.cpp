@@ -7,6 +7,14 @@
 std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* verb, const QStringList& arguments,
                                      int positionalCount, const char* usage) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  // "-1" would otherwise be reported as an unknown option "1".
+  for (const QString& argument : arguments) {
+    if (argument.size() > 1 && argument[0] == QLatin1Char('-') && argument[1].isDigit()) {
+      cliError(QStringLiteral("%1: '%2' is not a number it takes: numbers are 0 or more")
+                   .arg(QLatin1String(verb), argument));
+      return std::nullopt;
+    }
+  }
   if (!parser.parse(QStringList{QStringLiteral("tolvane-cli %1").arg(QLatin1String(verb))} + arguments)) {
     cliError(QStringLiteral("%1: %2").arg(QLatin1String(verb), parser.errorText()));
     return std::nullopt;

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QStringList arguments = application.arguments().mid(1);
   if (arguments.isEmpty()) {
-    printUsage(stderr);
+    cliError(QStringLiteral("no verb given (try: tolvane-cli --help)"));
     return 2;
   }
   QString name = arguments.takeFirst();
