@@ -146,6 +146,7 @@ bool allocateRoom(RoomContext& context, RoomQuestions& questions) {
     }  // else no block can be added, but freed space can still be handed out
   }
 
+  if (!questions.mayWriteImage()) return false;
   std::optional<ImageFile> image = openImage(context.imagePath, questions);
   if (!image) return false;
   std::optional<ExpansionHeader> now = checkedHeader(*image, questions);

@@ -31,6 +31,9 @@ public:
   virtual void tell(const std::string& text) = 0;
   // A refusal or a failure; nothing was changed.
   virtual void reportError(const std::string& text) = 0;
+  // The image is about to be written (every question has been answered Yes). False stops the operation before
+  // anything is written; the user has then been told why.
+  virtual bool mayWriteImage() = 0;
 };
 
 // The current room and everything the operations read or change.

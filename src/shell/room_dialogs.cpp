@@ -25,7 +25,7 @@ std::string offsetText(uint32_t offset) {
 bool runCreateOperation(Editor& editor, bool (*operation)(RoomContext&, RoomQuestions&)) {
   if (!editor.platform) return false;
   RoomContext context = roomContext(editor);
-  PlatformRoomQuestions questions(*editor.platform, WindowId::CreateRoomDialog);
+  PlatformRoomQuestions questions(editor, WindowId::CreateRoomDialog);
   if (!operation(context, questions)) return false;
   refreshViews(editor);
   return true;

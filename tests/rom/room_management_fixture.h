@@ -25,6 +25,8 @@ public:
   std::deque<bool> answers;
   std::vector<Said> said;
   std::function<void()> whileAsking;  // what happens elsewhere while a question is open
+  bool writable = true;               // the answer to mayWriteImage
+  int writeRequests = 0;
 
   bool askYesNo(const std::string& text) override {
     said.push_back({Said::Question, text});
@@ -39,6 +41,10 @@ public:
   }
   void tell(const std::string& text) override { said.push_back({Said::News, text}); }
   void reportError(const std::string& text) override { said.push_back({Said::Error, text}); }
+  bool mayWriteImage() override {
+    ++writeRequests;
+    return writable;
+  }
 };
 
 // The standard synthetic image grown by `blocks` blocks of 0xFF, with the given expansion header.

@@ -193,6 +193,26 @@ TEST(AllocateRoom, AHeaderChangedWhileTheQuestionWasOpenIsNotOverwritten) {
   EXPECT_EQ(session.tileOffset(), tile);
 }
 
+TEST(AllocateRoom, WritesNothingWhenTheImageMayNotBeWritten) {
+  for (bool expanded : {false, true}) {
+    SCOPED_TRACE(expanded ? "space in block 1" : "first expansion");
+    std::vector<uint8_t> image = expanded ? expandedImage(1, {1, 1, 0x300}) : SyntheticImage::standard().bytes;
+    RoomSession session(image);
+    uint32_t tile = session.tileOffset();
+    session.questions.writable = false;
+    if (!expanded) session.questions.answers = {true};
+    EXPECT_FALSE(session.allocate());
+    EXPECT_EQ(session.questions.writeRequests, 1);
+    EXPECT_TRUE(sameBytes(session.image(), image));
+    EXPECT_EQ(session.tileOffset(), tile);
+  }
+  // A declined question never asks to write.
+  RoomSession declined(SyntheticImage::standard().bytes);
+  declined.questions.answers = {false};
+  EXPECT_FALSE(declined.allocate());
+  EXPECT_EQ(declined.questions.writeRequests, 0);
+}
+
 TEST(AllocateRoom, AnImageThatCannotBeOpenedIsReported) {
   RoomSession session(SyntheticImage::standard().bytes);
   session.path = session.dir.file("gone.bin");

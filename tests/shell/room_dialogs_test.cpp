@@ -1,9 +1,11 @@
 // The Room Properties and Create room dialogs as the window layer drives them: what dialog 700 shows, what
 // each button does, and which boxes the operations put up, with their owners.
+#include "rom/image_backup.h"
 #include "rom/room_management.h"
 #include "shell/refresh_views.h"
 #include "shell/room_dialogs.h"
 #include "shell_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -157,6 +159,26 @@ TEST_F(RoomDialogsTest, CreateNewRoomWithUseNothingClosesOnlyTheCreateDialog) {
   // Dialog 700 is still open and OK stores the exits of its boxes.
   EXPECT_TRUE(roomPropertiesCommand(editor, RoomPropertiesOk, {false, false, true, true}));
   EXPECT_EQ(editor.tables.exits[Room], 0xF3);
+}
+
+TEST_F(RoomDialogsTest, RoomSpaceBacksUpTheImageBeforeItsFirstWrite) {
+  std::vector<uint8_t> before = imageOnDisk();
+  platform.answers({Answer::Yes});
+  {
+    FileSizeLimit limit(0x80000);  // the copy cannot be made
+    EXPECT_FALSE(createRoomCommand(editor, CreateRoomUseNothing));
+  }
+  ASSERT_EQ(platform.boxes.size(), 2u);
+  EXPECT_EQ(platform.boxes[1].caption, "Error");
+  EXPECT_EQ(platform.boxes[1].owner, WindowId::CreateRoomDialog);
+  EXPECT_NE(platform.boxes[1].text.find("no backup could be made"), std::string::npos) << platform.boxes[1].text;
+  EXPECT_TRUE(imageOnDisk() == before);
+  EXPECT_EQ(tileOffset(), SyntheticImage::standardTileOffset(Level, Room));
+
+  platform.answers({Answer::Yes});
+  EXPECT_TRUE(createRoomCommand(editor, CreateRoomUseNothing));
+  EXPECT_TRUE(readFile(backupPathFor(romPath)) == before);
+  EXPECT_EQ(imageOnDisk().size(), 0x200200u);
 }
 
 TEST_F(RoomDialogsTest, SharingNeedsACopyAndClosesWhenDone) {
