@@ -4,14 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "cli_runner.h"
-#include "support/synthetic_image.h"
-
-namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
+#include "cli_fixture.h"
 
 TEST(CliInfo, PrintsSizeDirectorySlotsAndTheExpansionHeader) {
   SyntheticImage image = SyntheticImage::standard();
