@@ -8,14 +8,6 @@
 
 namespace {
 
-// Offsets where two byte vectors differ.
-std::vector<size_t> differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  std::vector<size_t> at;
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    if (a[i] != b[i]) at.push_back(i);
-  return at;
-}
-
 struct Loaded {
   LevelDirectory directory;
   LevelTables tables;

@@ -57,12 +57,4 @@ protected:
   }
 
   std::vector<uint8_t> imageOnDisk() const { return readFile(romPath); }
-
-  // The offsets at which two byte strings differ, for readable failures of byte-for-byte checks.
-  static std::vector<size_t> differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    std::vector<size_t> at;
-    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
-      if (i >= a.size() || i >= b.size() || a[i] != b[i]) at.push_back(i);
-    return at;
-  }
 };

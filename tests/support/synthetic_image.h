@@ -67,3 +67,7 @@ private:
 };
 
 std::vector<uint8_t> readFile(const std::string& path);
+
+// The offsets at which two byte strings differ (past the shorter one's end every offset counts), for readable
+// byte-for-byte checks.
+std::vector<size_t> differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
