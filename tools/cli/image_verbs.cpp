@@ -110,7 +110,7 @@ int roomImageVerb(const QStringList& arguments) {
   const LevelSource& source = picture->level;
   const LevelTables& tables = picture->tables;
   if (tables.roomTilePointers[*room] == EmptyRoomOffset || tables.roomObjectPointers[*room] == EmptyRoomOffset) {
-    cliError(QStringLiteral("room %1 of level %2 has no data in the image (deleted room)").arg(*room).arg(source.level));
+    cliError(QStringLiteral("room %1 of level %2 has no data in the image (an empty room)").arg(*room).arg(source.level));
     return 2;
   }
   RoomData data;
