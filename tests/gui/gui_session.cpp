@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -56,7 +57,9 @@ ModalScript& ModalScript::inside(const QString& title, std::function<void(QWidge
 void ModalScript::poll() {
   QWidget* modal = QApplication::activeModalWidget();
   if (busy_ || !modal || !modal->isVisible()) return;
-  SeenModal met{modal->windowTitle(), {}, QMessageBox::NoIcon, {}, modal->parentWidget()};
+  if (std::find(inProgress_.begin(), inProgress_.end(), modal) != inProgress_.end()) return;
+  SeenModal met{modal->windowTitle(), {}, QMessageBox::NoIcon, {}, modal->parentWidget(), {}};
+  if (met.owner) met.ownerTitle = met.owner->windowTitle();
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     met.text = box->text();
     met.icon = box->icon();
@@ -76,7 +79,11 @@ void ModalScript::poll() {
   QPointer<QWidget> target(modal);
   QTimer::singleShot(0, [this, step, target] {
     busy_ = false;
-    if (target) step.action(target);
+    if (!target) return;
+    QWidget* modal = target;
+    inProgress_.push_back(modal);
+    step.action(modal);
+    inProgress_.erase(std::remove(inProgress_.begin(), inProgress_.end(), modal), inProgress_.end());
   });
 }
 
@@ -133,6 +140,15 @@ void release(QWidget* widget, QPoint at) {
 }
 
 void typeKey(Qt::Key key) {
+  // The offscreen platform gives the activation back to no one when a box closes; a window manager gives it
+  // back to the main window, as this does.
+  if (!QApplication::activeWindow() && !QApplication::activeModalWidget()) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->objectName() == "tolvane2WndClass" && window->isVisible()) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+      }
+  }
   QWidget* active = QApplication::activeWindow();
   ASSERT_TRUE(active) << "no window has the keyboard";
   QTest::keyClick(active->windowHandle(), key);
@@ -145,6 +161,18 @@ void settle() {
 void writeEmptySettings(const std::string& imagePath) {
   std::filesystem::path path = std::filesystem::path(imagePath).parent_path() / SettingsFileName;
   std::ofstream(path, std::ios::binary).write(std::string(SettingsFileSize, '\0').data(), SettingsFileSize);
+}
+
+void writeSpreadSettings(const std::string& imagePath) {
+  // Frame places of Map Data, Tile Selection, Object Selection, Object Selection 2 and Room Selection.
+  const QPoint places[] = {{0, 0}, {268, 0}, {140, 160}, {370, 160}, {0, 212}};
+  std::string bytes(SettingsFileSize, '\0');
+  for (int slot = 1; slot <= 5; ++slot) {
+    uint32_t packed = uint32_t(places[slot - 1].x()) | uint32_t(places[slot - 1].y()) << 16;
+    for (int i = 0; i < 4; ++i) bytes[8 * slot + i] = char(packed >> (8 * i));
+  }
+  std::filesystem::path path = std::filesystem::path(imagePath).parent_path() / SettingsFileName;
+  std::ofstream(path, std::ios::binary).write(bytes.data(), SettingsFileSize);
 }
 
 QRgb shownColour(uint16_t rgb555) {

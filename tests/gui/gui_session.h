@@ -3,11 +3,13 @@
 // modal boxes and dialogs as they open, and an editor run from start-up to close with the test's session
 // played inside its message loop.
 #include <QMessageBox>
+#include <QPointer>
 #include <QPoint>
 #include <QString>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@
 class QWidget;
 class QTimer;
 
+// Texts in test messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 // The application every GUI test runs in (made on first use, offscreen).
 void ensureGuiApplication();
 
@@ -29,7 +34,8 @@ struct SeenModal {
   QString text;  // a message box's text; empty for a dialog
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
-  QWidget* owner = nullptr;  // the widget it belongs to
+  QWidget* owner = nullptr;  // the widget it belongs to (compare only: a dialog may be gone by now)
+  QString ownerTitle;        // that widget's title when the modal was met
 };
 
 // Answers the modal windows that open, in order, each by its title. A modal that the script does not expect
@@ -58,7 +64,8 @@ private:
 
   std::deque<Step> steps_;
   QTimer* timer_;
-  bool busy_ = false;
+  bool busy_ = false;                     // a step is queued and has not started
+  std::vector<QWidget*> inProgress_;      // modals whose step is running (it may have opened another)
 };
 
 // The editor's whole life on an image: start-up, the session inside the message loop once the tool windows
@@ -100,3 +107,6 @@ void settle();
 void writeEmptySettings(const std::string& imagePath);
 // The colour a view shows for an RGB555 pixel, as Qt converts it.
 QRgb shownColour(uint16_t rgb555);
+
+// Settings bytes that place the tool windows so that each shows a part of itself in the 640 x 480 window.
+void writeSpreadSettings(const std::string& imagePath);

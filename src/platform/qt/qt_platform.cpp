@@ -90,7 +90,7 @@ void QtPlatform::createToolWindow(WindowId window, uint32_t packedPosition) {
   // The client area has its size once the main window's layout has run.
   main_->layout()->activate();
   auto* tool = new ToolWindow(editor_, *kind, main_->clientArea());
-  tool->place(unpack(packedPosition));
+  tool->placeAtStart(unpack(packedPosition));
   tools_[window] = tool;
 }
 

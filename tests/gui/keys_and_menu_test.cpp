@@ -1,0 +1,154 @@
+// Keys, accelerators and menu commands reaching the main window, with the questions they ask.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <filesystem>
+
+#include "gui/gui_fixture.h"
+
+namespace {
+
+constexpr const char* UnsavedQuestion = "Map has been changed but not saved!\nWould you like to save now?";
+
+// Paints the selected tile into a cell of the Map Data window with one click.
+void paintCell(EditorRun& run, int cell) {
+  click(run.front(WindowId::MapData), QPoint((cell % 16) * 16 + 8, (cell / 16) * 16 + 8));
+}
+
+TEST_F(GuiTest, SaveMapKeyWritesTheRoomAndSaysSo) {
+  ModalScript script;
+  script.press("Message", QMessageBox::Ok);
+  run.run(image, [&] {
+    click(run.front(WindowId::TileSelection), QPoint(5 * 16 + 1, 10 * 16 + 1));  // tile 0xA5
+    paintCell(run, 20);
+    ASSERT_NE(imageTile(0, 20), 0xA5);
+    typeKey(Qt::Key_M);
+    EXPECT_EQ(imageTile(0, 20), 0xA5);
+    EXPECT_EQ(run.tool(WindowId::MapData)->windowTitle(), "Map Data");
+    EXPECT_EQ(run.editor().state.mapChanged, 0);
+  });
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].text, "Map saved.");
+  EXPECT_EQ(script.seen[0].owner, run.mainWindow());
+  EXPECT_EQ(script.seen[0].buttons, QMessageBox::Ok);
+  EXPECT_EQ(script.seen[0].icon, QMessageBox::NoIcon);
+}
+
+TEST_F(GuiTest, ArrowAndLevelKeysMoveAfterAskingAboutUnsavedEdits) {
+  ModalScript script;
+  script.press("Message", QMessageBox::No).press("Message", QMessageBox::Yes);
+  run.run(image, [&] {
+    EditorState& state = run.editor().state;
+    click(run.front(WindowId::TileSelection), QPoint(5 * 16 + 1, 10 * 16 + 1));
+    // The keys work whichever tool window was clicked last: the keyboard stays with the main window.
+    EXPECT_EQ(QApplication::focusWidget(), run.mainWindow());
+    typeKey(Qt::Key_Right);
+    EXPECT_EQ(state.currentRoom, 0x01);
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(state.currentRoom, 0x11);
+    typeKey(Qt::Key_Up);
+    typeKey(Qt::Key_Left);
+    typeKey(Qt::Key_Left);  // at the left edge: stays
+    EXPECT_EQ(state.currentRoom, 0x00);
+
+    paintCell(run, 3);
+    typeKey(Qt::Key_Right);  // answered No: the edit is dropped, nothing written
+    EXPECT_EQ(state.currentRoom, 0x01);
+    EXPECT_NE(imageTile(0, 3), 0xA5);
+    EXPECT_EQ(run.tool(WindowId::MapData)->windowTitle(), "Map Data");
+
+    paintCell(run, 4);
+    typeKey(Qt::Key_2);  // level 3 at its start room; answered Yes: room 1 is saved first
+    EXPECT_EQ(imageTile(1, 4), 0xA5);
+    EXPECT_EQ(state.currentLevel, 3);
+    EXPECT_EQ(state.currentRoom, 0x71);
+    EXPECT_TRUE(run.mainWindow()->action(4006)->isChecked());
+    EXPECT_FALSE(run.mainWindow()->action(4003)->isChecked());
+    typeKey(Qt::Key_9);
+    EXPECT_EQ(state.currentLevel, 10);
+    EXPECT_EQ(state.currentRoom, 0x30);
+    typeKey(Qt::Key_C);
+    EXPECT_EQ(state.currentLevel, 1);
+    EXPECT_EQ(state.currentRoom, 0x6E);
+  });
+  ASSERT_EQ(script.seen.size(), 2u);
+  for (const SeenModal& question : script.seen) {
+    EXPECT_EQ(question.text, UnsavedQuestion);
+    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.owner, run.tool(WindowId::MapData));
+  }
+}
+
+TEST_F(GuiTest, ExitKeyClosesAtOnceWithoutAskingAndWritesTheSettings) {
+  ModalScript script;
+  int exitCode = run.run(image, [&] {
+    typeKey(Qt::Key_Down);
+    paintCell(run, 7);
+    typeKey(Qt::Key_X);
+    QTest::qWait(20);
+    EXPECT_FALSE(run.mainWindow()->isVisible());
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(script.seen.empty());
+  std::vector<uint8_t> settings = readFile(temp.file("tolme.dat"));
+  ASSERT_EQ(settings.size(), 4414u);
+  EXPECT_EQ(settings[311], 0x10);  // the room the editor was in
+  EXPECT_NE(imageTile(0x10, 7), run.editor().state.selectedTile);
+}
+
+TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
+  ModalScript script;
+  script.press("Message", QMessageBox::Yes).press("Error", QMessageBox::Ok);
+  run.run(image, [&] {
+    EditorWindow* main = run.mainWindow();
+    QStringList texts;
+    std::function<void(QMenu*, QString)> walk = [&](QMenu* menu, QString path) {
+      for (QAction* action : menu->actions()) {
+        texts << path + action->text();
+        if (action->menu()) walk(action->menu(), path + action->text() + " > ");
+      }
+    };
+    for (QAction* popup : main->menuBar()->actions()) {
+      texts << popup->text();
+      walk(popup->menu(), popup->text() + " > ");
+    }
+    QStringList expected = {
+        "&File", "&File > Save &Level\tL", "&File > Save &Map\tM", "&File > E&xit\tX",
+        "&Level", "&Level > &World Map\t0", "&Level > &Caves\tC", "&Level > &1\t1", "&Level > &2\t2",
+        "&Level > &3\t3", "&Level > &4\t4", "&Level > &5\t5", "&Level > &6\t6", "&Level > &7\t7",
+        "&Level > &8\t8", "&Level > &Final\t9",
+        "&View", "&View > &Windows", "&View > &Windows > &Map Data", "&View > &Windows > &Tile Selection",
+        "&View > &Windows > &Room Selection", "&View > &Windows > &Object Selection",
+        "&View > &Windows > O&bject Selection 2", "&View > &Objects\tO", "&View > O&bjects 2",
+        "&Options", "&Options > Use &Tile Bitmap Resource", "&Options > Use &Object 1 Bitmap Resource",
+        "&Options > Use O&bject 2 Bitmap Resource", "&Options > Save &Window Positions on exit",
+        "&Options > Save &State on exit"};
+    EXPECT_EQ(texts, expected);
+
+    // The marks the editor put at start-up, with no settings: every window shown, both layers off, bitmaps used.
+    for (int id : {4003, 4016, 4017, 4018, 4019, 5009, 5005, 5004, 5008, 5006, 5007})
+      EXPECT_TRUE(main->action(id)->isChecked()) << id;
+    for (int id : {4004, 4015, 5010}) EXPECT_FALSE(main->action(id)->isChecked()) << id;
+
+    main->action(4015)->trigger();  // Objects: the layer comes on and its item is marked
+    EXPECT_EQ(run.editor().state.options[OptionFlags::showObjects1], 1);
+    EXPECT_TRUE(main->action(4015)->isChecked());
+    main->action(4017)->trigger();  // Tile Selection hidden, its mark removed
+    EXPECT_FALSE(run.tool(WindowId::TileSelection)->isVisible());
+    EXPECT_FALSE(main->action(4017)->isChecked());
+
+    // A level whose switch does not happen (the unsaved room could not be saved) keeps its item unmarked: a
+    // click never sets a mark by itself.
+    paintCell(run, 9);
+    std::filesystem::remove(image);
+    main->action(4006)->trigger();
+    EXPECT_EQ(run.editor().state.currentLevel, 0);
+    EXPECT_FALSE(main->action(4006)->isChecked());
+    EXPECT_TRUE(main->action(4003)->isChecked());
+  });
+  EXPECT_TRUE(script.finished());
+}
+
+}  // namespace

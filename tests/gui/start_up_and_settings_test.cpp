@@ -1,0 +1,151 @@
+// Start-up through "Open File", and the windows, level, room and selections carried from one run to the next
+// by the settings file.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "gui/gui_fixture.h"
+
+namespace {
+
+QLineEdit* pathField(QWidget* dialog) { return dialog->findChild<QLineEdit*>("5002"); }
+
+TEST_F(GuiTest, OpenFileTakesTheWholeTypedPathAndStaysUntilItIsValid) {
+  // A path far longer than the 20 characters the field once kept.
+  std::filesystem::path folder = temp.path() / std::string(60, 'd') / std::string(60, 'e');
+  std::filesystem::create_directories(folder);
+  std::string longPath = (folder / "image.bin").string();
+  std::filesystem::copy_file(image, longPath);
+  writeEmptySettings(longPath);
+  ASSERT_LT(longPath.size(), 255u);
+
+  ModalScript script;
+  script
+      .inside("Open File",
+              [&](QWidget* dialog) {
+                EXPECT_EQ(dialog->parentWidget(), nullptr);
+                EXPECT_TRUE(pathField(dialog)->hasFocus());
+                EXPECT_EQ(pathField(dialog)->maxLength(), 255);
+                QTest::keyClicks(pathField(dialog), QString::fromStdString(longPath + ".missing"));
+                QTest::keyClick(pathField(dialog), Qt::Key_Return);  // the default button "Open"
+              })
+      .press("Error", QMessageBox::Ok)
+      .inside("Open File",
+              [&](QWidget* dialog) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                dialog->close();
+                QTest::qWait(10);
+                EXPECT_TRUE(dialog->isVisible());
+                QLineEdit* field = pathField(dialog);
+                field->clear();
+                QTest::keyClicks(field, QString(300, 'x'));
+                EXPECT_EQ(field->text().size(), 255);  // the field holds 255 characters and no more
+                field->clear();
+                QTest::keyClicks(field, QString::fromStdString(longPath));
+                QTest::mouseClick(dialog->findChild<QPushButton*>("5001"), Qt::LeftButton);
+              });
+  run.run("", [&] { EXPECT_EQ(run.editor().state.romPath, longPath); });
+  EXPECT_TRUE(script.finished());
+  ASSERT_GE(script.seen.size(), 2u);
+  EXPECT_EQ(script.seen[1].text, "File not valid!");
+  EXPECT_EQ(script.seen[1].ownerTitle, "Open File");
+}
+
+TEST_F(GuiTest, InvalidArgumentIsReportedWithoutOwnerBeforeOpenFile) {
+  ModalScript script;
+  script.press("Error", QMessageBox::Ok).inside("Open File", [&](QWidget* dialog) {
+    QTest::keyClicks(pathField(dialog), QString::fromStdString(image));
+    QTest::keyClick(pathField(dialog), Qt::Key_Enter);
+  });
+  run.run(image + " ", [&] { EXPECT_EQ(run.editor().state.romPath, image); });  // the blank is kept
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_EQ(script.seen[0].text, "File not valid!");
+  EXPECT_EQ(script.seen[0].owner, nullptr);
+}
+
+TEST_F(GuiTest, ClosingWritesTheSettingsAndTheNextRunRestoresWindowsLevelRoomAndSelections) {
+  QPoint mapDataPlace;
+  run.run(image, [&] {
+    ToolWindow* mapData = run.tool(WindowId::MapData);
+    QWidget* area = run.mainWindow()->clientArea();
+    mapData->raise();
+    // Dragged by its caption (at 60, 12 of the client area): 100 right and 60 down.
+    press(area, QPoint(60, 12));
+    moveTo(area, QPoint(110, 42));
+    moveTo(area, QPoint(160, 72));
+    release(area, QPoint(160, 72));
+    mapDataPlace = mapData->pos();
+    EXPECT_EQ(mapDataPlace, QPoint(100, 60));
+    typeKey(Qt::Key_1);     // level 2 (the first numbered level) at room 0x73
+    typeKey(Qt::Key_Down);  // room 0x83
+    click(run.front(WindowId::TileSelection), QPoint(40, 20));
+    click(run.front(WindowId::ObjectSelection), QPoint(17, 33));
+  });
+  std::vector<uint8_t> settings = readFile(temp.file("tolme.dat"));
+  ASSERT_EQ(settings.size(), 4414u);
+  EXPECT_EQ(std::vector<uint8_t>(settings.begin() + 8, settings.begin() + 12), (std::vector<uint8_t>{100, 0, 60, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(settings.begin() + 311, settings.begin() + 316),
+            (std::vector<uint8_t>{0x83, 0x12, 2, 0x21, Object1}));
+
+  EditorRun next;
+  next.run(image, [&] {
+    EXPECT_EQ(next.tool(WindowId::MapData)->pos(), mapDataPlace);
+    const EditorState& state = next.editor().state;
+    EXPECT_EQ(state.currentLevel, 2);
+    EXPECT_EQ(state.currentRoom, 0x83);
+    EXPECT_EQ(state.selectedTile, 0x12);
+    EXPECT_EQ(state.selectedObject, 0x21);
+    EXPECT_EQ(state.selectionMode, Object1);
+    EXPECT_TRUE(next.mainWindow()->action(4005)->isChecked());
+  });
+}
+
+TEST_F(GuiTest, WindowsStandWhereTheirPackedPlacesSayAndDragsStayInsideTheClientArea) {
+  writeSpreadSettings(image);
+  run.run(image, [&] {
+    EditorWindow* main = run.mainWindow();
+    EXPECT_EQ(main->windowTitle(), "Tolvane Editor");
+    EXPECT_EQ(main->frameGeometry().size(), QSize(640, 480));
+    FrameMetrics metrics = run.platform().frameMetrics();
+    struct Expected {
+      WindowId window;
+      const char* className;
+      const char* title;
+      QSize client;
+      QPoint place;
+      int slot;
+    } expected[] = {
+        {WindowId::MapData, "MapDataWndClass", "Map Data", {256, 176}, {0, 0}, 1},
+        {WindowId::TileSelection, "TileSelectWndClass", "Tile Selection", {256, 256}, {268, 0}, 2},
+        {WindowId::ObjectSelection, "ObjectSelectWndClass", "Object Selection", {256, 256}, {140, 160}, 3},
+        {WindowId::ObjectSelection2, "ObjectSelectWndClass2", "Object Selection 2", {256, 256}, {370, 160}, 4},
+        {WindowId::RoomSelection, "RoomSelectWndClass", "Room Selection", {128, 128}, {0, 212}, 5},
+    };
+    for (const Expected& e : expected) {
+      QWidget* found = main->findChild<QWidget*>(e.className);
+      ASSERT_EQ(found, run.tool(e.window)) << e.className;
+      EXPECT_EQ(found->windowTitle(), e.title);
+      EXPECT_EQ(run.view(e.window)->size(), e.client);
+      EXPECT_EQ(found->size(), e.client + QSize(2 * metrics.dialogFrameWidth,
+                                                2 * metrics.dialogFrameHeight + metrics.captionHeight));
+      EXPECT_EQ(found->pos(), e.place) << e.className;
+      // The move handler has recorded the place the window was made at, so it reopens there.
+      uint32_t slot = run.editor().state.windowPositions[e.slot];
+      EXPECT_EQ(QPoint(int(slot & 0xFFFF), int(slot >> 16)), e.place) << e.className;
+    }
+    // Dragged far up and left, then far down and right: the frame stays inside the client area.
+    ToolWindow* room = run.tool(WindowId::RoomSelection);
+    QWidget* area = main->clientArea();
+    room->raise();
+    press(area, room->pos() + QPoint(40, 10));
+    moveTo(area, QPoint(-400, -400));
+    EXPECT_EQ(room->pos(), QPoint(0, 0));
+    moveTo(area, QPoint(2000, 2000));
+    release(area, QPoint(2000, 2000));
+    QSize client = area->size();
+    EXPECT_EQ(room->geometry().bottomRight(), QPoint(client.width() - 1, client.height() - 1));
+  });
+}
+
+}  // namespace
