@@ -1,11 +1,40 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the editor on the image given, or on the demo image when none is given.
+# Sets up, builds (Release) and starts the editor on the image given, or, with none, on the demo image kept in
+# the user's data folder (made on first use, so edits to it survive rebuilds).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/setup.sh"
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build"
-if [ $# -eq 0 ]; then
-  exec "$here/build/tools/cli/tolvane-cli" info "$here/build/demo/demo.bin"
+build="$here/build-release"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target tolvane-editor tolvane-cli
+editor="$build/src/platform/qt/tolvane-editor"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: no display to open the editor on; start it from a desktop session (or under xvfb-run)." >&2
+  exit 1
 fi
-exec "$here/build/tools/cli/tolvane-cli" info "$1"
+
+if [ $# -gt 0 ]; then
+  exec "$editor" "$1"
+fi
+
+data="${XDG_DATA_HOME:-$HOME/.local/share}/tolvane-editor"
+demo="$data/demo.bin"
+if [ ! -f "$demo" ]; then
+  mkdir -p "$data"
+  "$build/tools/cli/tolvane-cli" make-demo "$demo"
+  # The demo's settings file starts empty, which stacks every tool window in one corner; lay them out so that
+  # each shows a part of itself in the 640 x 480 main window (frame places in the client area, x low 16 bits,
+  # y high 16 bits, at offset 8 * slot).
+  put_place() {
+    local slot=$1 x=$2 y=$3
+    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((x & 255)) $((x >> 8)) $((y & 255)) $((y >> 8)))" |
+      dd of="$data/tolme.dat" bs=1 seek=$((8 * slot)) conv=notrunc status=none
+  }
+  put_place 1 0 0      # Map Data
+  put_place 2 268 0    # Tile Selection
+  put_place 3 140 160  # Object Selection
+  put_place 4 370 160  # Object Selection 2
+  put_place 5 0 212    # Room Selection
+fi
+exec "$editor" "$demo"
