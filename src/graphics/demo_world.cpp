@@ -32,8 +32,8 @@ std::vector<DemoRoom> layout(int firstRow, int firstColumn, const std::vector<Pl
   for (const Place& p : places) {
     DemoRoom room;
     room.number = uint8_t((firstRow + p.dy) * 16 + firstColumn + p.dx);
-    room.exits = uint8_t((has(p.dx + 1, p.dy) ? 1 : 0) | (has(p.dx - 1, p.dy) ? 2 : 0) |
-                         (has(p.dx, p.dy + 1) ? 4 : 0) | (has(p.dx, p.dy - 1) ? 8 : 0));
+    room.exits = uint8_t((has(p.dx + 1, p.dy) ? 1 : 0) | (has(p.dx - 1, p.dy) ? 2 : 0) | (has(p.dx, p.dy + 1) ? 4 : 0) |
+                         (has(p.dx, p.dy - 1) ? 8 : 0));
     room.objects.fill(0xFFFF);
     rooms.push_back(room);
   }
@@ -85,15 +85,18 @@ std::vector<DemoRoom> worldMap() {
     int x, y, set;
     uint8_t code;
   };
-  const Thing things[] = {
-      {5, 6, 2, EntranceObject}, {22, 9, 2, SignObject},    {60, 30, 2, ChestObject}, {52, 13, 2, SwitchObject},
-      {30, 13, 1, SlimeObject},  {13, 4, 1, SlimeObject},   {56, 5, 1, RedSlimeObject}, {8, 9, 1, BatObject},
-      {34, 21, 1, SnakeObject},  {54, 28, 1, LeftSnakeObject}, {40, 4, 1, HeartObject}, {23, 27, 1, CoinObject},
-      {16, 20, 1, GoldSlimeObject}, {62, 8, 1, LeftBatObject}, {28, 6, 1, CoinObject}, {18, 15, 1, RedSlimeObject}};
+  const Thing things[] = {{5, 6, 2, EntranceObject},    {22, 9, 2, SignObject},    {60, 30, 2, ChestObject},
+                          {52, 13, 2, SwitchObject},    {30, 13, 1, SlimeObject},  {13, 4, 1, SlimeObject},
+                          {56, 5, 1, RedSlimeObject},   {8, 9, 1, BatObject},      {34, 21, 1, SnakeObject},
+                          {54, 28, 1, LeftSnakeObject}, {40, 4, 1, HeartObject},   {23, 27, 1, CoinObject},
+                          {16, 20, 1, GoldSlimeObject}, {62, 8, 1, LeftBatObject}, {28, 6, 1, CoinObject},
+                          {18, 15, 1, RedSlimeObject}};
   for (const Thing& t : things) {
     DemoRoom& room = rooms[(t.y / Rows) * 4 + t.x / Columns];
-    if (t.set == 1) putObject1(room, t.x % Columns, t.y % Rows, t.code);
-    else putObject2(room, t.x % Columns, t.y % Rows, t.code);
+    if (t.set == 1)
+      putObject1(room, t.x % Columns, t.y % Rows, t.code);
+    else
+      putObject2(room, t.x % Columns, t.y % Rows, t.code);
   }
   return rooms;
 }
@@ -156,10 +159,15 @@ void furnish(DemoRoom& room, int variant) {
       for (int x : {4, 11})
         for (int y : {3, 7}) room.tiles[y * Columns + x] = PillarTile;
       break;
-    case 1: fillArea(room, 5, 4, 10, 6, WaterTile); break;
-    case 2: fillArea(room, 3, 3, 6, 3, WallTile), fillArea(room, 9, 7, 12, 7, WallTile); break;
+    case 1:
+      fillArea(room, 5, 4, 10, 6, WaterTile);
+      break;
+    case 2:
+      fillArea(room, 3, 3, 6, 3, WallTile), fillArea(room, 9, 7, 12, 7, WallTile);
+      break;
     default:
-      for (int x = 3; x <= 12; x += 3) room.tiles[2 * Columns + x] = PillarTile, room.tiles[8 * Columns + x] = PillarTile;
+      for (int x = 3; x <= 12; x += 3)
+        room.tiles[2 * Columns + x] = PillarTile, room.tiles[8 * Columns + x] = PillarTile;
   }
 }
 

@@ -55,7 +55,8 @@ TEST_F(CliErrors, WrongArgumentsAreNamed) {
       {{"make-demo", q(demo)}, "exists; give --force"},
       {{"make-demo", q(dir.file("no/such/demo.bin"))}, "does not exist"},
   };
-  for (const Case& c : cases) EXPECT_TRUE(refused(runCli(c.arguments), c.naming)) << c.arguments.join(' ').toStdString();
+  for (const Case& c : cases)
+    EXPECT_TRUE(refused(runCli(c.arguments), c.naming)) << c.arguments.join(' ').toStdString();
   EXPECT_FALSE(QFileInfo::exists(q(png)));
 }
 
@@ -85,9 +86,10 @@ TEST_F(CliErrors, DamagedImagesAreRefusedOrDrawnNeverCrash) {
   std::mt19937 random(99);
   for (uint8_t& byte : bytes) byte = uint8_t(random());
   std::string noise = dir.write("noise.bin", bytes);
-  const QStringList verbs[] = {{"sheet", q(noise), "4", "tiles", q(png)},    {"sheet", q(noise), "4", "objects1", q(png)},
-                               {"sheet", q(noise), "4", "objects2", q(png)}, {"room-image", q(noise), "4", "9", q(png)},
-                               {"level-image", q(noise), "4", q(png)},       {"map-image", q(noise), "4", q(png)}};
+  const QStringList verbs[] = {
+      {"sheet", q(noise), "4", "tiles", q(png)},    {"sheet", q(noise), "4", "objects1", q(png)},
+      {"sheet", q(noise), "4", "objects2", q(png)}, {"room-image", q(noise), "4", "9", q(png)},
+      {"level-image", q(noise), "4", q(png)},       {"map-image", q(noise), "4", q(png)}};
   for (const QStringList& arguments : verbs) {
     CliResult run = runCli(arguments);
     EXPECT_FALSE(run.crashed) << arguments.join(' ').toStdString();

@@ -1,10 +1,11 @@
+#include "builtin_pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 #include <vector>
 
-#include "builtin_pictures.h"
 #include "graphics/bitmap_picture.h"
 #include "graphics/views.h"
 #include "graphics_fixture.h"
@@ -27,7 +28,8 @@ TEST(BuiltinPictures, EverySheetCellIsDistinctAndTheFiveSheetsDiffer) {
     for (int code = 0; code < 256; ++code) {
       std::vector<uint16_t> cell;
       for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) cell.push_back((*sheet)[((code >> 4) * 16 + y) * SheetSide + (code & 15) * 16 + x]);
+        for (int x = 0; x < 16; ++x)
+          cell.push_back((*sheet)[((code >> 4) * 16 + y) * SheetSide + (code & 15) * 16 + x]);
       cells.insert(cell);
     }
     EXPECT_EQ(cells.size(), 256u) << number;
@@ -52,4 +54,3 @@ TEST(BuiltinPictures, BitmapReaderRefusesWhatIsNotSuchABitmap) {
   EXPECT_TRUE(builtinPictureFile(4003).empty());
   EXPECT_FALSE(loadBuiltinPicture(4003, 256, 256, pixels));
 }
-

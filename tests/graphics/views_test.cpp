@@ -1,3 +1,5 @@
+#include "graphics/views.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,11 +9,10 @@
 #include "builtin_pictures.h"
 #include "graphics/bitmap_picture.h"
 #include "graphics/demo_image.h"
-#include "graphics/views.h"
+#include "graphics_fixture.h"
 #include "rom/layout.h"
 #include "shell/editor.h"
 #include "shell/refresh_views.h"
-#include "graphics_fixture.h"
 #include "support/synthetic_image.h"
 
 namespace {
@@ -50,8 +51,8 @@ TEST_F(Refresh, EachSheetComesFromTheImageOnlyWhenItsOptionIsExactlyOne) {
     bool objects1Built, objects2Built;
   };
   const Case cases[] = {
-      {10, 0, 0, 0, 4002, false, false}, {1, 0, 0, 0, 4000, false, false}, {0, 0, 0, 0, 4000, false, false},
-      {5, 2, 2, 2, 4001, false, false},  {0, 1, 1, 1, 0, true, true},      {3, 0, 1, 0, 4001, true, false},
+      {10, 0, 0, 0, 4002, false, false}, {1, 0, 0, 0, 4000, false, false},   {0, 0, 0, 0, 4000, false, false},
+      {5, 2, 2, 2, 4001, false, false},  {0, 1, 1, 1, 0, true, true},        {3, 0, 1, 0, 4001, true, false},
       {10, 1, 0, 1, 0, false, true},     {9, 0xFF, 1, 3, 4001, true, false},
   };
   auto objects1 = builtinSheet(4014), objects2 = builtinSheet(4020);
@@ -66,7 +67,8 @@ TEST_F(Refresh, EachSheetComesFromTheImageOnlyWhenItsOptionIsExactlyOne) {
     refreshViews(*editor);
     EXPECT_EQ(editor->state.rebuildGraphics, 0);
     const std::string& path = editor->state.romPath;
-    auto tiles = c.tilePicture ? builtinSheet(c.tilePicture) : imageSheet(SheetKind::Tiles, path, record(c.level), c.level);
+    auto tiles =
+        c.tilePicture ? builtinSheet(c.tilePicture) : imageSheet(SheetKind::Tiles, path, record(c.level), c.level);
     EXPECT_TRUE(editor->views.tileSheet == *tiles);
     EXPECT_TRUE(editor->views.objectSheet1 ==
                 (c.objects1Built ? *imageSheet(SheetKind::Objects1, path, record(c.level), c.level) : *objects1));
@@ -93,8 +95,11 @@ TEST_F(Refresh, ObjectLayersShowOnlyWhenTheirOptionIsExactlyOne) {
     const Sheet& source;
     int code;
   };
-  const Case cases[] = {{1, 1, *objects2, 0x0A}, {1, 2, *objects1, 0x0B}, {2, 1, *objects2, 0x0A},
-                        {2, 0, *tiles, 0x21},    {0, 0xFF, *tiles, 0x21}};
+  const Case cases[] = {{1, 1, *objects2, 0x0A},
+                        {1, 2, *objects1, 0x0B},
+                        {2, 1, *objects2, 0x0A},
+                        {2, 0, *tiles, 0x21},
+                        {0, 0xFF, *tiles, 0x21}};
   for (const Case& c : cases) {
     editor->state.options[OptionFlags::showObjects1] = c.show1;
     editor->state.options[OptionFlags::showObjects2] = c.show2;
@@ -138,7 +143,7 @@ TEST_F(Composition, RoomViewCopiesTheTileThenTheShownObjectsOpaquely) {
     int code;
   };
   const Case cases[] = {
-      {0xFFFF, true, true, 0, 0x42},  {0x0203, true, true, 2, 0x02},  {0x0203, true, false, 1, 0x03},
+      {0xFFFF, true, true, 0, 0x42},  {0x0203, true, true, 2, 0x02},   {0x0203, true, false, 1, 0x03},
       {0x0203, false, true, 2, 0x02}, {0x0203, false, false, 0, 0x42}, {0xFF03, true, true, 1, 0x03},
       {0x02FF, true, true, 2, 0x02},  {0xFEFE, true, true, 2, 0xFE},
   };
@@ -165,11 +170,13 @@ TEST_F(Composition, RoomMapShowsMarkersByExitsBlackForEmptyRoomsAndInvertsTheCur
   tables.roomTilePointers[5] = EmptyRoomOffset;    // empty on every level but the Caves
   tables.roomObjectPointers[6] = EmptyRoomOffset;  // empty on the Caves only
   tables.exits[0x1F] = 0x1F;
-  auto square = [&](int room, int x, int y) { return views->roomMap[((room >> 4) * 8 + y) * RoomMapSide + (room & 15) * 8 + x]; };
+  auto square = [&](int room, int x, int y) {
+    return views->roomMap[((room >> 4) * 8 + y) * RoomMapSide + (room & 15) * 8 + x];
+  };
   for (uint8_t level : {0, 1, 4}) {
     SCOPED_TRACE(int(level));
-    for (std::optional<uint8_t> current : {std::optional<uint8_t>{}, std::optional<uint8_t>{5}, std::optional<uint8_t>{6},
-                                           std::optional<uint8_t>{0x1F}}) {
+    for (std::optional<uint8_t> current : {std::optional<uint8_t>{}, std::optional<uint8_t>{5},
+                                           std::optional<uint8_t>{6}, std::optional<uint8_t>{0x1F}}) {
       drawRoomMap(*views, tables, level, current);
       for (int room = 0; room < 256; ++room) {
         bool empty = level == 1 ? room == 6 : room == 5;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "builtin_pictures.h"
 #include "cli_arguments.h"
 #include "cli_options.h"
-#include "builtin_pictures.h"
 #include "graphics/bitmap_picture.h"
 #include "graphics/views.h"
 #include "png_output.h"
@@ -91,9 +91,12 @@ int sheetVerb(const QStringList& arguments) {
   if (!source) return 2;
   const QString& kindText = (*positional)[2];
   SheetKind kind;
-  if (kindText == QLatin1String("tiles")) kind = SheetKind::Tiles;
-  else if (kindText == QLatin1String("objects1")) kind = SheetKind::Objects1;
-  else if (kindText == QLatin1String("objects2")) kind = SheetKind::Objects2;
+  if (kindText == QLatin1String("tiles"))
+    kind = SheetKind::Tiles;
+  else if (kindText == QLatin1String("objects1"))
+    kind = SheetKind::Objects1;
+  else if (kindText == QLatin1String("objects2"))
+    kind = SheetKind::Objects2;
   else {
     cliError(QStringLiteral("the sheet must be tiles, objects1 or objects2, not '%1'").arg(kindText));
     return 2;
@@ -110,13 +113,16 @@ int roomImageVerb(const QStringList& arguments) {
   const LevelSource& source = picture->level;
   const LevelTables& tables = picture->tables;
   if (tables.roomTilePointers[*room] == EmptyRoomOffset || tables.roomObjectPointers[*room] == EmptyRoomOffset) {
-    cliError(QStringLiteral("room %1 of level %2 has no data in the image (an empty room)").arg(*room).arg(source.level));
+    cliError(
+        QStringLiteral("room %1 of level %2 has no data in the image (an empty room)").arg(*room).arg(source.level));
     return 2;
   }
   RoomData data;
   if (!readRoom(source.image, tables, uint8_t(*room), data)) {
     cliError(QStringLiteral("the data of room %1 of level %2 lies outside the image (tiles at 0x%3, objects at 0x%4)")
-                 .arg(*room).arg(source.level).arg(tables.roomTilePointers[*room], 0, 16)
+                 .arg(*room)
+                 .arg(source.level)
+                 .arg(tables.roomTilePointers[*room], 0, 16)
                  .arg(tables.roomObjectPointers[*room], 0, 16));
     return 2;
   }
@@ -145,7 +151,9 @@ int levelImageVerb(const QStringList& arguments) {
   }
   if (damaged)
     cliError(QStringLiteral("warning: %1 rooms of level %2 have data outside the image; their missing cells are "
-                            "drawn as tile 0 without objects").arg(damaged).arg(source.level));
+                            "drawn as tile 0 without objects")
+                 .arg(damaged)
+                 .arg(source.level));
   return writeRgb555Png(picture->positional[2], level, LevelWidth, LevelHeight) ? 0 : 2;
 }
 
