@@ -12,7 +12,7 @@
 class ImageRegions {
 public:
   // Opens the image for the length of one build; an image that cannot be opened delivers only zeros.
-  explicit ImageRegions(const std::string& imagePath) : image_(ImageFile::open(imagePath)) {}
+  explicit ImageRegions(const std::string& imagePath) : image_(ImageFile::open(imagePath, ImageAccess::ReadOnly)) {}
 
   bool isOpen() const { return image_.has_value(); }
 

@@ -8,12 +8,13 @@
 #define TOLVANE_HAS_FLOCK 1
 #endif
 
-std::optional<ImageFile> ImageFile::open(const std::string& path) {
+std::optional<ImageFile> ImageFile::open(const std::string& path, ImageAccess access) {
   if (path.empty()) return std::nullopt;
-  std::FILE* file = std::fopen(path.c_str(), "rb+");
+  bool writable = access == ImageAccess::ReadWrite;
+  std::FILE* file = std::fopen(path.c_str(), writable ? "rb+" : "rb");
   if (!file) return std::nullopt;
 #ifdef TOLVANE_HAS_FLOCK
-  if (flock(fileno(file), LOCK_EX | LOCK_NB) != 0) {
+  if (flock(fileno(file), (writable ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
     std::fclose(file);
     return std::nullopt;
   }
@@ -27,17 +28,19 @@ std::optional<ImageFile> ImageFile::open(const std::string& path) {
     std::fclose(file);
     return std::nullopt;
   }
-  return ImageFile(file, static_cast<uint64_t>(end));
+  return ImageFile(file, static_cast<uint64_t>(end), writable);
 }
 
 ImageFile::ImageFile(ImageFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), length_(other.length_), failed_(other.failed_) {}
+    : file_(std::exchange(other.file_, nullptr)), length_(other.length_), writable_(other.writable_),
+      failed_(other.failed_) {}
 
 ImageFile& ImageFile::operator=(ImageFile&& other) noexcept {
   if (this != &other) {
     close();
     file_ = std::exchange(other.file_, nullptr);
     length_ = other.length_;
+    writable_ = other.writable_;
     failed_ = other.failed_;
   }
   return *this;
@@ -54,7 +57,7 @@ size_t ImageFile::read(uint64_t offset, std::span<uint8_t> out) {
 }
 
 bool ImageFile::write(uint64_t offset, std::span<const uint8_t> data) {
-  if (!file_ || offset < ImageHeaderSize || offset > length_ || data.size() > length_ - offset) return false;
+  if (!file_ || !writable_ || offset < ImageHeaderSize || offset > length_ || data.size() > length_ - offset) return false;
   if (data.empty()) return true;
   if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
   bool ok = std::fwrite(data.data(), 1, data.size(), file_) == data.size() && std::fflush(file_) == 0;
@@ -63,7 +66,7 @@ bool ImageFile::write(uint64_t offset, std::span<const uint8_t> data) {
 }
 
 bool ImageFile::append(std::span<const uint8_t> data) {
-  if (!file_) return false;
+  if (!file_ || !writable_) return false;
   if (std::fseek(file_, 0, SEEK_END) != 0) return false;
   size_t written = std::fwrite(data.data(), 1, data.size(), file_);
   bool ok = written == data.size() && std::fflush(file_) == 0;
@@ -74,7 +77,7 @@ bool ImageFile::append(std::span<const uint8_t> data) {
 }
 
 bool ImageFile::truncate(uint64_t length) {
-  if (!file_ || std::fflush(file_) != 0) return false;
+  if (!file_ || !writable_ || std::fflush(file_) != 0) return false;
 #ifdef TOLVANE_HAS_FLOCK
   if (ftruncate(fileno(file_), static_cast<off_t>(length)) != 0) return false;
 #else
@@ -93,7 +96,7 @@ bool ImageFile::close() {
 }
 
 size_t readImage(const std::string& path, uint64_t offset, std::span<uint8_t> out) {
-  auto image = ImageFile::open(path);
+  auto image = ImageFile::open(path, ImageAccess::ReadOnly);
   return image ? image->read(offset, out) : 0;
 }
 
@@ -105,7 +108,7 @@ bool writeImage(const std::string& path, uint64_t offset, std::span<const uint8_
 }
 
 std::optional<uint64_t> imageLength(const std::string& path) {
-  auto image = ImageFile::open(path);
+  auto image = ImageFile::open(path, ImageAccess::ReadOnly);
   if (!image) return std::nullopt;
   return image->length();
 }

@@ -10,11 +10,14 @@
 // The 512-byte header ahead of the ROM: never written.
 inline constexpr uint32_t ImageHeaderSize = 0x200;
 
+enum class ImageAccess { ReadWrite, ReadOnly };
+
 class ImageFile {
 public:
-  // Opens an existing image for reading and writing (never creates one). Takes an advisory exclusive lock
-  // where the platform has one, so that two editors do not write the same image at once.
-  static std::optional<ImageFile> open(const std::string& path);
+  // Opens an existing image (never creates one). Where the platform has advisory locks, a writer takes an
+  // exclusive one and a reader a shared one, so that no one reads an image while another editor writes it.
+  // A read-only image refuses every write.
+  static std::optional<ImageFile> open(const std::string& path, ImageAccess access = ImageAccess::ReadWrite);
 
   ImageFile(ImageFile&& other) noexcept;
   ImageFile& operator=(ImageFile&& other) noexcept;
@@ -42,13 +45,14 @@ public:
   bool close();
 
 private:
-  explicit ImageFile(std::FILE* file, uint64_t length) : file_(file), length_(length) {}
+  ImageFile(std::FILE* file, uint64_t length, bool writable) : file_(file), length_(length), writable_(writable) {}
   std::FILE* file_ = nullptr;
   uint64_t length_ = 0;
+  bool writable_ = false;
   bool failed_ = false;
 };
 
-// One-shot forms: open, transfer, close.
+// One-shot forms: open, transfer, close (reads open the image read-only).
 size_t readImage(const std::string& path, uint64_t offset, std::span<uint8_t> out);
 bool writeImage(const std::string& path, uint64_t offset, std::span<const uint8_t> data);
 std::optional<uint64_t> imageLength(const std::string& path);

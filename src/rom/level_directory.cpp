@@ -5,7 +5,7 @@
 
 LevelDirectory loadLevelDirectory(const std::string& imagePath) {
   LevelDirectory directory;
-  auto image = ImageFile::open(imagePath);
+  auto image = ImageFile::open(imagePath, ImageAccess::ReadOnly);
   if (!image) return directory;
   for (int level = 0; level < LevelCount; ++level) {
     std::array<uint8_t, 60> bytes{};

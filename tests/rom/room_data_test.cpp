@@ -232,3 +232,17 @@ TEST(RoomData, AFailedWriteLeavesTheImageAsItWas) {
   EXPECT_EQ(saveRoom(path, tables, 7, room), ImageStatus::Done);
   EXPECT_EQ(readFile(path)[0x98000], 0x43);
 }
+
+TEST(ImageFile, AReaderNeverWrites) {
+  TempDir dir;
+  std::vector<uint8_t> bytes(0x1000, 0xAB);
+  std::string path = dir.write("image.bin", bytes);
+  auto image = ImageFile::open(path, ImageAccess::ReadOnly);
+  ASSERT_TRUE(image);
+  const uint8_t data[4] = {1, 2, 3, 4};
+  EXPECT_FALSE(image->write(0x200, data));
+  EXPECT_FALSE(image->append(data));
+  EXPECT_FALSE(image->truncate(0x200));
+  EXPECT_TRUE(image->close());
+  EXPECT_EQ(readFile(path), bytes);
+}

@@ -31,7 +31,7 @@ std::optional<std::string> openableImage(const QString& path) {
   std::string image = path.toStdString();
   auto length = imageLength(image);
   if (!length) {
-    cliError(QStringLiteral("cannot open image '%1' for reading and writing").arg(path));
+    cliError(QStringLiteral("cannot open image '%1' for reading").arg(path));
     return std::nullopt;
   }
   constexpr uint64_t directoryEnd = LevelDirectoryOffset + (LevelCount - 1) * LevelRecordStride + 60;

@@ -25,7 +25,7 @@ int infoVerb(const QStringList& arguments) {
   if (arguments.size() != 1) return cliUsage("info IMAGE");
   auto image = openableImage(arguments[0]);
   if (!image) return 2;
-  auto file = ImageFile::open(*image);
+  auto file = ImageFile::open(*image, ImageAccess::ReadOnly);
   if (!file) return cliError(QStringLiteral("cannot open image '%1'").arg(arguments[0])), 2;
   uint64_t length = file->length();
   std::optional<ExpansionHeader> header = readExpansionHeader(*file);
