@@ -36,5 +36,7 @@ if [ ! -f "$demo" ]; then
   put_place 3 140 160  # Object Selection
   put_place 4 370 160  # Object Selection 2
   put_place 5 0 212    # Room Selection
+  # And it opens in the World Map's start room (0x77) rather than in the empty corner room 0.
+  printf '\167' | dd of="$data/tolme.dat" bs=1 seek=311 conv=notrunc status=none
 fi
 exec "$editor" "$demo"

@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyleOptionMenuItem>
 #include <optional>
 
 #include "accelerator_table.h"
@@ -41,6 +43,23 @@ private:
   Editor& editor_;
 };
 
+// Menu items show a check mark when they are checked and nothing otherwise, whether or not a mark was ever
+// set on them (the style would draw an empty box for an unchecked item that can carry one).
+class MarkOnlyMenuStyle : public QProxyStyle {
+public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuItem && item && !item->checked) {
+      QStyleOptionMenuItem unmarked(*item);
+      unmarked.checkType = QStyleOptionMenuItem::NotCheckable;
+      QProxyStyle::drawControl(element, &unmarked, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
 // The virtual-key code the behaviour takes for a key: the arrows, and letters and digits as their upper-case
 // character codes; nothing for other keys, which do nothing in the main window.
 std::optional<int> virtualKey(int qtKey) {
@@ -70,8 +89,11 @@ EditorWindow::EditorWindow(Editor& editor) : editor_(editor) {
 }
 
 void EditorWindow::buildMenu() {
+  auto* menuStyle = new MarkOnlyMenuStyle;
+  menuStyle->setParent(this);
   // Every item can carry a mark; a click never changes it: the behaviour sets it through setMenuCheck.
-  auto addEntries = [this](auto& self, QMenu* menu, std::span<const MenuEntry> entries) -> void {
+  auto addEntries = [this, menuStyle](auto& self, QMenu* menu, std::span<const MenuEntry> entries) -> void {
+    menu->setStyle(menuStyle);
     for (const MenuEntry& entry : entries) {
       QString text = QString::fromUtf8(entry.text.data(), qsizetype(entry.text.size()));
       if (!entry.children.empty()) {
