@@ -164,11 +164,11 @@ void writeEmptySettings(const std::string& imagePath) {
 }
 
 void writeSpreadSettings(const std::string& imagePath) {
-  // Frame places of Map Data, Tile Selection, Object Selection, Object Selection 2 and Room Selection.
-  const QPoint places[] = {{0, 0}, {268, 0}, {140, 160}, {370, 160}, {0, 212}};
+  // Frame places of the main window, Map Data, Tile Selection, Object Selection, Object Selection 2, Room Selection.
+  const QPoint places[] = {{30, 40}, {0, 0}, {268, 0}, {140, 160}, {370, 160}, {0, 212}};
   std::string bytes(SettingsFileSize, '\0');
-  for (int slot = 1; slot <= 5; ++slot) {
-    uint32_t packed = uint32_t(places[slot - 1].x()) | uint32_t(places[slot - 1].y()) << 16;
+  for (int slot = 0; slot <= 5; ++slot) {
+    uint32_t packed = uint32_t(places[slot].x()) | uint32_t(places[slot].y()) << 16;
     for (int i = 0; i < 4; ++i) bytes[8 * slot + i] = char(packed >> (8 * i));
   }
   std::filesystem::path path = std::filesystem::path(imagePath).parent_path() / SettingsFileName;

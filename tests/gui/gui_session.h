@@ -108,5 +108,6 @@ void writeEmptySettings(const std::string& imagePath);
 // The colour a view shows for an RGB555 pixel, as Qt converts it.
 QRgb shownColour(uint16_t rgb555);
 
-// Settings bytes that place the tool windows so that each shows a part of itself in the 640 x 480 window.
+// Settings bytes that place the main window at (30, 40) of the screen and the tool windows so that each shows a
+// part of itself in it.
 void writeSpreadSettings(const std::string& imagePath);

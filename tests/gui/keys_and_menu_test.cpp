@@ -1,4 +1,5 @@
 // Keys, accelerators and menu commands reaching the main window, with the questions they ask.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -38,7 +39,17 @@ TEST_F(GuiTest, SaveMapKeyWritesTheRoomAndSaysSo) {
 
 TEST_F(GuiTest, ArrowAndLevelKeysMoveAfterAskingAboutUnsavedEdits) {
   ModalScript script;
-  script.press("Message", QMessageBox::No).press("Message", QMessageBox::Yes);
+  script
+      .inside("Message",
+              [](QWidget* question) {
+                // The question has no Cancel: Escape and the close box answer nothing.
+                QTest::keyClick(question, Qt::Key_Escape);
+                question->close();
+                QTest::qWait(10);
+                EXPECT_TRUE(question->isVisible());
+                qobject_cast<QMessageBox*>(question)->button(QMessageBox::No)->click();
+              })
+      .press("Message", QMessageBox::Yes);
   run.run(image, [&] {
     EditorState& state = run.editor().state;
     click(run.front(WindowId::TileSelection), QPoint(5 * 16 + 1, 10 * 16 + 1));
@@ -141,6 +152,7 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
 
     // A level whose switch does not happen (the unsaved room could not be saved) keeps its item unmarked: a
     // click never sets a mark by itself.
+    typeKey(Qt::Key_0);  // World Map again: every Level item has had its mark set or removed by now
     paintCell(run, 9);
     std::filesystem::remove(image);
     main->action(4006)->trigger();

@@ -107,6 +107,9 @@ TEST_F(GuiTest, WindowsStandWhereTheirPackedPlacesSayAndDragsStayInsideTheClient
     EditorWindow* main = run.mainWindow();
     EXPECT_EQ(main->windowTitle(), "Tolvane Editor");
     EXPECT_EQ(main->frameGeometry().size(), QSize(640, 480));
+    // The main window stands at its stored place and records that same place again: no creep from run to run.
+    EXPECT_EQ(main->pos(), QPoint(30, 40));
+    EXPECT_EQ(run.editor().state.windowPositions[0], 30u | 40u << 16);
     FrameMetrics metrics = run.platform().frameMetrics();
     struct Expected {
       WindowId window;
