@@ -131,7 +131,9 @@ void click(QWidget* widget, QPoint at, Qt::MouseButton button) {
   QTest::mouseClick(windowOf(widget), button, {}, inWindow(widget, at));
 }
 
-void press(QWidget* widget, QPoint at) { QTest::mousePress(windowOf(widget), Qt::LeftButton, {}, inWindow(widget, at)); }
+void press(QWidget* widget, QPoint at) {
+  QTest::mousePress(windowOf(widget), Qt::LeftButton, {}, inWindow(widget, at));
+}
 
 void moveTo(QWidget* widget, QPoint at) { QTest::mouseMove(windowOf(widget), inWindow(widget, at)); }
 

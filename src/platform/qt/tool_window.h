@@ -27,7 +27,6 @@ public:
   ToolWindow(Editor& editor, const ToolWindowKind& kind, QWidget* clientArea);
 
   ViewWidget* view() const { return view_; }
-  WindowId window() const { return kind_.window; }
   void setTitle(const QString& title);
   // Moves the frame to (x, y) of the client area, kept inside it.
   void place(QPoint frameOrigin);

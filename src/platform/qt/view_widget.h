@@ -10,7 +10,6 @@ class ViewWidget : public QWidget {
 public:
   ViewWidget(Editor& editor, WindowId window, QSize clientSize, QWidget* parent);
 
-  WindowId window() const { return window_; }
   // The pictures were composed anew: show them without composing them again.
   void showComposed();
 
