@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "rom/layout.h"
+
 namespace {
 
 constexpr int Columns = 16, Rows = 11;
@@ -38,6 +40,11 @@ std::vector<DemoRoom> layout(int firstRow, int firstColumn, const std::vector<Pl
     rooms.push_back(room);
   }
   return rooms;
+}
+
+// A level laid out from the room the level opens at, so that choosing the level shows one of its rooms.
+std::vector<DemoRoom> startingAt(int level, const std::vector<Place>& places) {
+  return layout(levelStartRooms[level] >> 4, levelStartRooms[level] & 15, places);
 }
 
 void putObject1(DemoRoom& room, int x, int y, uint8_t code) {
@@ -121,7 +128,7 @@ void fillArea(DemoRoom& room, int x0, int y0, int x1, int y1, uint8_t tile) {
 }
 
 std::vector<DemoRoom> caves() {
-  std::vector<DemoRoom> rooms = layout(6, 6, {{0, 0}, {1, 0}, {1, 1}});
+  std::vector<DemoRoom> rooms = startingAt(1, {{0, 0}, {1, 0}, {1, 1}});
   for (size_t i = 0; i < rooms.size(); ++i) {
     DemoRoom& room = rooms[i];
     enclose(room, CaveWallTile, GrassTile, GrassTile);
@@ -147,7 +154,7 @@ const std::vector<Place> DungeonShapes[8] = {
     {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {1, 2}},
     {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
     {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}},
-    {{1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}},
+    {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {1, 2}},
     {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}},
     {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 1}},
 };
@@ -173,7 +180,7 @@ void furnish(DemoRoom& room, int variant) {
 
 std::vector<DemoRoom> dungeon(int level) {
   const std::vector<Place>& shape = DungeonShapes[level - 2];
-  std::vector<DemoRoom> rooms = layout(5 + level % 3, 5 + level % 4, shape);
+  std::vector<DemoRoom> rooms = startingAt(level, shape);
   const uint8_t creatures[] = {SkeletonObject, GhostObject, BatObject, SlimeObject, LeftBatObject, RedSlimeObject};
   for (size_t i = 0; i < rooms.size(); ++i) {
     DemoRoom& room = rooms[i];
@@ -201,7 +208,7 @@ std::vector<DemoRoom> dungeon(int level) {
 }
 
 std::vector<DemoRoom> finalLevel() {
-  std::vector<DemoRoom> rooms = layout(7, 6, {{0, 0}, {1, 0}, {2, 0}, {1, 1}});
+  std::vector<DemoRoom> rooms = startingAt(10, {{0, 0}, {1, 0}, {2, 0}, {1, 1}});
   for (size_t i = 0; i < rooms.size(); ++i) {
     DemoRoom& room = rooms[i];
     enclose(room, WallTile, FloorTile, DoorwayTile);

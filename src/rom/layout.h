@@ -1,5 +1,6 @@
 #pragma once
 // Fixed places of the cartridge image and the 3-byte pointers that the game's tables hold.
+#include <array>
 #include <cstdint>
 
 // Console address 0xC00000 is ROM byte 0, which lies at file offset 0x200 (after the header).
@@ -15,6 +16,10 @@ inline constexpr uint32_t ObjectSet1TableOffset = 0xCAE6;
 inline constexpr uint32_t ObjectSet2TableOffset = 0xCD53;
 inline constexpr uint32_t SharedObjectGraphicsOffset = 0x200;
 inline constexpr int LevelCount = 11;
+
+// The room each level opens at when it is chosen (World Map, Caves, levels 1 to 8, Final).
+inline constexpr std::array<uint8_t, LevelCount> levelStartRooms = {0x77, 0x6E, 0x73, 0x71, 0x70, 0x71,
+                                                                   0x71, 0x70, 0x73, 0x72, 0x30};
 
 // Offsets that a stored pointer can address: 0x200 .. 0x4001FF.
 inline constexpr bool isAddressableOffset(uint32_t offset) {

@@ -3,14 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "rom/layout.h"  // levelStartRooms
 #include "shell/editor.h"
 
 // Level L has command 4003 + L.
 inline constexpr std::array<int, 11> levelCommandIds = {4003, 4004, 4005, 4006, 4007, 4008,
                                                         4009, 4010, 4011, 4012, 4013};
-// The room each level opens at when chosen from the Level menu.
-inline constexpr std::array<uint8_t, 11> levelStartRooms = {0x77, 0x6E, 0x73, 0x71, 0x70, 0x71,
-                                                            0x71, 0x70, 0x73, 0x72, 0x30};
 
 // Carries out a command received by a window (always the main window); unknown ids do nothing.
 void dispatchCommand(Editor& editor, WindowId window, int commandId);

@@ -60,9 +60,12 @@ int roomVerb(const QStringList& arguments) {
   if (!data) return 2;
   // Written by hand so that the keys keep the documented order.
   auto numbers = [&](auto value) {
-    std::string list;
-    for (const RoomCell& cell : data->cells) list += (list.empty() ? "" : ",") + std::to_string(value(cell));
-    return "[" + list + "]";
+    std::string list = "[";
+    for (const RoomCell& cell : data->cells) {
+      if (list.size() > 1) list += ',';
+      list += std::to_string(value(cell));
+    }
+    return list + "]";
   };
   std::printf("{\"level\":%d,\"room\":%d,\"exits\":%u,\"tileOffset\":%u,\"objectOffset\":%u,"
               "\"tiles\":%s,\"objects1\":%s,\"objects2\":%s}\n",
