@@ -38,5 +38,10 @@ if [ ! -f "$demo" ]; then
   put_place 5 0 212    # Room Selection
   # And it opens in the World Map's start room (0x77) rather than in the empty corner room 0.
   printf '\167' | dd of="$data/tolme.dat" bs=1 seek=311 conv=notrunc status=none
+  # Its pictures come from the demo's own graphics, with both object layers shown: option bytes 0, 1 and 4 (the
+  # three sheets from the image) and 6, 7 (the layers), at offset 55 + byte.
+  for byte in 0 1 4 6 7; do
+    printf '\001' | dd of="$data/tolme.dat" bs=1 seek=$((55 + byte)) conv=notrunc status=none
+  done
 fi
 exec "$editor" "$demo"
