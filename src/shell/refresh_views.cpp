@@ -1,11 +1,8 @@
 #include "shell/refresh_views.h"
 
-#include "rom/layout.h"
-
 void refreshViews(Editor& editor) {
   EditorState& state = editor.state;
-  // A level restored out of range never indexes the directory.
-  uint8_t level = state.currentLevel < LevelCount ? state.currentLevel : 0;
+  uint8_t level = state.currentLevel;
   if (state.rebuildGraphics) {
     const OptionFlags& options = state.options;
     SheetSources sources{options.isOne(OptionFlags::tilesFromImage), options.isOne(OptionFlags::objects1FromImage),
