@@ -7,12 +7,13 @@
 #include <fstream>
 #include <memory>
 
-#include "graphics/demo_image.h"
+#include "demo/demo_image.h"
 #include "graphics/sheet_assembly.h"
 #include "graphics/views.h"
 #include "rom/layout.h"
-#include "rom/level_directory.h"
 #include "rom/room_data.h"
+
+using namespace tolvane;
 
 namespace {
 

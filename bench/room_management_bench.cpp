@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "rom/expansion_header.h"
 #include "rom/room_management.h"
+
+using namespace tolvane;
 
 namespace {
 

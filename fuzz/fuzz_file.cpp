@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace tolvane {
+
 std::string writeFuzzFile(const char* name, const uint8_t* data, size_t size) {
   static const std::filesystem::path folder = [] {
     std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
@@ -19,3 +21,5 @@ std::string writeFuzzFile(const char* name, const uint8_t* data, size_t size) {
   std::fclose(file);
   return path;
 }
+
+}  // namespace tolvane

@@ -6,8 +6,9 @@
 #include "fuzz_file.h"
 #include "graphics/views.h"
 #include "rom/layout.h"
-#include "rom/level_directory.h"
 #include "rom/room_data.h"
+
+using namespace tolvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = writeFuzzFile("image.bin", data, size);

@@ -3,10 +3,11 @@
 #include <memory>
 #include <string_view>
 
-#include "shell/command_line.h"
-#include "shell/settings_file.h"
 #include "shell/start_up.h"
+#include "shell/settings_file.h"
 #include "support_platform.h"
+
+using namespace tolvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

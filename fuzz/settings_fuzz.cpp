@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "fuzz_file.h"
-#include "shell/refresh_views.h"
+#include "shell/editor.h"
 #include "shell/settings_file.h"
 #include "support_platform.h"
+
+using namespace tolvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string settings = writeFuzzFile("tolme.dat", data, size);

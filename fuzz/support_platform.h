@@ -2,6 +2,8 @@
 // A platform that answers every question with No and shows nothing, for fuzz targets.
 #include "platform/platform.h"
 
+namespace tolvane {
+
 class SilentPlatform : public Platform {
 public:
   void showMessage(WindowId, const std::string&, const std::string&, Icon) override {}
@@ -17,3 +19,5 @@ public:
   void runDialog(DialogId, WindowId) override {}
   FrameMetrics frameMetrics() override { return {3, 3, 18}; }
 };
+
+}  // namespace tolvane

@@ -1,6 +1,8 @@
-#include "dialog_templates.h"
+#include "resources/dialog_templates.h"
 
 #include <array>
+
+namespace tolvane {
 
 namespace {
 
@@ -67,3 +69,5 @@ const DialogTemplate* dialogTemplate(int id) {
     if (candidate.id == id) return &candidate;
   return nullptr;
 }
+
+}  // namespace tolvane

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+namespace tolvane {
+
 inline constexpr int OpenFileDialogId = 5000;
 inline constexpr int RoomPropertiesDialogId = 700;
 inline constexpr int CreateRoomDialogId = 800;
@@ -38,3 +40,5 @@ struct DialogTemplate {
 
 // The template of a dialog, or nullptr for a number that is not one of the three.
 const DialogTemplate* dialogTemplate(int id);
+
+}  // namespace tolvane

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+namespace tolvane {
+
 inline constexpr int MainMenuId = 600;
 
 // The command ids of the menu; accelerator keys send the same ids.
@@ -37,3 +39,16 @@ struct MenuEntry {
 
 // The popups of the menu bar, left to right: "&File", "&Level", "&View", "&Options".
 std::span<const MenuEntry> mainMenuPopups();
+
+// Accelerator table 5003 as data: fifteen plain keys (no Shift, Ctrl or Alt) of the main keyboard, each the
+// virtual-key code of its upper-case letter or digit, and the command it sends to the main window.
+inline constexpr int AcceleratorTableId = 5003;
+
+struct Accelerator {
+  char key;  // 'M', 'L', 'X', '0', 'C', '1'..'9', 'O'
+  int commandId;
+};
+
+std::span<const Accelerator> acceleratorTable();
+
+}  // namespace tolvane

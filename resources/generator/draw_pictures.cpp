@@ -158,7 +158,7 @@ bool writeFile(const std::string& path, const std::string& text) {
 }
 
 std::string source(const std::vector<Picture>& pictures) {
-  std::string text = "// Written by tolvane_draw_pictures; do not edit.\n#include \"builtin_pictures.h\"\n\nnamespace {\n";
+  std::string text = "// Written by tolvane_draw_pictures; do not edit.\n#include \"graphics/builtin_pictures.h\"\n\nnamespace tolvane {\nnamespace {\n";
   for (const Picture& picture : pictures) {
     text += "constexpr uint8_t Picture" + std::to_string(picture.number) + "[] = {";
     for (size_t i = 0; i < picture.bytes.size(); ++i) {
@@ -170,7 +170,7 @@ std::string source(const std::vector<Picture>& pictures) {
   text += "}  // namespace\n\nstd::span<const uint8_t> builtinPictureFile(int number) {\n  switch (number) {\n";
   for (const Picture& picture : pictures)
     text += "    case " + std::to_string(picture.number) + ": return Picture" + std::to_string(picture.number) + ";\n";
-  text += "    default: return {};\n  }\n}\n";
+  text += "    default: return {};\n  }\n}\n\n}  // namespace tolvane\n";
   return text;
 }
 

@@ -1,12 +1,66 @@
 #pragma once
+// Tiles as the image stores them (8x8, 4 bit planes), decoded tiles, the TileWord that places a tile with a
+// palette row and flips, and the 256x256 TileSheet of 16x16 cells that every sheet build fills.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "rom/image_file.h"
+
+namespace tolvane {
+
+inline constexpr int SheetSide = 256;
+inline constexpr int SheetPixels = SheetSide * SheetSide;
+inline constexpr int CellSide = 16;
+inline constexpr int TileSide = 8;
+inline constexpr int StoredTileBytes = 32;
+inline constexpr int DecodedTileBytes = 64;
+// The tile sheet and the object set 2 sheet use 1024 tiles, the object set 1 sheet 512.
+inline constexpr int MaxTiles = 1024;
+
+// One colour index 0..15 per pixel: pixel (row r, column c) of tile n is byte 64n + 8r + c.
+struct DecodedTiles {
+  std::array<uint8_t, MaxTiles * DecodedTileBytes> pixels{};
+};
+
+// 256x256 entries, row-major, top row first: palette indices while a sheet is built, RGB555 colours after
+// the colour pass. Its layout is that of a top-down 16-bit bitmap, so it is handed on as one block.
+using TileSheet = std::array<uint16_t, SheetPixels>;
+
+// Bits 0-9 tile number, 10-12 palette row, 13 unused, 14 horizontal flip, 15 vertical flip.
+using TileWord = uint16_t;
+inline constexpr int tileNumber(TileWord word) { return word & 0x3FF; }
+inline constexpr int paletteRow(TileWord word) { return (word >> 10) & 7; }
+inline constexpr int orientation(TileWord word) { return word >> 14; }
+
+// Orientation bits: 1 mirrored left to right, 2 mirrored top to bottom, 3 both.
+inline constexpr int FlipHorizontal = 1;
+inline constexpr int FlipVertical = 2;
+
+// Decodes count stored tiles of raw (32 bytes each) into tiles; count is cut to what raw and tiles hold.
+void decodeTiles(std::span<const uint8_t> raw, int count, DecodedTiles& tiles);
+
+// The stored form of one tile of 64 colour indices (low 4 bits used): what decodeTiles turns back into them.
+std::array<uint8_t, StoredTileBytes> encodeTile(std::span<const uint8_t, DecodedTileBytes> indices);
+
+// Draws tile `tile` (taken modulo the capacity) into the 8x8 square at (x, y), flipped inside that square as
+// `flips` says, adding indexBase to every colour index. x and y are multiples of 8 inside the sheet.
+void drawTile(TileSheet& sheet, const DecodedTiles& tiles, int tile, int x, int y, int flips, int indexBase);
+
+// Draws the tile a TileWord names at (x, y) with its palette row and orientation.
+inline void placeTileWord(TileSheet& sheet, const DecodedTiles& tiles, int x, int y, TileWord word) {
+  drawTile(sheet, tiles, tileNumber(word), x, y, orientation(word), paletteRow(word) * 16);
+}
+
+// The corner of quadrant q (0 top left, 1 top right, 2 bottom left, 3 bottom right) of cell `code`.
+inline constexpr int quadrantX(int code, int q) { return (code & 15) * CellSide + (q & 1) * TileSide; }
+inline constexpr int quadrantY(int code, int q) { return (code >> 4) * CellSide + (q >> 1) * TileSide; }
+
 // The three sheets of a level, built from the image: cell n of each shows tile code n, object set 1 code n
 // or object set 2 code n, as palette indices. Each build opens the image once, reads each region it needs
 // in one read, closes it, and leaves every entry of the sheet defined whatever the image holds.
-#include <cstdint>
-#include <string>
-
-#include "graphics/tile_sheet.h"
-
 // Object set 1 sprite tiles 0-255 are shared by every level and lie right after the header.
 inline constexpr uint32_t SharedSpriteTilesOffset = 0x200;
 // A first sprite tile of this value means: use the object's next record.
@@ -33,3 +87,49 @@ struct SpriteRecord {
 
 // Draws one object set 1 object into cell `code` of the sheet.
 void placeSpriteObject(TileSheet& sheet, const DecodedTiles& tiles, int code, const SpriteRecord& record);
+
+// The level's 256 colours and the colour pass that turns a sheet of palette indices into RGB555 pixels.
+// RGB555, blue in bits 0-4, green 5-9, red 10-14. Entries 0-127 colour the tile and object set 2 sheets,
+// 128-255 the object set 1 sheet.
+using Palette = std::array<uint16_t, 256>;
+inline constexpr uint32_t StoredPaletteBytes = 512;
+
+// A stored colour has red in the low bits: the red and blue fields trade places, bit 15 is dropped.
+inline constexpr uint16_t convertColour(uint16_t stored) {
+  return uint16_t(((stored >> 10) & 0x1F) | (stored & 0x3E0) | ((stored & 0x1F) << 10));
+}
+
+// Reads the 256 stored colours at a file offset in one read; colours not delivered are black.
+Palette loadPalette(const std::string& imagePath, uint32_t offset);
+
+// Replaces every entry of the sheet by the colour of its low 8 bits.
+void applyPalette(TileSheet& sheet, const Palette& palette);
+
+// The last step of every build from the image: loads the level's palette, colours the sheet and copies its
+// 65536 pixels (131072 bytes) into the caller's buffer.
+void finishSheet(const std::string& imagePath, uint32_t paletteOffset, TileSheet& sheet,
+                 std::span<uint16_t, SheetPixels> pixels);
+
+// Reads of the image for the sheet builds. Offsets come from pointers in the image and are not trusted:
+// a region that starts outside what a stored pointer can address, or past the end of the file, delivers
+// nothing, and every byte not delivered is zero.
+class ImageRegions {
+public:
+  // Opens the image for the length of one build; an image that cannot be opened delivers only zeros.
+  explicit ImageRegions(const std::string& imagePath) : image_(ImageFile::open(imagePath, ImageAccess::ReadOnly)) {}
+
+  bool isOpen() const { return image_.has_value(); }
+
+  // Fills out from the file offset in one read; returns how many bytes came from the image.
+  size_t read(uint32_t offset, std::span<uint8_t> out);
+  // A stored pointer at offset, translated to a file offset (a pointer not delivered translates to one that
+  // no read accepts).
+  uint32_t pointerAt(uint32_t offset);
+  // A little-endian 16-bit word at offset.
+  uint16_t wordAt(uint32_t offset);
+
+private:
+  std::optional<ImageFile> image_;
+};
+
+}  // namespace tolvane

@@ -7,9 +7,11 @@
 #include <span>
 #include <string>
 
-#include "graphics/tile_sheet.h"
-#include "rom/level_directory.h"
+#include "graphics/sheet_assembly.h"
+#include "rom/layout.h"
 #include "rom/room_data.h"
+
+namespace tolvane {
 
 inline constexpr int RoomViewWidth = 256;
 inline constexpr int RoomViewHeight = 176;
@@ -50,3 +52,18 @@ void drawRoomMap(Views& views, const LevelTables& tables, uint8_t level, std::op
 // Whether a room has no data by the room map's rule: its object pointer on the Caves (level 1), its tile
 // pointer on every other level, is EmptyRoomOffset.
 bool isEmptyRoom(const LevelTables& tables, uint8_t level, uint8_t room);
+
+// Reads the built-in pictures, kept as bitmap files, into RGB555 pixel buffers.
+// Decodes an uncompressed bitmap file of 8 bits a pixel (with a colour table) or 24 bits a pixel, bottom-up
+// or top-down, into width x height RGB555 pixels, rows top-down. False, with pixels black, when the bytes are
+// not such a bitmap of exactly that size.
+bool decodeBitmapFile(std::span<const uint8_t> file, int width, int height, std::span<uint16_t> pixels);
+
+// A built-in picture by its number (4000, 4001, 4002, 4014, 4020 or 4028) at the given size.
+bool loadBuiltinPicture(int number, int width, int height, std::span<uint16_t> pixels);
+
+// The built-in tile sheet of a level: 4000 for the World Map and the Caves, 4002 for the Final level, 4001
+// for the numbered levels.
+int builtinTileSheetFor(uint8_t level);
+
+}  // namespace tolvane

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tolvane {
+
 // The six windows and the three dialogs; owners of message boxes and targets of titles.
 enum class WindowId {
   None,  // no owner: boxes shown before the main window exists
@@ -59,3 +61,5 @@ public:
 
   virtual FrameMetrics frameMetrics() = 0;
 };
+
+}  // namespace tolvane

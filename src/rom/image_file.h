@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+namespace tolvane {
+
 // The 512-byte header ahead of the ROM: never written.
 inline constexpr uint32_t ImageHeaderSize = 0x200;
 
@@ -56,3 +58,25 @@ private:
 size_t readImage(const std::string& path, uint64_t offset, std::span<uint8_t> out);
 bool writeImage(const std::string& path, uint64_t offset, std::span<const uint8_t> data);
 std::optional<uint64_t> imageLength(const std::string& path);
+
+// The outcome of an operation that writes the image, so that the editor can tell the user what happened.
+enum class ImageStatus {
+  Done,
+  OpenFailed,     // the image could not be opened for reading and writing
+  NoDataSpace,    // the room has no data of its own (its pointer is EmptyRoomOffset)
+  OutsideImage,   // the offset lies in the header or the data would reach past the end of the image
+  TablesNotLoaded,// the level's tables were not read whole, so writing them back would store unread bytes
+  WriteFailed,    // the file refused some of the bytes
+};
+
+
+// The copy of the image that the editor makes before it first changes the image in a run.
+// The backup's path: the image's path followed by ".bak".
+std::string backupPathFor(const std::string& imagePath);
+
+// Copies the image to backupPathFor(imagePath) through a temporary file beside it, checks that the copy holds the
+// same bytes, and only then puts it in place of an older backup. On failure an older backup is left as it was.
+enum class BackupStatus { Done, CopyFailed, NotPutInPlace };
+BackupStatus backupImage(const std::string& imagePath);
+
+}  // namespace tolvane

@@ -2,6 +2,9 @@
 // Fixed places of the cartridge image and the 3-byte pointers that the game's tables hold.
 #include <array>
 #include <cstdint>
+#include <string>
+
+namespace tolvane {
 
 // Console address 0xC00000 is ROM byte 0, which lies at file offset 0x200 (after the header).
 inline constexpr uint32_t PointerBias = 0xBFFE00;
@@ -18,7 +21,7 @@ inline constexpr uint32_t SharedObjectGraphicsOffset = 0x200;
 inline constexpr int LevelCount = 11;
 
 // The room each level opens at when it is chosen (World Map, Caves, levels 1 to 8, Final).
-inline constexpr std::array<uint8_t, LevelCount> levelStartRooms = {0x77, 0x6E, 0x73, 0x71, 0x70, 0x71,
+inline constexpr std::array<uint8_t, LevelCount> LevelStartRooms = {0x77, 0x6E, 0x73, 0x71, 0x70, 0x71,
                                                                    0x71, 0x70, 0x73, 0x72, 0x30};
 
 // Offsets that a stored pointer can address: 0x200 .. 0x4001FF.
@@ -26,17 +29,53 @@ inline constexpr bool isAddressableOffset(uint32_t offset) {
   return offset >= 0x200 && offset <= EmptyRoomOffset;
 }
 
-// File offset from the 3 little-endian bytes of a stored pointer. A pointer below 0xC00000 wraps to a
-// value above EmptyRoomOffset, which every reader refuses as outside the image.
-inline constexpr uint32_t readStoredPointer(const uint8_t* bytes) {
-  uint32_t value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16;
-  return value - PointerBias;
+// Unsigned little-endian integers of 1 to 4 bytes, as every table, record and file of the editor holds them.
+inline constexpr uint32_t readLittleEndian(const uint8_t* bytes, int count) {
+  uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
 }
+
+inline constexpr void writeLittleEndian(uint8_t* bytes, uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes[i] = uint8_t(value >> (8 * i));
+}
+
+// File offset from the 3 bytes of a stored pointer. A pointer below 0xC00000 wraps to a value above
+// EmptyRoomOffset, which every reader refuses as outside the image.
+inline constexpr uint32_t readStoredPointer(const uint8_t* bytes) { return readLittleEndian(bytes, 3) - PointerBias; }
 
 // The 3 bytes of the stored pointer for a file offset, least significant first.
 inline constexpr void writeStoredPointer(uint32_t offset, uint8_t* bytes) {
-  uint32_t value = offset + PointerBias;
-  bytes[0] = uint8_t(value);
-  bytes[1] = uint8_t(value >> 8);
-  bytes[2] = uint8_t(value >> 16);
+  writeLittleEndian(bytes, offset + PointerBias, 3);
 }
+
+// The level directory: for each of the 11 levels, the file offsets of its graphics, palette and room tables.
+struct LevelRecord {
+  // Slot 1 tile graphics, 2 object set 1 graphics, 3 palette, 11 exits and tile pointers, 12 object
+  // pointers, 13 metatiles. A slot that could not be read whole stays 0, which no reader accepts.
+  std::array<uint32_t, 20> slots{};
+
+  static constexpr int TileGraphics = 1;
+  static constexpr int Object1Graphics = 2;
+  static constexpr int PaletteSlot = 3;
+  static constexpr int ExitsAndTilePointers = 11;
+  static constexpr int ObjectPointers = 12;
+  static constexpr int Metatiles = 13;
+};
+
+struct LevelDirectory {
+  std::array<LevelRecord, 11> levels{};
+};
+
+// Reads the 60 bytes at 0x42400 + L * 0x200 for every level, in one read per record.
+LevelDirectory loadLevelDirectory(const std::string& imagePath);
+
+// The settings file the editor keeps beside the image: its name and fixed layout of 4414 bytes.
+inline constexpr const char* SettingsFileName = "tolme.dat";
+inline constexpr uint32_t SettingsFileSize = 4414;
+inline constexpr uint32_t SettingsHiddenOffset = 48;
+inline constexpr uint32_t SettingsOptionsOffset = 55;
+inline constexpr uint32_t SettingsStateOffset = 311;
+inline constexpr uint32_t SettingsFreedRoomsOffset = 316;
+
+}  // namespace tolvane

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "rom/image_status.h"
-#include "rom/level_directory.h"
+#include "rom/image_file.h"
+#include "rom/layout.h"
+
+namespace tolvane {
 
 struct LevelTables {
   // Bit 3 top, bit 2 bottom, bit 1 left, bit 0 right; bits 4-7 are kept as held.
@@ -52,3 +54,5 @@ ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t
 // The 256 tile offsets a level's stored table holds, read into scratch storage (for the search before a room's
 // space is freed). Returns false when the table could not be read whole.
 bool readStoredTilePointers(const std::string& path, uint32_t offset, std::array<uint32_t, 256>& pointers);
+
+}  // namespace tolvane

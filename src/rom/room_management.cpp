@@ -3,24 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "rom/expansion_header.h"
 #include "rom/layout.h"
 
-namespace {
+namespace tolvane {
 
-const char* const EmptyBufferMessage =
-    "No room has been copied to the buffer yet.\nUse \"Copy Room to Buffer\" on the room whose data is to be shared.";
-const char* const AllBlocksFullMessage =
-    "All of the space of the three ROM expansions has been used.\nNo more room data can be placed in the image: "
-    "a room's data cannot lie past 4001FF.";
-const char* const ExpansionFailedMessage =
-    "The 8 megabits could not be added to the ROM (read-only file or disk full?).\nThe image keeps its old length; "
-    "the room was not given space.";
-const char* const HeaderFailedMessage =
-    "The expansion header at F0000 could not be written (read-only file or disk full?).\nThe image keeps its old "
-    "length; the room was not given space.";
-const char* const ImageChangedMessage =
-    "The image was changed by another program while the question was open.\nThe room was not given space.";
+namespace {
 
 // The pieces in which a block is appended: 64 KiB of 0xFF, made once at compile time.
 constexpr auto FilledPiece = [] {
@@ -65,22 +52,10 @@ bool inFreedList(const FreedRooms& freed, uint32_t space) {
          freed.entries.begin() + 1 + freed.count;
 }
 
-// The expansion header of the open image when it matches the image; otherwise the user is told why not.
-std::optional<ExpansionHeader> checkedHeader(ImageFile& image, RoomQuestions& questions) {
+HeaderCheck checkHeader(ImageFile& image) {
   std::optional<ExpansionHeader> header = readExpansionHeader(image);
-  if (auto problem = expansionHeaderProblem(header, image.length())) {
-    questions.reportError(*problem);
-    return std::nullopt;
-  }
-  return header;
-}
-
-std::optional<ImageFile> openImage(const std::string& path, RoomQuestions& questions) {
-  std::optional<ImageFile> image = ImageFile::open(path);
-  if (!image)
-    questions.reportError(std::string(describeImageStatus(ImageStatus::OpenFailed)) +
-                          ".\nThe room was not given space.");
-  return image;
+  return HeaderCheck{expansionHeaderProblem(header, image.length()), header.value_or(ExpansionHeader{}),
+                     image.length()};
 }
 
 void setRoomPointers(RoomContext& context, uint32_t tileOffset, uint32_t objectOffset) {
@@ -113,86 +88,85 @@ void deleteRoom(RoomContext& context) {
   freed.entries[++freed.count] = old;
 }
 
-bool shareBufferedRoom(RoomContext& context, RoomQuestions& questions) {
-  // An unfilled buffer holds the offsets 0 and 0, which lie in the image header.
-  if (!context.buffer.filled) {
-    questions.reportError(EmptyBufferMessage);
-    return false;
-  }
-  if (context.currentLevel != context.buffer.level && !questions.askYesNo(OtherLevelQuestion)) return false;
-  setRoomPointers(context, context.buffer.tileOffset, context.buffer.objectOffset);
-  return true;
+ShareCheck checkShareBufferedRoom(const RoomContext& context) {
+  if (!context.buffer.filled) return ShareCheck::BufferEmpty;
+  if (context.currentLevel != context.buffer.level) return ShareCheck::OtherLevel;
+  return ShareCheck::Ready;
 }
 
-bool allocateRoom(RoomContext& context, RoomQuestions& questions) {
+void shareBufferedRoom(RoomContext& context) {
+  setRoomPointers(context, context.buffer.tileOffset, context.buffer.objectOffset);
+}
+
+RoomSpacePlan planRoomSpace(const RoomContext& context) {
+  RoomSpacePlan plan;
+  std::optional<ImageFile> image = ImageFile::open(context.imagePath);
+  if (!image) {
+    plan.status = RoomSpaceStatus::ImageUnreadable;
+    return plan;
+  }
+  plan.check = checkHeader(*image);
+  if (plan.check.problem != HeaderProblem::None) {
+    plan.status = RoomSpaceStatus::HeaderUntrusted;
+    return plan;
+  }
+  const ExpansionHeader& header = plan.check.header;
+  bool reusable = context.freedRooms.count > 0;
+  if (header.expansionCount == 0) {
+    plan.expansion = Expansion::First;
+  } else if (header.bytesUsed + RoomSpaceSize > ExpansionBlockSize) {
+    if (header.expansionCount < MaxExpansionBlocks)
+      plan.expansion = Expansion::Next;
+    else if (!reusable)
+      plan.status = RoomSpaceStatus::AllBlocksFull;
+    // else no block can be added, but freed space can still be handed out
+  }
+  plan.reuseFreed = reusable;
+  return plan;
+}
+
+RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan, bool fromBuffer) {
+  RoomSpaceResult result;
+  auto fail = [&result](RoomSpaceStatus status) {
+    result.status = status;
+    return result;
+  };
+  if (plan.status != RoomSpaceStatus::Done) return fail(plan.status);
+  std::optional<ImageFile> image = ImageFile::open(context.imagePath);
+  if (!image) return fail(RoomSpaceStatus::ImageUnreadable);
+  result.check = checkHeader(*image);
+  if (result.check.problem != HeaderProblem::None) return fail(RoomSpaceStatus::HeaderUntrusted);
+  // The image is closed while the caller asks; another program may have changed it meanwhile.
+  const ExpansionHeader& before = plan.check.header;
+  if (result.check.header != before || result.check.imageLength != plan.check.imageLength)
+    return fail(RoomSpaceStatus::ImageChanged);
+
   FreedRooms& freed = context.freedRooms;
-  std::optional<ExpansionHeader> before;
-  {
-    std::optional<ImageFile> image = openImage(context.imagePath, questions);
-    if (!image || !(before = checkedHeader(*image, questions))) return false;
-  }  // the image is closed while a question is open: the windows go on reading it to repaint
-
-  bool expand = false;
-  if (before->expansionCount == 0) {
-    if (!questions.askYesNo(FirstExpansionQuestion)) return false;
-    expand = true;
-  } else if (before->bytesUsed + RoomSpaceSize > ExpansionBlockSize) {
-    if (before->expansionCount < MaxExpansionBlocks) {
-      if (!questions.askYesNo(NextExpansionQuestion)) return false;
-      expand = true;
-    } else if (freed.count == 0) {
-      questions.reportError(AllBlocksFullMessage);
-      return false;
-    }  // else no block can be added, but freed space can still be handed out
-  }
-
-  if (!questions.mayWriteImage()) return false;
-  std::optional<ImageFile> image = openImage(context.imagePath, questions);
-  if (!image) return false;
-  std::optional<ExpansionHeader> now = checkedHeader(*image, questions);
-  if (!now) return false;
-  if (*now != *before) {
-    questions.reportError(ImageChangedMessage);
-    return false;
-  }
-
+  bool expand = plan.expansion != Expansion::None;
   uint64_t oldLength = image->length();
-  ExpansionHeader next = *before;
+  ExpansionHeader next = before;
   if (expand) {
-    if (!expandRom(*image)) {
-      questions.reportError(ExpansionFailedMessage);
-      return false;
-    }
+    if (!expandRom(*image)) return fail(RoomSpaceStatus::ExpansionFailed);
     next.expansionCount += 1;
     next.bytesUsed = 0;
   }
-  bool reuse = freed.count > 0;
+  bool reuse = plan.reuseFreed && freed.count > 0;
   uint32_t tile = reuse ? freed.entries[freed.count] : expansionBlockStart(next.expansionCount) + next.bytesUsed;
   if (!reuse) next.bytesUsed += RoomSpaceSize;
   next.roomsCreated += 1;
 
   if (!writeExpansionHeader(*image, next)) {
     // Put back whatever part of the header did reach the file, then the old length.
-    writeExpansionHeader(*image, *before);
+    writeExpansionHeader(*image, before);
     if (expand) image->truncate(oldLength);
-    questions.reportError(HeaderFailedMessage);
-    return false;
+    return fail(RoomSpaceStatus::HeaderWriteFailed);
   }
-  if (!image->close()) {
-    questions.reportError(HeaderFailedMessage);
-    return false;
-  }
+  if (!image->close()) return fail(RoomSpaceStatus::HeaderWriteFailed);
 
   if (reuse) --freed.count;
   setRoomPointers(context, tile, tile + RoomTilesSize);
-  if (expand) questions.tell(ExpansionCompleteMessage);
-  return true;
-}
-
-bool createRoomFromBuffer(RoomContext& context, RoomQuestions& questions) {
-  if (!allocateRoom(context, questions)) return false;
-  context.room.cells = context.buffer.cells;
-  return true;
+  if (fromBuffer) context.room.cells = context.buffer.cells;
+  return result;
 }
 
 bool expandRom(ImageFile& image) {
@@ -205,3 +179,37 @@ bool expandRom(ImageFile& image) {
   }
   return true;
 }
+
+std::array<uint8_t, ExpansionHeaderSize> encodeExpansionHeader(const ExpansionHeader& header) {
+  std::array<uint8_t, ExpansionHeaderSize> bytes{};
+  bytes[0] = header.expansionCount;
+  writeLittleEndian(&bytes[1], header.roomsCreated, 4);
+  writeLittleEndian(&bytes[5], header.bytesUsed, 4);
+  return bytes;
+}
+
+ExpansionHeader decodeExpansionHeader(const std::array<uint8_t, ExpansionHeaderSize>& bytes) {
+  return {bytes[0], readLittleEndian(&bytes[1], 4), readLittleEndian(&bytes[5], 4)};
+}
+
+std::optional<ExpansionHeader> readExpansionHeader(ImageFile& image) {
+  std::array<uint8_t, ExpansionHeaderSize> bytes{};
+  if (image.read(ExpansionHeaderOffset, bytes) != bytes.size()) return std::nullopt;
+  return decodeExpansionHeader(bytes);
+}
+
+bool writeExpansionHeader(ImageFile& image, const ExpansionHeader& header) {
+  return image.write(ExpansionHeaderOffset, encodeExpansionHeader(header));
+}
+
+HeaderProblem expansionHeaderProblem(const std::optional<ExpansionHeader>& header, uint64_t imageLength) {
+  if (!header) return HeaderProblem::ImageTooShort;
+  if (header->expansionCount > MaxExpansionBlocks) return HeaderProblem::TooManyBlocks;
+  if (header->expansionCount == 0 && *header != ExpansionHeader{}) return HeaderProblem::NotZero;
+  if (imageLength != expectedImageLength(header->expansionCount)) return HeaderProblem::LengthMismatch;
+  if (header->bytesUsed % RoomSpaceSize != 0 || header->bytesUsed > LastRoomInBlock + RoomSpaceSize)
+    return HeaderProblem::PartialRoom;
+  return HeaderProblem::None;
+}
+
+}  // namespace tolvane

@@ -3,37 +3,77 @@
 // the buffered room's data, or give it space of its own in the expansion blocks, appending a block of 8
 // megabits when the last one is full. They change the tables and the room in memory only (Save Level and Save
 // Map write those); the appended blocks and the expansion header are written at once.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "rom/image_file.h"
-#include "rom/level_directory.h"
-#include "rom/room_buffer.h"
+#include "rom/layout.h"
 #include "rom/room_data.h"
 
-inline constexpr const char* FirstExpansionQuestion =
-    "This is the first time you selected this option,\ntake note that if you decide to continue\nyour ROM will be "
-    "expanded by 8 megabits.";
-inline constexpr const char* NextExpansionQuestion =
-    "All of the space from the last ROM expansion has\nbeen used, if you continue another 8 megabits\nwill be added "
-    "to your ROM";
-inline constexpr const char* OtherLevelQuestion =
-    "The buffered room was not taken from this level,\nsome data may be incorrect, continue anyway?";
-inline constexpr const char* ExpansionCompleteMessage = "Rom expansion complete!";
+namespace tolvane {
 
-// How the operations talk to the user; the editor puts these up as message boxes.
-class RoomQuestions {
-public:
-  virtual ~RoomQuestions() = default;
-  // A question with Yes and No; true for Yes.
-  virtual bool askYesNo(const std::string& text) = 0;
-  // News that needs no answer.
-  virtual void tell(const std::string& text) = 0;
-  // A refusal or a failure; nothing was changed.
-  virtual void reportError(const std::string& text) = 0;
-  // The image is about to be written (every question has been answered Yes). False stops the operation before
-  // anything is written; the user has then been told why.
-  virtual bool mayWriteImage() = 0;
+// The bookkeeping of the 1 MiB blocks appended to the image, kept in 9 bytes inside the ROM area so that it
+// travels with the file.
+inline constexpr uint32_t ExpansionHeaderOffset = 0xF0000;
+inline constexpr uint32_t ExpansionHeaderSize = 9;
+// One appended block: 8 megabits, every byte 0xFF.
+inline constexpr uint32_t ExpansionBlockSize = 0x100000;
+// A room's space: 0x100 tile bytes, then 0x200 object bytes.
+inline constexpr uint32_t RoomSpaceSize = 0x300;
+// The tile offset of a room of a block lies this far into the block at most (1365 rooms; the last 0x100
+// bytes are never given out).
+inline constexpr uint32_t LastRoomInBlock = (ExpansionBlockSize / RoomSpaceSize - 1) * RoomSpaceSize;
+// A stored pointer reaches EmptyRoomOffset, the last byte of block 3.
+inline constexpr uint8_t MaxExpansionBlocks = 3;
+
+struct ExpansionHeader {
+  uint8_t expansionCount = 0;  // blocks appended so far; 0 = never expanded
+  uint32_t roomsCreated = 0;   // rooms given space so far, new or reused; only counted
+  uint32_t bytesUsed = 0;      // bytes given out so far in the last block
+  bool operator==(const ExpansionHeader&) const = default;
+};
+
+std::array<uint8_t, ExpansionHeaderSize> encodeExpansionHeader(const ExpansionHeader& header);
+ExpansionHeader decodeExpansionHeader(const std::array<uint8_t, ExpansionHeaderSize>& bytes);
+
+// Reads the 9 bytes at 0xF0000; nothing when the image is too short to hold them.
+std::optional<ExpansionHeader> readExpansionHeader(ImageFile& image);
+// Writes the 9 bytes at 0xF0000 in one write; false when the file refused some of them.
+bool writeExpansionHeader(ImageFile& image, const ExpansionHeader& header);
+
+// The length an image must have for its header: the base image and one block per expansion.
+constexpr uint64_t expectedImageLength(uint8_t expansionCount) {
+  return BaseImageEnd + uint64_t(expansionCount) * ExpansionBlockSize;
+}
+
+// First file offset of block k (1..3).
+constexpr uint32_t expansionBlockStart(uint32_t block) { return ImageHeaderSize + block * ExpansionBlockSize; }
+
+// Why an expansion header cannot be trusted, if it cannot.
+enum class HeaderProblem { None, ImageTooShort, TooManyBlocks, NotZero, LengthMismatch, PartialRoom };
+
+// Whether the header can be trusted to place rooms in this image: the image length must match the block
+// count, a never-expanded image must hold zeros, and the counts must be ones the editor writes (at most three
+// blocks, whole rooms given out of a block).
+HeaderProblem expansionHeaderProblem(const std::optional<ExpansionHeader>& header, uint64_t imageLength);
+
+// The copied room.
+struct RoomBuffer {
+  std::array<RoomCell, 256> cells{};
+  uint32_t tileOffset = 0;
+  uint32_t objectOffset = 0;
+  uint32_t level = 0;
+  bool filled = false;  // false until the first copy: its offsets then point into the header
+};
+
+// Tile offsets of deleted expansion rooms whose 0x300 bytes may be given out again; a stack whose top is
+// entries[count]. Entry 0 is unused so that entries 1..count are the valid ones, as stored.
+struct FreedRooms {
+  static constexpr uint16_t Capacity = 1024;
+  uint16_t count = 0;
+  std::array<uint32_t, Capacity + 1> entries{};
 };
 
 // The current room and everything the operations read or change.
@@ -56,18 +96,60 @@ void copyRoomToBuffer(RoomContext& context);
 // stored in the image, no other room of the current level in memory, no entry already in the list.
 void deleteRoom(RoomContext& context);
 
-// Points the room at the buffered room's data (asking first when that came from another level). Refuses while
-// the buffer holds no room. True when done.
-bool shareBufferedRoom(RoomContext& context, RoomQuestions& questions);
+// Whether the buffered room can be shared by the current room: a buffer never filled holds the offsets 0 and
+// 0, which lie in the image header; a room copied from another level may not fit this one's graphics.
+enum class ShareCheck { Ready, BufferEmpty, OtherLevel };
+ShareCheck checkShareBufferedRoom(const RoomContext& context);
+// Points the room at the buffered room's data (both then share it). Only after checkShareBufferedRoom said
+// Ready, or the user accepted OtherLevel.
+void shareBufferedRoom(RoomContext& context);
 
-// Gives the room 0x300 bytes of its own: the last freed space, or the next space of the last block, appending
-// a block when needed (after asking). Records the space in the expansion header. True when done; false when
-// declined or refused, and then nothing has changed.
-bool allocateRoom(RoomContext& context, RoomQuestions& questions);
+// Giving the room 0x300 bytes of its own is planned, then committed: the plan reads the image and says what
+// the commit will do (reuse freed space, take the next space of the last block, or append a block first),
+// so that the caller can ask before anything is written.
 
-// allocateRoom, then the room takes the buffered cells. True when done.
-bool createRoomFromBuffer(RoomContext& context, RoomQuestions& questions);
+// The expansion header as the image holds it, and whether it can be trusted to place rooms in this image.
+struct HeaderCheck {
+  HeaderProblem problem = HeaderProblem::None;
+  ExpansionHeader header;  // as read (zero when the image is too short to hold it)
+  uint64_t imageLength = 0;
+};
+
+enum class Expansion { None, First, Next };
+
+enum class RoomSpaceStatus {
+  Done,
+  ImageUnreadable,    // the image could not be opened for reading and writing
+  HeaderUntrusted,    // see HeaderCheck::problem
+  AllBlocksFull,      // three blocks appended and full, and no freed space to reuse
+  ImageChanged,       // the header changed since the plan was made
+  ExpansionFailed,    // the block could not be appended (it was cut off again)
+  HeaderWriteFailed,  // the header could not be written (old bytes and length put back)
+};
+
+struct RoomSpacePlan {
+  RoomSpaceStatus status = RoomSpaceStatus::Done;  // Done: the plan can be committed
+  HeaderCheck check;
+  Expansion expansion = Expansion::None;  // a block is appended first
+  bool reuseFreed = false;                // the last freed space is given out
+};
+
+// Reads the image and plans; writes nothing.
+RoomSpacePlan planRoomSpace(const RoomContext& context);
+
+struct RoomSpaceResult {
+  RoomSpaceStatus status = RoomSpaceStatus::Done;
+  HeaderCheck check;  // as found at commit time
+};
+
+// Carries the plan out: appends the block (if planned), gives out the space, writes the expansion header and
+// points the room at the space; with fromBuffer the room also takes the buffered cells. Refuses with
+// ImageChanged when the image's header is no longer the one the plan read. On any failure nothing has
+// changed, in memory or in the image.
+RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan, bool fromBuffer);
 
 // Appends one block of 0x100000 bytes of 0xFF to the open image, in large pieces. When the file refuses any of
 // it, what was appended is cut off again and the result is false.
 bool expandRom(ImageFile& image);
+
+}  // namespace tolvane

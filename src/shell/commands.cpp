@@ -1,8 +1,10 @@
 #include "shell/commands.h"
 
-#include "menu_resource.h"
-#include "shell/refresh_views.h"
+#include "resources/menu_resource.h"
+#include "shell/editor.h"
 #include "shell/room_saving.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -23,9 +25,15 @@ void toggleGraphicsSource(Editor& editor, int optionByte, int commandId) {
 // Commands reach only the main window, so the receiving window is the main window that Exit asks to close.
 void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
   EditorState& state = editor.state;
-  if (commandId >= levelCommandIds.front() && commandId <= levelCommandIds.back()) {
-    selectLevel(editor, uint8_t(commandId - levelCommandIds.front()));
+  if (commandId >= CommandLevelWorldMap && commandId <= CommandLevelFinal) {
+    selectLevel(editor, uint8_t(commandId - CommandLevelWorldMap));
     return;
+  }
+  for (const ToolWindowInfo& tool : ToolWindows) {
+    if (tool.menuCommand == commandId) {
+      toggleToolWindow(editor, tool);
+      return;
+    }
   }
   switch (commandId) {
     case CommandSaveMap: saveMap(editor); break;
@@ -38,20 +46,6 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
     case CommandObjects2:
       toggleOption(editor, OptionFlags::showObjects2, commandId);
       refreshViews(editor);
-      break;
-    case CommandMapDataWindow: toggleToolWindow(editor, WindowId::MapData, state.windowHidden[0], commandId); break;
-    case CommandTileSelectionWindow:
-      toggleToolWindow(editor, WindowId::TileSelection, state.windowHidden[1], commandId);
-      break;
-    case CommandRoomSelectionWindow:
-      toggleToolWindow(editor, WindowId::RoomSelection, state.windowHidden[2], commandId);
-      break;
-    case CommandObjectSelectionWindow:
-      toggleToolWindow(editor, WindowId::ObjectSelection, state.windowHidden[4], commandId);
-      break;
-    case CommandObjectSelection2Window:
-      toggleToolWindow(editor, WindowId::ObjectSelection2, state.options[OptionFlags::objectSelection2Hidden],
-                       commandId);
       break;
     case CommandUseTileBitmap: toggleGraphicsSource(editor, OptionFlags::tilesFromImage, commandId); break;
     case CommandUseObject1Bitmap: toggleGraphicsSource(editor, OptionFlags::objects1FromImage, commandId); break;
@@ -68,7 +62,7 @@ void selectLevel(Editor& editor, uint8_t level) {
   EditorState& state = editor.state;
   state.currentLevel = level;
   loadLevelTables(state.romPath, editor.directory.levels[level], editor.tables);
-  state.currentRoom = levelStartRooms[level];
+  state.currentRoom = LevelStartRooms[level];
   checkLevelMenuItem(editor, level);
   loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
   state.rebuildGraphics = 1;
@@ -76,42 +70,44 @@ void selectLevel(Editor& editor, uint8_t level) {
 }
 
 void checkLevelMenuItem(Editor& editor, uint8_t level) {
-  for (int commandId : levelCommandIds) editor.platform->setMenuCheck(commandId, false);
-  editor.platform->setMenuCheck(levelCommandIds[level], true);
+  for (uint8_t other = 0; other < LevelCount; ++other) editor.platform->setMenuCheck(levelCommandId(other), false);
+  editor.platform->setMenuCheck(levelCommandId(level), true);
 }
 
 void initMenuChecks(Editor& editor) {
-  const EditorState& state = editor.state;
+  EditorState& state = editor.state;
   const OptionFlags& options = state.options;
   Platform& platform = *editor.platform;
-  platform.setMenuCheck(levelCommandIds[state.currentLevel], true);
+  platform.setMenuCheck(levelCommandId(state.currentLevel), true);
+  auto shown = [&state](WindowId window) { return hiddenFlag(state, *toolWindowInfo(window)) == 0; };
   const struct {
     int commandId;
     bool checked;
   } marks[] = {
-      {CommandMapDataWindow, state.windowHidden[0] == 0},
-      {CommandTileSelectionWindow, state.windowHidden[1] == 0},
-      {CommandRoomSelectionWindow, state.windowHidden[2] == 0},
+      {CommandMapDataWindow, shown(WindowId::MapData)},
+      {CommandTileSelectionWindow, shown(WindowId::TileSelection)},
+      {CommandRoomSelectionWindow, shown(WindowId::RoomSelection)},
       {CommandObjects, options.isOne(OptionFlags::showObjects1)},
       {CommandObjects2, options.isOne(OptionFlags::showObjects2)},
-      {CommandObjectSelectionWindow, state.windowHidden[4] == 0},
+      {CommandObjectSelectionWindow, shown(WindowId::ObjectSelection)},
       {CommandUseTileBitmap, options[OptionFlags::tilesFromImage] == 0},
       {CommandUseObject1Bitmap, options[OptionFlags::objects1FromImage] == 0},
       {CommandSaveWindowPositions, options[OptionFlags::noSaveWindowPositions] == 0},
       {CommandSaveState, options[OptionFlags::noSaveState] == 0},
       {CommandUseObject2Bitmap, options[OptionFlags::objects2FromImage] == 0},
-      {CommandObjectSelection2Window, options[OptionFlags::objectSelection2Hidden] == 0},
+      {CommandObjectSelection2Window, shown(WindowId::ObjectSelection2)},
   };
   // The items start without a mark, so only marks are added.
   for (const auto& mark : marks)
     if (mark.checked) platform.setMenuCheck(mark.commandId, true);
 }
 
-void toggleToolWindow(Editor& editor, WindowId window, uint8_t& hiddenFlag, int commandId) {
-  bool show = hiddenFlag != 0;
-  editor.platform->showToolWindow(window, show);
-  hiddenFlag = show ? 0 : 1;
-  editor.platform->setMenuCheck(commandId, show);
+void toggleToolWindow(Editor& editor, const ToolWindowInfo& tool) {
+  uint8_t& hidden = hiddenFlag(editor.state, tool);
+  bool show = hidden != 0;
+  editor.platform->showToolWindow(tool.window, show);
+  hidden = show ? 0 : 1;
+  editor.platform->setMenuCheck(tool.menuCommand, show);
 }
 
 void toggleOption(Editor& editor, int optionByte, int commandId) {
@@ -119,3 +115,43 @@ void toggleOption(Editor& editor, int optionByte, int commandId) {
   value = value == 0 ? 1 : 0;
   editor.platform->setMenuCheck(commandId, markedWhenOne(optionByte) ? value == 1 : value == 0);
 }
+
+uint32_t packWindowPosition(Platform& platform, uint16_t x, uint16_t y) {
+  FrameMetrics metrics = platform.frameMetrics();
+  // 32-bit two's-complement arithmetic: a client origin nearer the corner than the frame wraps around.
+  uint32_t frameX = uint32_t(x) - uint32_t(metrics.dialogFrameWidth);
+  uint32_t frameY = uint32_t(y) - uint32_t(metrics.dialogFrameHeight) - uint32_t(metrics.captionHeight);
+  return frameX + frameY * 65536u;
+}
+
+void navigateRoom(Editor& editor, Direction direction) {
+  if (!promptSaveIfChanged(editor)) return;
+  EditorState& state = editor.state;
+  uint8_t room = state.currentRoom;
+  uint8_t column = room & 0x0F;
+  switch (direction) {
+    case Direction::Left: if (column > 0) room -= 1; break;
+    case Direction::Right: if (column < 15) room += 1; break;
+    case Direction::Up: if (room >= 0x10) room -= 16; break;
+    case Direction::Down: if (room < 0xF0) room += 16; break;
+  }
+  state.currentRoom = room;
+  // Read back even when the room stayed, so edits the user chose not to save are dropped from the screen too.
+  loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  refreshViews(editor);
+}
+
+void mainWindowMoved(Editor& editor, uint16_t x, uint16_t y) {
+  editor.state.windowPositions[WindowSlot::Main] = packWindowPosition(*editor.platform, x, y);
+}
+
+void mainWindowSized(Editor& editor, uint16_t width, uint16_t height) {
+  editor.state.windowSizes[WindowSlot::Main] = uint32_t(width) | uint32_t(height) << 16;
+}
+
+void mainWindowCommand(Editor& editor, int commandId) { dispatchCommand(editor, WindowId::Main, commandId); }
+
+void leftButtonReleased(Editor& editor) { editor.state.painting = 0; }
+
+
+}  // namespace tolvane

@@ -3,12 +3,13 @@
 #include <array>
 #include <cstdint>
 
-#include "rom/layout.h"  // levelStartRooms
+#include "resources/menu_resource.h"
 #include "shell/editor.h"
 
-// Level L has command 4003 + L.
-inline constexpr std::array<int, 11> levelCommandIds = {4003, 4004, 4005, 4006, 4007, 4008,
-                                                        4009, 4010, 4011, 4012, 4013};
+namespace tolvane {
+
+// Level L (0..10) has the Level menu's command 4003 + L.
+inline constexpr int levelCommandId(uint8_t level) { return CommandLevelWorldMap + level; }
 
 // Carries out a command received by a window (always the main window); unknown ids do nothing.
 void dispatchCommand(Editor& editor, WindowId window, int commandId);
@@ -19,6 +20,27 @@ void checkLevelMenuItem(Editor& editor, uint8_t level);
 // Puts the start-up check marks on the menu, in the fixed order.
 void initMenuChecks(Editor& editor);
 // Hides a shown tool window or shows a hidden one (a flag other than 0 counts as hidden) and marks its item.
-void toggleToolWindow(Editor& editor, WindowId window, uint8_t& hiddenFlag, int commandId);
+void toggleToolWindow(Editor& editor, const ToolWindowInfo& tool);
 // Flips an option byte (0 becomes 1, anything else 0) and sets its item's mark with the item's sense.
 void toggleOption(Editor& editor, int optionByte, int commandId);
+
+// What the main window does with its events, and the packed positions that every window records.
+enum class Direction { Left, Up, Right, Down };
+
+// The packed frame position (x low 16 bits, y high 16 bits) of a window whose client origin is (x, y), with
+// the platform's dialog-frame and caption metrics taken off.
+uint32_t packWindowPosition(Platform& platform, uint16_t x, uint16_t y);
+
+// Asks to save unsaved edits, moves one room on the 16 x 16 grid unless at its edge, reloads the room, redraws.
+void navigateRoom(Editor& editor, Direction direction);
+
+// The main window's client origin moved to (x, y) (screen coordinates): records windowPositions slot 0.
+void mainWindowMoved(Editor& editor, uint16_t x, uint16_t y);
+// The main window's client area was sized: records windowSizes slot 0 (width low, height high).
+void mainWindowSized(Editor& editor, uint16_t width, uint16_t height);
+// A menu command or accelerator key: hands the id to dispatchCommand.
+void mainWindowCommand(Editor& editor, int commandId);
+// A left-button release in any of the six windows ends a drag of the Map Data window.
+void leftButtonReleased(Editor& editor);
+
+}  // namespace tolvane

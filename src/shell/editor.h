@@ -1,12 +1,76 @@
 #pragma once
-// The one aggregate of the editor's state: made once by main (or by a test), passed by reference.
+// What the user is doing: level, room, selections, flags, window positions and option switches.
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "graphics/views.h"
 #include "platform/platform.h"
-#include "rom/level_directory.h"
-#include "rom/room_buffer.h"
+#include "rom/layout.h"
+#include "rom/room_management.h"
 #include "rom/room_data.h"
-#include "shell/editor_state.h"
 
+namespace tolvane {
+
+// The longest image path the editor takes (the stored path field holds 255 characters).
+inline constexpr size_t RomPathMaxLength = 255;
+
+// 256 option bytes kept whole in the settings file; bytes 8..255 are stored as they were read.
+struct OptionFlags {
+  std::array<uint8_t, 256> bytes{};
+
+  static constexpr int tilesFromImage = 0;
+  static constexpr int objects1FromImage = 1;
+  static constexpr int noSaveWindowPositions = 2;
+  static constexpr int noSaveState = 3;
+  static constexpr int objects2FromImage = 4;
+  static constexpr int objectSelection2Hidden = 5;
+  static constexpr int showObjects1 = 6;
+  static constexpr int showObjects2 = 7;
+
+  uint8_t& operator[](int index) { return bytes[index]; }
+  uint8_t operator[](int index) const { return bytes[index]; }
+  // Flags are tested for exactly 1: a byte holding 2 is not "on" where 1 is asked for.
+  bool isOne(int index) const { return bytes[index] == 1; }
+};
+
+// What a paint step writes. The mode is a stored byte, restored as it was: a value of none of these paints
+// nothing.
+struct SelectionMode {
+  static constexpr uint8_t Tile = 0;
+  static constexpr uint8_t Object1 = 1;
+  static constexpr uint8_t Object2 = 2;
+};
+
+// Slots of windowPositions and windowSizes.
+struct WindowSlot {
+  static constexpr size_t Main = 0;
+  static constexpr size_t MapData = 1;
+  static constexpr size_t TileSelection = 2;
+  static constexpr size_t ObjectSelection = 3;
+  static constexpr size_t ObjectSelection2 = 4;
+  static constexpr size_t RoomSelection = 5;
+};
+
+struct EditorState {
+  std::string romPath;
+  uint8_t currentLevel = 0;
+  uint8_t currentRoom = 0;
+  uint8_t selectedTile = 0;
+  uint8_t selectedObject = 0;
+  uint8_t selectionMode = SelectionMode::Tile;
+  uint8_t mapChanged = 0;
+  uint8_t painting = 0;
+  uint8_t rebuildGraphics = 0;
+  std::array<uint32_t, 7> windowPositions{};
+  std::array<uint32_t, 7> windowSizes{};
+  // Slot 0 Map Data, 1 Tile Selection, 2 Room Selection, 4 Object Selection; 3, 5, 6 belong to no window.
+  std::array<uint8_t, 7> windowHidden{};
+  OptionFlags options;
+  FreedRooms freedRooms;
+};
+
+// The one aggregate of the editor's state: made once by main (or by a test), passed by reference.
 struct Editor {
   EditorState state;
   LevelDirectory directory;
@@ -17,3 +81,32 @@ struct Editor {
   Platform* platform = nullptr;
   bool imageBackedUp = false;  // a copy of the image was made before the run's first write to it
 };
+
+// Everything the editor knows of one of the five tool windows, in the order they are made.
+struct ToolWindowInfo {
+  WindowId window;
+  size_t slot;               // in windowPositions
+  bool hiddenInOptions;      // the hidden flag is options[hiddenIndex] rather than windowHidden[hiddenIndex]
+  int hiddenIndex;
+  int menuCommand;           // the View > Windows item that shows and hides it
+  const char* objectName;    // the name tests and the user's tools find it by
+  const char* title;
+  uint16_t clientWidth;
+  uint16_t clientHeight;
+};
+
+extern const std::array<ToolWindowInfo, 5> ToolWindows;
+
+// The tool window's entry, or nullptr for a window that is not a tool window.
+const ToolWindowInfo* toolWindowInfo(WindowId window);
+// The byte that records the window hidden (1) or shown (0; any other value also shows it).
+uint8_t& hiddenFlag(EditorState& state, const ToolWindowInfo& tool);
+
+inline constexpr const char* MapDataTitle = "Map Data";
+inline constexpr const char* MapDataChangedTitle = "Map Data (Changed)";
+
+// The one painter: rebuilds the sheets when rebuildGraphics is set, composes the room view and the room map,
+// asks the platform to show all five views, and clears rebuildGraphics.
+void refreshViews(Editor& editor);
+
+}  // namespace tolvane

@@ -1,10 +1,13 @@
 #include "shell/room_dialogs.h"
 
 #include <cstdio>
+#include <string>
 
 #include "rom/room_management.h"
-#include "shell/refresh_views.h"
-#include "shell/room_questions.h"
+#include "shell/editor.h"
+#include "shell/room_saving.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -20,13 +23,103 @@ std::string offsetText(uint32_t offset) {
   return text;
 }
 
-// Runs one of the create operations with its questions owned by the Create room dialog; the views are redrawn
-// and the dialog closes only when it completed.
-bool runCreateOperation(Editor& editor, bool (*operation)(RoomContext&, RoomQuestions&)) {
-  if (!editor.platform) return false;
+std::string hex(uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+  return text;
+}
+
+// Why the expansion header keeps the room from being given space.
+std::string headerProblemText(const HeaderCheck& check) {
+  const std::string refusal = "\nNo room space was given out, so that no room is placed outside the image or over "
+                              "other data.";
+  const ExpansionHeader& header = check.header;
+  switch (check.problem) {
+    case HeaderProblem::None: return "";
+    case HeaderProblem::ImageTooShort:
+      return "The image is only " + hex(check.imageLength) +
+             " bytes long: it cannot hold the expansion header at F0000." + refusal;
+    case HeaderProblem::TooManyBlocks:
+      return "The expansion header at F0000 counts " + std::to_string(header.expansionCount) +
+             " added blocks; an image holds at most " + std::to_string(MaxExpansionBlocks) + "." + refusal;
+    case HeaderProblem::NotZero:
+      return std::string("The image was never expanded, but the 9 bytes of its expansion header at F0000 are not "
+                         "zero: they may belong to other data.") +
+             refusal;
+    case HeaderProblem::LengthMismatch:
+      return "The image is " + hex(check.imageLength) + " bytes long, but its expansion header counts " +
+             std::to_string(header.expansionCount) + " added blocks, which make " +
+             hex(expectedImageLength(header.expansionCount)) + " bytes." + refusal;
+    case HeaderProblem::PartialRoom:
+      return "The expansion header at F0000 counts " + hex(header.bytesUsed) +
+             " bytes used in the last block, which is not a whole number of rooms of that block." + refusal;
+  }
+  return refusal;
+}
+
+std::string roomSpaceFailureText(RoomSpaceStatus status, const HeaderCheck& check) {
+  switch (status) {
+    case RoomSpaceStatus::Done: return "";
+    case RoomSpaceStatus::ImageUnreadable:
+      return "The image could not be opened for reading and writing.\nThe room was not given space.";
+    case RoomSpaceStatus::HeaderUntrusted: return headerProblemText(check);
+    case RoomSpaceStatus::AllBlocksFull:
+      return "All of the space of the three ROM expansions has been used.\nNo more room data can be placed in the "
+             "image: a room's data cannot lie past 4001FF.";
+    case RoomSpaceStatus::ImageChanged:
+      return "The image was changed by another program while the question was open.\nThe room was not given space.";
+    case RoomSpaceStatus::ExpansionFailed:
+      return "The 8 megabits could not be added to the ROM (read-only file or disk full?).\nThe image keeps its old "
+             "length; the room was not given space.";
+    case RoomSpaceStatus::HeaderWriteFailed:
+      return "The expansion header at F0000 could not be written (read-only file or disk full?).\nThe image keeps "
+             "its old length; the room was not given space.";
+  }
+  return "The room was not given space.";
+}
+
+bool askInCreateDialog(Editor& editor, const char* question) {
+  return editor.platform->askYesNo(WindowId::CreateRoomDialog, question, "Message") == Answer::Yes;
+}
+
+void errorInCreateDialog(Editor& editor, const std::string& text) {
+  editor.platform->showMessage(WindowId::CreateRoomDialog, text, "Error", Icon::Error);
+}
+
+// "Use locations from buffer": the room shares the buffered room's data.
+bool shareBuffered(Editor& editor) {
   RoomContext context = roomContext(editor);
-  PlatformRoomQuestions questions(editor, WindowId::CreateRoomDialog);
-  if (!operation(context, questions)) return false;
+  switch (checkShareBufferedRoom(context)) {
+    case ShareCheck::BufferEmpty: errorInCreateDialog(editor, EmptyBufferMessage); return false;
+    case ShareCheck::OtherLevel:
+      if (!askInCreateDialog(editor, OtherLevelQuestion)) return false;
+      break;
+    case ShareCheck::Ready: break;
+  }
+  shareBufferedRoom(context);
+  refreshViews(editor);
+  return true;
+}
+
+// "Use nothing" and "Use data from buffer": the room gets space of its own, after the questions that the plan
+// calls for and the run's backup of the image; news of an expansion is owned by the main window.
+bool giveRoomSpace(Editor& editor, bool fromBuffer) {
+  RoomContext context = roomContext(editor);
+  RoomSpacePlan plan = planRoomSpace(context);
+  if (plan.status != RoomSpaceStatus::Done) {
+    errorInCreateDialog(editor, roomSpaceFailureText(plan.status, plan.check));
+    return false;
+  }
+  if (plan.expansion == Expansion::First && !askInCreateDialog(editor, FirstExpansionQuestion)) return false;
+  if (plan.expansion == Expansion::Next && !askInCreateDialog(editor, NextExpansionQuestion)) return false;
+  if (!backUpBeforeFirstWrite(editor, WindowId::CreateRoomDialog)) return false;
+  RoomSpaceResult result = commitRoomSpace(context, plan, fromBuffer);
+  if (result.status != RoomSpaceStatus::Done) {
+    errorInCreateDialog(editor, roomSpaceFailureText(result.status, result.check));
+    return false;
+  }
+  if (plan.expansion != Expansion::None)
+    editor.platform->showMessage(WindowId::Main, ExpansionCompleteMessage, "Message", Icon::None);
   refreshViews(editor);
   return true;
 }
@@ -77,10 +170,12 @@ bool roomPropertiesCommand(Editor& editor, int controlId, const ExitTicks& ticks
 
 bool createRoomCommand(Editor& editor, int controlId) {
   switch (controlId) {
-    case CreateRoomShareBuffered: return runCreateOperation(editor, shareBufferedRoom);
-    case CreateRoomFromBuffer: return runCreateOperation(editor, createRoomFromBuffer);
-    case CreateRoomUseNothing: return runCreateOperation(editor, allocateRoom);
+    case CreateRoomShareBuffered: return editor.platform && shareBuffered(editor);
+    case CreateRoomFromBuffer: return editor.platform && giveRoomSpace(editor, true);
+    case CreateRoomUseNothing: return editor.platform && giveRoomSpace(editor, false);
     case CreateRoomCancel: return true;
     default: return false;
   }
 }
+
+}  // namespace tolvane

@@ -6,6 +6,20 @@
 
 #include "shell/editor.h"
 
+namespace tolvane {
+
+inline constexpr const char* FirstExpansionQuestion =
+    "This is the first time you selected this option,\ntake note that if you decide to continue\nyour ROM will be "
+    "expanded by 8 megabits.";
+inline constexpr const char* NextExpansionQuestion =
+    "All of the space from the last ROM expansion has\nbeen used, if you continue another 8 megabits\nwill be added "
+    "to your ROM";
+inline constexpr const char* OtherLevelQuestion =
+    "The buffered room was not taken from this level,\nsome data may be incorrect, continue anyway?";
+inline constexpr const char* ExpansionCompleteMessage = "Rom expansion complete!";
+inline constexpr const char* EmptyBufferMessage =
+    "No room has been copied to the buffer yet.\nUse \"Copy Room to Buffer\" on the room whose data is to be shared.";
+
 // Control ids of dialog 700.
 inline constexpr int RoomPropertiesTop = 702;
 inline constexpr int RoomPropertiesBottom = 703;
@@ -52,3 +66,5 @@ bool roomPropertiesCommand(Editor& editor, int controlId, const ExitTicks& ticks
 
 // A button of dialog 800 pressed; true when the dialog closes (804, or 801-803 when the operation completed).
 bool createRoomCommand(Editor& editor, int controlId);
+
+}  // namespace tolvane

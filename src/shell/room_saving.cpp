@@ -2,10 +2,24 @@
 
 #include <string>
 
-#include "shell/image_backup_guard.h"
-#include "windows/map_data_window.h"
+#include "rom/image_file.h"
+
+namespace tolvane {
 
 namespace {
+
+// A sentence for the user, without a full stop, naming what went wrong.
+const char* describeImageStatus(ImageStatus status) {
+  switch (status) {
+    case ImageStatus::Done: return "";
+    case ImageStatus::OpenFailed: return "The image could not be opened for reading and writing";
+    case ImageStatus::NoDataSpace: return "The room has no data space in the image";
+    case ImageStatus::OutsideImage: return "The room's data location lies outside the image";
+    case ImageStatus::TablesNotLoaded: return "The level's room tables could not be read whole from the image";
+    case ImageStatus::WriteFailed: return "The image could not be written (read-only file or disk full?)";
+  }
+  return "Unknown error";
+}
 
 // Writes the current room. On success the room counts as unedited again; on failure the user is told why in
 // an "Error" box and mapChanged and the title stay, so the edits are not taken for saved.
@@ -52,3 +66,21 @@ void saveLevel(Editor& editor) {
     editor.platform->showMessage(WindowId::Main, std::string("Level not saved.\n") + describeImageStatus(status) + ".",
                                  "Error", Icon::Error);
 }
+
+bool backUpBeforeFirstWrite(Editor& editor, WindowId owner) {
+  if (editor.imageBackedUp) return true;
+  BackupStatus status = backupImage(editor.state.romPath);
+  if (status != BackupStatus::Done) {
+    std::string backup = backupPathFor(editor.state.romPath);
+    std::string problem = status == BackupStatus::CopyFailed
+                              ? "The image could not be copied to " + backup + " (read-only folder or disk full?)"
+                              : "The backup " + backup + " could not be put in place";
+    editor.platform->showMessage(owner, "The image was not changed: no backup could be made before writing.\n" +
+                                            problem + ".", "Error", Icon::Error);
+    return false;
+  }
+  editor.imageBackedUp = true;
+  return true;
+}
+
+}  // namespace tolvane

@@ -2,6 +2,8 @@
 // Saving the current room and the level's tables, and the question before the editor leaves an edited room.
 #include "shell/editor.h"
 
+namespace tolvane {
+
 // Asks "Map has been changed but not saved!..." when the room was edited and saves it on Yes. Returns false
 // only when the user chose to save and the save failed: the edits, mapChanged and the title are then kept, and
 // the caller stays in the room.
@@ -10,3 +12,10 @@ bool promptSaveIfChanged(Editor& editor);
 void saveMap(Editor& editor);
 // Save Level (402): the unsaved-room question, then the level's room tables; an "Error" box if they fail.
 void saveLevel(Editor& editor);
+
+// Before the editor first changes the image in a run (Save Map, Save Level, room space and expansion), it copies
+// the image to IMAGE.bak and checks the copy. True when the image may be written; when the copy cannot be made
+// the user is told in an "Error" box owned by `owner`, and nothing may be written.
+bool backUpBeforeFirstWrite(Editor& editor, WindowId owner);
+
+}  // namespace tolvane

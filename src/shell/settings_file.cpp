@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "rom/layout.h"
-#include "shell/editor_state.h"
+#include "shell/editor.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -145,3 +147,5 @@ void writeSettings(Editor& editor) {
                                  "Error", Icon::Error);
   }
 }
+
+}  // namespace tolvane

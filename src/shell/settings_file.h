@@ -8,12 +8,7 @@
 
 #include "shell/editor.h"
 
-inline constexpr const char* SettingsFileName = "tolme.dat";
-inline constexpr uint32_t SettingsFileSize = 4414;
-inline constexpr uint32_t SettingsHiddenOffset = 48;
-inline constexpr uint32_t SettingsOptionsOffset = 55;
-inline constexpr uint32_t SettingsStateOffset = 311;
-inline constexpr uint32_t SettingsFreedRoomsOffset = 316;
+namespace tolvane {
 
 // The image path up to its last "/" or "\" followed by "tolme.dat"; nothing when that would not fit in 255
 // characters.
@@ -23,3 +18,5 @@ std::optional<std::string> settingsPath(const std::string& romPath);
 void readSettings(Editor& editor);
 // Writes the kept fields into the existing file, as the two "on exit" options allow.
 void writeSettings(Editor& editor);
+
+}  // namespace tolvane

@@ -1,36 +1,16 @@
 #include "shell/start_up.h"
 
-#include "shell/command_line.h"
+#include <cstdio>
+
 #include "shell/commands.h"
+#include "shell/editor.h"
 #include "shell/settings_file.h"
+
+namespace tolvane {
 
 namespace {
 
 constexpr const char* FileNotValid = "File not valid!";
-
-// The five tool windows in the order they are made, with their position slots.
-struct ToolWindow {
-  WindowId window;
-  WindowSlot slot;
-};
-constexpr ToolWindow toolWindows[] = {
-    {WindowId::MapData, MapDataSlot},
-    {WindowId::TileSelection, TileSelectionSlot},
-    {WindowId::RoomSelection, RoomSelectionSlot},
-    {WindowId::ObjectSelection, ObjectSelectionSlot},
-    {WindowId::ObjectSelection2, ObjectSelection2Slot},
-};
-
-// The flag that records a tool window hidden; Object Selection 2 keeps its own in the option bytes.
-uint8_t hiddenFlag(const EditorState& state, WindowId window) {
-  switch (window) {
-    case WindowId::MapData: return state.windowHidden[0];
-    case WindowId::TileSelection: return state.windowHidden[1];
-    case WindowId::RoomSelection: return state.windowHidden[2];
-    case WindowId::ObjectSelection: return state.windowHidden[4];
-    default: return state.options[OptionFlags::objectSelection2Hidden];
-  }
-}
 
 // Takes the argument as the image path when it can be stored whole and opens for reading and writing;
 // otherwise says why (no owner: no window exists yet) and asks in "Open File".
@@ -75,18 +55,46 @@ int runEditor(Editor& editor, const std::string& argument) {
   if (!obtainRomPath(editor, argument)) return 1;
   readSettings(editor);
   state.rebuildGraphics = 1;
-  platform.createMainWindow(state.windowPositions[MainSlot]);
+  platform.createMainWindow(state.windowPositions[WindowSlot::Main]);
   initMenuChecks(editor);
   editor.directory = loadLevelDirectory(state.romPath);
   loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
   loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
-  for (const ToolWindow& tool : toolWindows) {
+  for (const ToolWindowInfo& tool : ToolWindows) {
     platform.createToolWindow(tool.window, state.windowPositions[tool.slot]);
     platform.showToolWindow(tool.window, true);
     // Only a flag of exactly 1 hides: any other value leaves the window shown.
-    if (hiddenFlag(state, tool.window) == 1) platform.showToolWindow(tool.window, false);
+    if (hiddenFlag(state, tool) == 1) platform.showToolWindow(tool.window, false);
   }
+  // The views are composed once the windows exist; from then on every change recomposes what it changed.
+  refreshViews(editor);
   int exitCode = platform.runMessageLoop();
   writeSettings(editor);
   return exitCode;
 }
+
+std::string_view argumentText(std::string_view commandLine) {
+  size_t at = commandLine.find(' ');
+  if (at == std::string_view::npos) return {};
+  at = commandLine.find_first_not_of(' ', at);
+  if (at == std::string_view::npos) return {};
+  return commandLine.substr(at);
+}
+
+bool romPathIsValid(const std::string& path) {
+  if (path.empty()) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb+");
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
+std::optional<std::string> romPathProblem(std::string_view path) {
+  if (path.size() > RomPathMaxLength)
+    return "The image path is " + std::to_string(path.size()) + " characters long; at most " +
+           std::to_string(RomPathMaxLength) + " are accepted.";
+  if (path.find('\0') != std::string_view::npos) return std::string("The image path contains a NUL character.");
+  return std::nullopt;
+}
+
+}  // namespace tolvane

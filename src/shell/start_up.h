@@ -1,8 +1,12 @@
 #pragma once
 // The whole life of the editor: obtaining the image path, loading, the message loop and shut-down.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/editor.h"
+
+namespace tolvane {
 
 // Controls of the "Open File" dialog (5000).
 inline constexpr int OpenFileOpenButton = 5001;
@@ -19,3 +23,16 @@ bool askRomPath(Editor& editor);
 
 // The dialog's "Open" command (button 5001 or Enter) with the edit box's text; true when the dialog closes.
 bool openFileCommand(Editor& editor, const std::string& typedText);
+
+// The image path from the command line, and the check that it names an image the editor can change.
+// The argument text of a whole command line: skip the program path up to the first blank (0x20; quotes are
+// not special), skip the blanks after it, keep the rest unchanged (trailing blanks included).
+std::string_view argumentText(std::string_view commandLine);
+
+// True when the file opens for reading and writing (an existing file); it is closed again at once.
+bool romPathIsValid(const std::string& path);
+
+// Why an argument cannot be the image path, or nothing when it can be stored whole.
+std::optional<std::string> romPathProblem(std::string_view path);
+
+}  // namespace tolvane

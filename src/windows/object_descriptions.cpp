@@ -1,6 +1,8 @@
-#include "windows/object_descriptions.h"
+#include "windows/tool_windows.h"
 
 #include <array>
+
+namespace tolvane {
 
 namespace {
 
@@ -76,3 +78,5 @@ std::string objectCodeText(ObjectSet set, uint8_t code) {
   text += objectDescription(set, code);
   return text;
 }
+
+}  // namespace tolvane

@@ -1,11 +1,61 @@
 #pragma once
-// Events that all five tool windows handle alike. A left-button release in any window goes to
-// leftButtonReleased (shell/main_window.h).
+// The behaviour of the five tool windows: painting in Map Data, choosing in the selection windows, and the
+// events all of them handle alike. A left-button release in any window goes to leftButtonReleased
+// (shell/commands.h).
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "shell/editor.h"
 
-// A paint request of any tool window: redraws all five views.
-void toolWindowPaintRequested(Editor& editor);
+namespace tolvane {
+
+// The built-in texts that describe the object codes of both object sets.
+enum class ObjectSet { Set1 = 1, Set2 = 2 };
+
+inline constexpr std::string_view UnknownObjectText = "Nothing is known about this object.";
+
+// The text of a code of a set: its own text, or the shared default for codes without one. Never empty.
+std::string_view objectDescription(ObjectSet set, uint8_t code);
+
+// "%02X: %s": the code as two upper-case hexadecimal digits, a colon, a blank and its description.
+std::string objectCodeText(ObjectSet set, uint8_t code);
+
 // A tool window's client origin moved to (x, y) in the main window's client area: records its position slot.
 void toolWindowMoved(Editor& editor, WindowId window, uint16_t x, uint16_t y);
+
+// The Map Data window: painting the current room with the mouse, and describing a cell's objects. Positions
+// are client pixels (256 x 176); the window system forwards only events inside the client area.
+
+// Left button pressed: painting starts and the cell under the pointer is painted.
+void mapDataLeftButtonDown(Editor& editor, uint16_t x, uint16_t y);
+// Pointer moved: paints the cell under it while painting is on (a button need not be held).
+void mapDataMouseMoved(Editor& editor, uint16_t x, uint16_t y);
+// Right button pressed: a "Message" box with the two object codes of the cell and their descriptions.
+void mapDataRightButtonDown(Editor& editor, uint16_t x, uint16_t y);
+
+// One paint step: writes the selection into the cell by selectionMode, ends painting on the left or top pixel
+// edge, marks the room changed (title once), redraws.
+void paintStep(Editor& editor, uint16_t x, uint16_t y);
+// "%02X: %s\n%02X: %s" for the cell at (x, y): set 1 code and text, then set 2 code and text.
+std::string cellDescription(const Editor& editor, uint16_t x, uint16_t y);
+
+// The Tile Selection, Object Selection, Object Selection 2 and Room Selection windows: clicks choose what the
+// Map Data window paints and which room it shows. Positions are client pixels (256 x 256 for the sheets,
+// 128 x 128 for the room map); the window system forwards only events inside the client area.
+// Tile Selection, left click: selects the tile under the pointer (mode Tile) and redraws.
+void tileSelectionLeftClick(Editor& editor, uint16_t x, uint16_t y);
+// Object Selection (Set1) or Object Selection 2 (Set2), left click: selects the code under the pointer (mode
+// Object1 or Object2) and redraws.
+void objectSelectionLeftClick(Editor& editor, ObjectSet set, uint16_t x, uint16_t y);
+// Object Selection (Set1) or Object Selection 2 (Set2), right click: a "Message" box owned by that window with
+// "%02X: %s" for the code under the pointer; the selection stays.
+void objectSelectionRightClick(Editor& editor, ObjectSet set, uint16_t x, uint16_t y);
+// Room Selection, left click: asks to save unsaved edits, makes the room under the pointer current, reloads it.
+void roomSelectionLeftClick(Editor& editor, uint16_t x, uint16_t y);
+// Room Selection, right click: the Room Properties dialog for the current room (wherever the click was).
+void roomSelectionRightClick(Editor& editor);
+
+
+
+}  // namespace tolvane

@@ -2,8 +2,9 @@
 
 #include "cli_fixture.h"
 #include "rom/layout.h"
-#include "rom/level_directory.h"
 #include "rom/room_data.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -97,3 +98,5 @@ TEST_F(CliErrors, DamagedImagesAreRefusedOrDrawnNeverCrash) {
   }
   EXPECT_EQ(runCli({"sheet", q(noise), "4", "objects1", q(png)}).status, 0);  // sheets are always defined
 }
+
+}  // namespace tolvane

@@ -13,6 +13,8 @@
 #include "cli_runner.h"
 #include "support/synthetic_image.h"
 
+namespace tolvane {
+
 inline QString q(const std::string& text) { return QString::fromStdString(text); }
 
 // Every 5-bit channel widened as (c << 3) | (c >> 2).
@@ -44,3 +46,5 @@ inline std::pair<int, int> pngDepthAndColourType(const std::string& path) {
   if (bytes.size() < 26) return {0, 0};
   return {bytes[24], bytes[25]};
 }
+
+}  // namespace tolvane

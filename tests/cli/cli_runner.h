@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace tolvane {
+
 struct CliResult {
   int status = -1;
   std::string out;
@@ -23,3 +25,5 @@ inline CliResult runCli(const QStringList& arguments) {
   result.err = process.readAllStandardError().toStdString();
   return result;
 }
+
+}  // namespace tolvane

@@ -1,14 +1,14 @@
 #include <memory>
 #include <vector>
 
-#include "builtin_pictures.h"
+#include "graphics/builtin_pictures.h"
 #include "cli_fixture.h"
-#include "graphics/bitmap_picture.h"
 #include "graphics/views.h"
 #include "rom/layout.h"
-#include "rom/level_directory.h"
 #include "rom/room_data.h"
 #include "shell/settings_file.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -134,3 +134,5 @@ TEST_F(CliPictures, MapImageShowsTheMarkersAndTheCurrentRoomInverted) {
   QImage inverted(q(out("map.png")));
   EXPECT_EQ(inverted.pixel(3, 3) & 0xFFFFFF, 0xFFFFFFu);  // room 0 has no data: black, inverted
 }
+
+}  // namespace tolvane

@@ -6,6 +6,8 @@
 
 #include "cli_fixture.h"
 
+namespace tolvane {
+
 TEST(CliInfo, PrintsSizeDirectorySlotsAndTheExpansionHeader) {
   SyntheticImage image = SyntheticImage::standard();
   image.setSlot(10, 13, 0x12345);
@@ -89,3 +91,5 @@ TEST(CliReading, RefusesDamagedImagesAndBadArguments) {
   EXPECT_EQ(readFile(good), image.bytes);
   EXPECT_EQ(readFile(inDirectory), cut);
 }
+
+}  // namespace tolvane

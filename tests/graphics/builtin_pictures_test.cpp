@@ -1,4 +1,4 @@
-#include "builtin_pictures.h"
+#include "graphics/builtin_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,10 @@
 #include <set>
 #include <vector>
 
-#include "graphics/bitmap_picture.h"
 #include "graphics/views.h"
 #include "graphics_fixture.h"
+
+namespace tolvane {
 
 TEST(BuiltinPictures, MarkerStripIsDrawnAsDescribed) {
   std::array<uint16_t, MarkerStripWidth * MarkerStripHeight> strip{};
@@ -54,3 +55,5 @@ TEST(BuiltinPictures, BitmapReaderRefusesWhatIsNotSuchABitmap) {
   EXPECT_TRUE(builtinPictureFile(4003).empty());
   EXPECT_FALSE(loadBuiltinPicture(4003, 256, 256, pixels));
 }
+
+}  // namespace tolvane

@@ -4,12 +4,13 @@
 #include <memory>
 #include <set>
 
-#include "graphics/demo_image.h"
-#include "graphics/demo_world.h"
+#include "demo/demo_image.h"
 #include "graphics/views.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
 #include "support/synthetic_image.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -106,3 +107,5 @@ TEST_F(DemoImage, EveryCodeInUseHasAPictureAndEveryLevelItsOwnColours) {
   }
   EXPECT_EQ(tileSheets.size(), size_t(LevelCount));
 }
+
+}  // namespace tolvane

@@ -4,8 +4,10 @@
 
 #include <string>
 
-#include "graphics/tile_sheet.h"
+#include "graphics/sheet_assembly.h"
 #include "support/synthetic_graphics.h"
+
+namespace tolvane {
 
 // The 64 entries of the 8x8 square at (x, y).
 inline TileIndices squareAt(const TileSheet& sheet, int x, int y, int subtract = 0) {
@@ -42,3 +44,5 @@ inline uint16_t markerPixel(int marker, int x, int y, uint16_t ink) {
   bool top = (marker & 8) && y == 0 && (x == 3 || x == 4);
   return square || right || left || bottom || top ? ink : 0;
 }
+
+}  // namespace tolvane

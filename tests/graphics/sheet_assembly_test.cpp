@@ -7,6 +7,8 @@
 #include "graphics_fixture.h"
 #include "rom/layout.h"
 
+namespace tolvane {
+
 namespace {
 
 constexpr uint32_t Lists = 0x30000;  // object set 1 lists, 0x40 bytes a code
@@ -229,3 +231,5 @@ TEST(SheetAssemblyDamage, RandomAndMissingImagesGiveFullyDefinedSheets) {
     }
   }
 }
+
+}  // namespace tolvane

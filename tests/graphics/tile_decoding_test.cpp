@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "graphics/palette.h"
-#include "graphics/tile_sheet.h"
+#include "graphics/sheet_assembly.h"
 #include "graphics_fixture.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -141,3 +142,5 @@ TEST(FinishSheet, ColoursWithTheLevelsPaletteAndCopiesEveryPixel) {
   EXPECT_EQ(pixels[SheetPixels - 1], 0x001F);
   EXPECT_EQ(pixels, sheet);
 }
+
+}  // namespace tolvane

@@ -6,14 +6,14 @@
 #include <random>
 #include <set>
 
-#include "builtin_pictures.h"
-#include "graphics/bitmap_picture.h"
-#include "graphics/demo_image.h"
+#include "graphics/builtin_pictures.h"
+#include "demo/demo_image.h"
 #include "graphics_fixture.h"
 #include "rom/layout.h"
 #include "shell/editor.h"
-#include "shell/refresh_views.h"
 #include "support/synthetic_image.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -196,3 +196,5 @@ TEST_F(Composition, RoomMapShowsMarkersByExitsBlackForEmptyRoomsAndInvertsTheCur
       EXPECT_EQ(square(5, x, y), 0x7FFF);
     }
 }
+
+}  // namespace tolvane

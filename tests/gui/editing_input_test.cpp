@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include "gui/gui_fixture.h"
-#include "windows/object_descriptions.h"
+#include "windows/tool_windows.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -33,9 +35,9 @@ TEST_F(GuiTest, LeftClicksSelectWhatIsUnderThePointer) {
     uint8_t value;
     int mode;  // -1: the click leaves selectionMode alone
   } cases[] = {
-      {WindowId::TileSelection, {40, 20}, &EditorState::selectedTile, 0x12, Tile},
-      {WindowId::ObjectSelection, {17, 33}, &EditorState::selectedObject, 0x21, Object1},
-      {WindowId::ObjectSelection2, {255, 255}, &EditorState::selectedObject, 0xFF, Object2},
+      {WindowId::TileSelection, {40, 20}, &EditorState::selectedTile, 0x12, SelectionMode::Tile},
+      {WindowId::ObjectSelection, {17, 33}, &EditorState::selectedObject, 0x21, SelectionMode::Object1},
+      {WindowId::ObjectSelection2, {255, 255}, &EditorState::selectedObject, 0xFF, SelectionMode::Object2},
       {WindowId::RoomSelection, {127, 127}, &EditorState::currentRoom, 0xFF, -1},
       {WindowId::RoomSelection, {8, 0}, &EditorState::currentRoom, 0x01, -1},
       {WindowId::RoomSelection, {0, 8}, &EditorState::currentRoom, 0x10, -1},
@@ -146,10 +148,10 @@ TEST_F(GuiTest, RightClicksDescribeInBoxesOwnedByTheClickedWindowWhileViewsRepai
   run.run(image, [&] {
     Editor& editor = run.editor();
     editor.state.selectedObject = 0x44;
-    editor.state.selectionMode = Object1;
+    editor.state.selectionMode = SelectionMode::Object1;
     click(run.front(WindowId::ObjectSelection), QPoint(0, 0), Qt::RightButton);
     EXPECT_EQ(editor.state.selectedObject, 0x44);
-    EXPECT_EQ(editor.state.selectionMode, Object1);
+    EXPECT_EQ(editor.state.selectionMode, SelectionMode::Object1);
     editor.room.cells[35].objects = 0xFFFF;
     click(run.front(WindowId::MapData), cellCentre(35), Qt::RightButton);
     click(run.front(WindowId::TileSelection), QPoint(3, 3), Qt::RightButton);  // nothing in Tile Selection
@@ -169,3 +171,5 @@ TEST_F(GuiTest, RightClicksDescribeInBoxesOwnedByTheClickedWindowWhileViewsRepai
 }
 
 }  // namespace
+
+}  // namespace tolvane

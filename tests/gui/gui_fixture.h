@@ -6,6 +6,8 @@
 #include "gui/gui_session.h"
 #include "support/synthetic_image.h"
 
+namespace tolvane {
+
 class GuiTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -22,3 +24,5 @@ protected:
   std::string image;
   EditorRun run;
 };
+
+}  // namespace tolvane

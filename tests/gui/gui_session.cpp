@@ -11,9 +11,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "platform/qt/template_dialog.h"
+#include "platform/qt/dialogs.h"
 #include "shell/settings_file.h"
 #include "shell/start_up.h"
+
+namespace tolvane {
 
 void ensureGuiApplication() {
   static int argc = 1;
@@ -181,3 +183,5 @@ QRgb shownColour(uint16_t rgb555) {
   auto widen = [](int c) { return (c << 3) | (c >> 2); };
   return qRgb(widen((rgb555 >> 10) & 31), widen((rgb555 >> 5) & 31), widen(rgb555 & 31));
 }
+
+}  // namespace tolvane

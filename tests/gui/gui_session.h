@@ -16,11 +16,13 @@
 #include "platform/qt/editor_window.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/tool_window.h"
-#include "platform/qt/view_widget.h"
 #include "shell/editor.h"
 
 class QWidget;
 class QTimer;
+
+namespace tolvane {
+
 
 // Texts in test messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -111,3 +113,5 @@ QRgb shownColour(uint16_t rgb555);
 // Settings bytes that place the main window at (30, 40) of the screen and the tool windows so that each shows a
 // part of itself in it.
 void writeSpreadSettings(const std::string& imagePath);
+
+}  // namespace tolvane

@@ -9,6 +9,8 @@
 
 #include "gui/gui_fixture.h"
 
+namespace tolvane {
+
 namespace {
 
 constexpr const char* UnsavedQuestion = "Map has been changed but not saved!\nWould you like to save now?";
@@ -164,3 +166,5 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
 }
 
 }  // namespace
+
+}  // namespace tolvane

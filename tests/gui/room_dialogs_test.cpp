@@ -7,9 +7,12 @@
 #include <QTest>
 
 #include "gui/gui_fixture.h"
+#include "shell/room_dialogs.h"
 #include "rom/layout.h"
-#include "platform/qt/template_dialog.h"
+#include "platform/qt/dialogs.h"
 #include "rom/room_management.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -112,3 +115,5 @@ TEST_F(GuiTest, DialogsAreLaidOutInDialogUnitsOfTheirFont) {
 }
 
 }  // namespace
+
+}  // namespace tolvane

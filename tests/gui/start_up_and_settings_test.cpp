@@ -7,6 +7,8 @@
 
 #include "gui/gui_fixture.h"
 
+namespace tolvane {
+
 namespace {
 
 QLineEdit* pathField(QWidget* dialog) { return dialog->findChild<QLineEdit*>("5002"); }
@@ -86,7 +88,7 @@ TEST_F(GuiTest, ClosingWritesTheSettingsAndTheNextRunRestoresWindowsLevelRoomAnd
   ASSERT_EQ(settings.size(), 4414u);
   EXPECT_EQ(std::vector<uint8_t>(settings.begin() + 8, settings.begin() + 12), (std::vector<uint8_t>{100, 0, 60, 0}));
   EXPECT_EQ(std::vector<uint8_t>(settings.begin() + 311, settings.begin() + 316),
-            (std::vector<uint8_t>{0x83, 0x12, 2, 0x21, Object1}));
+            (std::vector<uint8_t>{0x83, 0x12, 2, 0x21, SelectionMode::Object1}));
 
   EditorRun next;
   next.run(image, [&] {
@@ -96,7 +98,7 @@ TEST_F(GuiTest, ClosingWritesTheSettingsAndTheNextRunRestoresWindowsLevelRoomAnd
     EXPECT_EQ(state.currentRoom, 0x83);
     EXPECT_EQ(state.selectedTile, 0x12);
     EXPECT_EQ(state.selectedObject, 0x21);
-    EXPECT_EQ(state.selectionMode, Object1);
+    EXPECT_EQ(state.selectionMode, SelectionMode::Object1);
     EXPECT_TRUE(next.mainWindow()->action(4005)->isChecked());
   });
 }
@@ -152,3 +154,5 @@ TEST_F(GuiTest, WindowsStandWhereTheirPackedPlacesSayAndDragsStayInsideTheClient
 }
 
 }  // namespace
+
+}  // namespace tolvane

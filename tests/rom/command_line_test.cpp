@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "shell/command_line.h"
-#include "shell/editor_state.h"
+#include "shell/start_up.h"
+#include "shell/editor.h"
 #include "support/synthetic_image.h"
+
+namespace tolvane {
 
 TEST(CommandLine, ArgumentTextFollowsTheBlankRule) {
   struct Case { const char* line; const char* argument; };
@@ -36,3 +38,5 @@ TEST(CommandLine, PathsLongerThanTheFieldAreRefusedNotCut) {
   ASSERT_TRUE(problem);
   EXPECT_NE(problem->find("256 characters"), std::string::npos) << *problem;
 }
+
+}  // namespace tolvane

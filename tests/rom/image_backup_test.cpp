@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "rom/image_backup.h"
+#include "rom/image_file.h"
 #include "support/file_size_limit.h"
 #include "support/synthetic_image.h"
+
+namespace tolvane {
 
 TEST(ImageBackup, CopiesTheImageBesideItAndReplacesAnOlderCopy) {
   TempDir dir;
@@ -10,22 +12,22 @@ TEST(ImageBackup, CopiesTheImageBesideItAndReplacesAnOlderCopy) {
   for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7);
   std::string path = dir.write("game image.bin", image);
   dir.write("game image.bin.bak", {1, 2, 3});
-  EXPECT_FALSE(backupImage(path));
+  EXPECT_EQ(backupImage(path), BackupStatus::Done);
   EXPECT_EQ(readFile(dir.file("game image.bin.bak")), image);
   EXPECT_FALSE(std::filesystem::exists(dir.file("game image.bin.bak.partial")));
 }
 
-TEST(ImageBackup, ACopyThatCannotBeMadeLeavesTheOlderBackupAndSaysSo) {
+TEST(ImageBackup, ACopyThatCannotBeMadeLeavesTheOlderBackup) {
   TempDir dir;
   std::string path = dir.write("game.bin", std::vector<uint8_t>(0x20000, 0x5A));
   dir.write("game.bin.bak", {9, 9});
   {
     FileSizeLimit limit(0x10000);
-    auto problem = backupImage(path);
-    ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find("game.bin.bak"), std::string::npos) << *problem;
+    EXPECT_EQ(backupImage(path), BackupStatus::CopyFailed);
   }
   EXPECT_EQ(readFile(dir.file("game.bin.bak")), (std::vector<uint8_t>{9, 9}));
   EXPECT_FALSE(std::filesystem::exists(dir.file("game.bin.bak.partial")));
-  EXPECT_TRUE(backupImage(dir.file("missing.bin")));
+  EXPECT_EQ(backupImage(dir.file("missing.bin")), BackupStatus::CopyFailed);
 }
+
+}  // namespace tolvane

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "rom/image_file.h"
-#include "rom/level_directory.h"
+#include "rom/layout.h"
 #include "rom/room_data.h"
 #include "support/file_size_limit.h"
 #include "support/synthetic_image.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -246,3 +248,5 @@ TEST(ImageFile, AReaderNeverWrites) {
   EXPECT_TRUE(image->close());
   EXPECT_EQ(readFile(path), bytes);
 }
+
+}  // namespace tolvane

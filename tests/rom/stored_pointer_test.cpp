@@ -2,6 +2,8 @@
 
 #include "rom/layout.h"
 
+namespace tolvane {
+
 TEST(StoredPointer, TranslatesTheWorkedValuesBothWays) {
   struct Case { uint8_t bytes[3]; uint32_t offset; };
   const Case cases[] = {
@@ -32,3 +34,5 @@ TEST(StoredPointer, PointersBelowTheRomAreNotAddressable) {
   const uint8_t belowRom[][3] = {{0, 0, 0}, {0xFF, 0xFF, 0xBF}, {0xFF, 0xFD, 0xBF}};
   for (const auto& bytes : belowRom) EXPECT_FALSE(isAddressableOffset(readStoredPointer(bytes)));
 }
+
+}  // namespace tolvane

@@ -3,14 +3,14 @@
 // and only for an expansion.
 #include <functional>
 
-#include "menu_resource.h"
-#include "rom/expansion_header.h"
+#include "resources/menu_resource.h"
+#include "rom/room_management.h"
 #include "shell/commands.h"
-#include "shell/main_window.h"
 #include "shell/room_dialogs.h"
 #include "shell_fixture.h"
-#include "windows/map_data_window.h"
-#include "windows/selection_windows.h"
+#include "windows/tool_windows.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -113,3 +113,5 @@ TEST_P(ByteOwnership, OnlyTheOperationsOwnBytesChange) {
 
 INSTANTIATE_TEST_SUITE_P(EditingOperations, ByteOwnership, ::testing::ValuesIn(Operations),
                          [](const auto& info) { return "Operation" + std::to_string(info.index); });
+
+}  // namespace tolvane

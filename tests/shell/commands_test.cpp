@@ -2,11 +2,12 @@
 // questions and failures, Exit, and the start-up marks.
 #include <filesystem>
 
-#include "menu_resource.h"
+#include "resources/menu_resource.h"
 #include "shell/commands.h"
-#include "shell/main_window.h"
 #include "shell_fixture.h"
-#include "windows/map_data_window.h"
+#include "windows/tool_windows.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(CommandsTest, SavesThatFailSayWhyAndKeepTheEditsMarked) {
 
     dispatchCommand(editor, WindowId::Main, CommandSaveMap);
     platform.answers({Answer::Yes});
-    mainWindowKey(editor, VirtualKeyLeft);  // Yes, and the save fails: the editor stays in the room
+    navigateRoom(editor, Direction::Left);  // Yes, and the save fails: the editor stays in the room
     EXPECT_EQ(editor.state.currentRoom, 0x44);
     platform.answers({Answer::Yes});
     dispatchCommand(editor, WindowId::Main, 4003);
@@ -207,7 +208,7 @@ TEST_F(CommandsTest, SavesThatFailSayWhyAndKeepTheEditsMarked) {
 
     // Answering No leaves the room as the user asked.
     platform.answers({Answer::No});
-    mainWindowKey(editor, VirtualKeyLeft);
+    navigateRoom(editor, Direction::Left);
     EXPECT_EQ(editor.state.currentRoom, 0x43);
     EXPECT_EQ(editor.state.mapChanged, 0);
   }
@@ -262,3 +263,5 @@ TEST_F(CommandsTest, StartUpMarksFollowTheFlagsInTheirOrder) {
 }
 
 }  // namespace
+
+}  // namespace tolvane

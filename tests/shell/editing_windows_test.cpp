@@ -1,11 +1,10 @@
 // The Map Data window's paint steps and cell description, the four selection windows, the tool windows' moves,
 // and the object descriptions.
-#include "shell/main_window.h"
+#include "shell/commands.h"
 #include "shell_fixture.h"
-#include "windows/map_data_window.h"
-#include "windows/object_descriptions.h"
-#include "windows/selection_windows.h"
 #include "windows/tool_windows.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -32,21 +31,21 @@ TEST_F(MapDataTest, PaintStepsWriteTheCellUnderEachEventByMode) {
     uint8_t paintingAfter;
   };
   const Case cases[] = {
-      {"click then drag", Tile, {{Event::Press, 5, 5}, {Event::Move, 21, 5}},
+      {"click then drag", SelectionMode::Tile, {{Event::Press, 5, 5}, {Event::Move, 21, 5}},
        {{0, {0x3C, 0x12FF}}, {1, {0x3C, 0x12FF}}}, 1},
-      {"left edge ends painting", Tile, {{Event::Press, 0, 40}, {Event::Move, 20, 40}}, {{32, {0x3C, 0x12FF}}}, 0},
-      {"top edge ends painting", Tile, {{Event::Press, 50, 0}, {Event::Move, 50, 20}}, {{3, {0x3C, 0x12FF}}}, 0},
-      {"right and bottom edges do not", Tile, {{Event::Press, 255, 175}, {Event::Move, 240, 160}},
+      {"left edge ends painting", SelectionMode::Tile, {{Event::Press, 0, 40}, {Event::Move, 20, 40}}, {{32, {0x3C, 0x12FF}}}, 0},
+      {"top edge ends painting", SelectionMode::Tile, {{Event::Press, 50, 0}, {Event::Move, 50, 20}}, {{3, {0x3C, 0x12FF}}}, 0},
+      {"right and bottom edges do not", SelectionMode::Tile, {{Event::Press, 255, 175}, {Event::Move, 240, 160}},
        {{175, {0x3C, 0x12FF}}}, 1},
-      {"only cells under events", Tile,
+      {"only cells under events", SelectionMode::Tile,
        {{Event::Press, 20, 10}, {Event::Move, 60, 10}, {Event::Move, 100, 10}},
        {{1, {0x3C, 0x12FF}}, {3, {0x3C, 0x12FF}}, {6, {0x3C, 0x12FF}}}, 1},
-      {"object set 1 keeps set 2", Object1, {{Event::Press, 5, 5}}, {{0, {0x00, 0x1205}}}, 1},
-      {"object set 2 keeps set 1", Object2, {{Event::Press, 5, 5}}, {{0, {0x00, 0x05FF}}}, 1},
-      {"moves without painting write nothing", Tile, {{Event::Move, 5, 5}, {Event::Move, 30, 30}}, {}, 0},
-      {"release ends the drag", Tile, {{Event::Press, 5, 5}, {Event::Release, 0, 0}, {Event::Move, 21, 5}},
+      {"object set 1 keeps set 2", SelectionMode::Object1, {{Event::Press, 5, 5}}, {{0, {0x00, 0x1205}}}, 1},
+      {"object set 2 keeps set 1", SelectionMode::Object2, {{Event::Press, 5, 5}}, {{0, {0x00, 0x05FF}}}, 1},
+      {"moves without painting write nothing", SelectionMode::Tile, {{Event::Move, 5, 5}, {Event::Move, 30, 30}}, {}, 0},
+      {"release ends the drag", SelectionMode::Tile, {{Event::Press, 5, 5}, {Event::Release, 0, 0}, {Event::Move, 21, 5}},
        {{0, {0x3C, 0x12FF}}}, 0},
-      {"events outside the client area write nothing", Tile,
+      {"events outside the client area write nothing", SelectionMode::Tile,
        {{Event::Press, 5, 176}, {Event::Move, 256, 5}, {Event::Move, 300, 300}}, {}, 0},
       {"a mode out of range writes nothing", 7, {{Event::Press, 5, 5}}, {}, 1},
   };
@@ -131,18 +130,18 @@ TEST_F(SelectionTest, LeftClicksSelectTheCellUnderThePointerAndItsMode) {
     uint8_t tile, object, mode;
   };
   const Case cases[] = {
-      {"tile", 40, 20, 0x12, 0x77, Tile},
-      {"tile", 255, 255, 0xFF, 0x77, Tile},
-      {"object 1", 16, 0, 0x66, 0x01, Object1},
-      {"object 2", 255, 255, 0x66, 0xFF, Object2},
-      {"object 2", 300, 10, 0x66, 0x77, Tile},  // outside the sheet: nothing happens
+      {"tile", 40, 20, 0x12, 0x77, SelectionMode::Tile},
+      {"tile", 255, 255, 0xFF, 0x77, SelectionMode::Tile},
+      {"object 1", 16, 0, 0x66, 0x01, SelectionMode::Object1},
+      {"object 2", 255, 255, 0x66, 0xFF, SelectionMode::Object2},
+      {"object 2", 300, 10, 0x66, 0x77, SelectionMode::Tile},  // outside the sheet: nothing happens
   };
   openImage();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window << " " << c.x << "," << c.y);
     editor.state.selectedTile = 0x66;
     editor.state.selectedObject = 0x77;
-    editor.state.selectionMode = Tile;
+    editor.state.selectionMode = SelectionMode::Tile;
     int repaints = platform.repaints;
     std::string window = c.window;
     if (window == "tile") tileSelectionLeftClick(editor, c.x, c.y);
@@ -162,7 +161,7 @@ TEST_F(SelectionTest, LeftClicksSelectTheCellUnderThePointerAndItsMode) {
 TEST_F(SelectionTest, RightClicksDescribeTheCodeInTheWindowsOwnSetAndKeepTheSelection) {
   openImage();
   editor.state.selectedObject = 0x42;
-  editor.state.selectionMode = Object2;
+  editor.state.selectionMode = SelectionMode::Object2;
   objectSelectionRightClick(editor, ObjectSet::Set1, 0, 0);
   objectSelectionRightClick(editor, ObjectSet::Set2, 5 * 16 + 15, 15);
   objectSelectionRightClick(editor, ObjectSet::Set1, 15 * 16, 5 * 16);  // 0x5F
@@ -172,7 +171,7 @@ TEST_F(SelectionTest, RightClicksDescribeTheCodeInTheWindowsOwnSetAndKeepTheSele
   EXPECT_EQ(platform.boxes[0].owner, WindowId::ObjectSelection);
   EXPECT_EQ(platform.boxes[1].owner, WindowId::ObjectSelection2);
   EXPECT_EQ(editor.state.selectedObject, 0x42);
-  EXPECT_EQ(editor.state.selectionMode, Object2);
+  EXPECT_EQ(editor.state.selectionMode, SelectionMode::Object2);
 }
 
 TEST_F(SelectionTest, RoomClicksAskThenLoadTheRoomUnderThePointerAndRedrawTwice) {
@@ -222,9 +221,6 @@ TEST_F(SelectionTest, ToolWindowMovesAndPaintsAndReleases) {
   }
   EXPECT_EQ(editor.state.windowPositions[0], 0u);
   EXPECT_EQ(editor.state.windowPositions[6], 0u);
-  int repaints = platform.repaints;
-  toolWindowPaintRequested(editor);
-  EXPECT_EQ(platform.repaints, repaints + 1);
   // A drag begun in Map Data ends when the button is released over a selection window.
   mapDataLeftButtonDown(editor, 30, 30);
   leftButtonReleased(editor);
@@ -272,3 +268,5 @@ TEST(ObjectDescriptions, KnownTextsSharedTextsAndTheDefault) {
 }
 
 }  // namespace
+
+}  // namespace tolvane

@@ -2,10 +2,11 @@
 // and that menu and accelerator data agree.
 #include <set>
 
-#include "accelerator_table.h"
-#include "menu_resource.h"
-#include "shell/main_window.h"
+#include "resources/menu_resource.h"
+#include "shell/commands.h"
 #include "shell_fixture.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -35,25 +36,25 @@ class NavigationTest : public ShellTest {};
 TEST_F(NavigationTest, ArrowKeysMoveOneRoomStopAtTheEdgesAndAlwaysAskReloadAndRedraw) {
   struct Case {
     uint8_t from;
-    int key;
+    Direction key;
     uint8_t to;
   };
   const Case cases[] = {
-      {0x34, VirtualKeyLeft, 0x33}, {0x34, VirtualKeyRight, 0x35}, {0x34, VirtualKeyUp, 0x24},
-      {0x34, VirtualKeyDown, 0x44}, {0x95, VirtualKeyUp, 0x85},    {0xEF, VirtualKeyDown, 0xFF},
-      {0x3F, VirtualKeyRight, 0x3F}, {0x30, VirtualKeyLeft, 0x30}, {0x05, VirtualKeyUp, 0x05},
-      {0xF0, VirtualKeyDown, 0xF0}, {0xFF, VirtualKeyRight, 0xFF}, {0x00, VirtualKeyUp, 0x00},
+      {0x34, Direction::Left, 0x33}, {0x34, Direction::Right, 0x35}, {0x34, Direction::Up, 0x24},
+      {0x34, Direction::Down, 0x44}, {0x95, Direction::Up, 0x85},    {0xEF, Direction::Down, 0xFF},
+      {0x3F, Direction::Right, 0x3F}, {0x30, Direction::Left, 0x30}, {0x05, Direction::Up, 0x05},
+      {0xF0, Direction::Down, 0xF0}, {0xFF, Direction::Right, 0xFF}, {0x00, Direction::Up, 0x00},
   };
   openImage(3);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << int(c.from) << " key " << c.key);
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.from) << " key " << int(c.key));
     editor.state.currentRoom = c.from;
     editor.room.cells[7].tile = 0xEE;  // an edit the user declines to save
     editor.state.mapChanged = 1;
     platform.titles[WindowId::MapData] = "Map Data (Changed)";
     platform.answers({Answer::No});
     int repaints = platform.repaints;
-    mainWindowKey(editor, c.key);
+    navigateRoom(editor, c.key);
     EXPECT_EQ(platform.shown(),
               (Messages{UnsavedQuestion}));
     EXPECT_EQ(editor.state.currentRoom, c.to);
@@ -68,13 +69,6 @@ TEST_F(NavigationTest, ArrowKeysMoveOneRoomStopAtTheEdgesAndAlwaysAskReloadAndRe
 
 TEST_F(NavigationTest, OtherEventsOfTheMainWindow) {
   openImage();
-  editor.state.currentRoom = 0x34;
-  int repaints = platform.repaints;
-  for (int key : {0x41, 0x0D, 0x24, 0x29, 0x4D}) mainWindowKey(editor, key);  // 'M' arrives as a command only
-  EXPECT_EQ(editor.state.currentRoom, 0x34);
-  EXPECT_EQ(platform.repaints, repaints);
-  EXPECT_TRUE(platform.boxes.empty());
-
   mainWindowMoved(editor, 103, 121);
   mainWindowSized(editor, 0x0280, 0x01B0);
   EXPECT_EQ(editor.state.windowPositions[0], 100u | 100u << 16);
@@ -84,7 +78,6 @@ TEST_F(NavigationTest, OtherEventsOfTheMainWindow) {
   EXPECT_EQ(editor.state.painting, 0);
   mainWindowCommand(editor, CommandSaveMap);
   EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map saved."}}));
-  EXPECT_EQ(mainWindowDestroyed(editor), 0);
 }
 
 // Each accelerator key is the key hint of its menu item, and every menu item has a command id of its own.
@@ -122,3 +115,5 @@ TEST(MenuResource, AcceleratorKeysMatchTheKeyHintsOfTheirItems) {
 }
 
 }  // namespace
+
+}  // namespace tolvane

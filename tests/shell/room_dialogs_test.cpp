@@ -1,11 +1,13 @@
 // The Room Properties and Create room dialogs as the window layer drives them: what dialog 700 shows, what
 // each button does, and which boxes the operations put up, with their owners.
-#include "rom/image_backup.h"
+#include "rom/image_file.h"
 #include "rom/room_management.h"
-#include "shell/refresh_views.h"
+#include "shell/editor.h"
 #include "shell/room_dialogs.h"
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -224,3 +226,5 @@ TEST_F(RoomDialogsTest, CreateRoomCancelClosesAndOtherIdsDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace tolvane

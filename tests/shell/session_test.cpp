@@ -1,11 +1,11 @@
 // Whole editing sessions from start-up to close, driven through the functions the window system calls.
-#include "menu_resource.h"
-#include "shell/main_window.h"
+#include "resources/menu_resource.h"
+#include "shell/commands.h"
 #include "shell/start_up.h"
 #include "shell_fixture.h"
-#include "windows/map_data_window.h"
-#include "windows/selection_windows.h"
 #include "windows/tool_windows.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST_F(ShellTest, SessionPaintsNavigatesSavesSwitchesLevelAndClosesWithSettings)
   settings.hidden(3, 1);  // belongs to no window
   settings.option(OptionFlags::showObjects1, 1);
   settings.option(200, 0x5A);  // reserved byte, kept as read
-  settings.state(0x12, 0x3C, 2, 0x05, Tile);
+  settings.state(0x12, 0x3C, 2, 0x05, SelectionMode::Tile);
   for (uint32_t at = SettingsFreedRoomsOffset; at < SettingsFileSize; ++at) settings.bytes[at] = 0xAB;
   std::vector<uint8_t> file = settings.bytes;
   file.insert(file.end(), 6, 0xEE);  // bytes past the layout
@@ -34,7 +34,7 @@ TEST_F(ShellTest, SessionPaintsNavigatesSavesSwitchesLevelAndClosesWithSettings)
     startMarks = platform.menuCheckCalls;
     EXPECT_EQ(editor.state.currentLevel, 2);
     EXPECT_EQ(editor.state.currentRoom, 0x12);
-    EXPECT_EQ(editor.state.rebuildGraphics, 1);
+    EXPECT_EQ(editor.state.rebuildGraphics, 0);  // the sheets were built at start-up, not in a paint
     mainWindowMoved(editor, 103, 121);
     toolWindowMoved(editor, WindowId::RoomSelection, 403, 221);
     mainWindowSized(editor, 632, 434);
@@ -45,7 +45,7 @@ TEST_F(ShellTest, SessionPaintsNavigatesSavesSwitchesLevelAndClosesWithSettings)
     mapDataMouseMoved(editor, 37, 5);
     EXPECT_EQ(platform.titles[WindowId::MapData], "Map Data (Changed)");
     platform.answers({Answer::Yes});
-    mainWindowKey(editor, VirtualKeyRight);
+    navigateRoom(editor, Direction::Right);
     EXPECT_EQ(editor.state.currentRoom, 0x13);
     EXPECT_EQ(platform.titles[WindowId::MapData], "Map Data");
     objectSelectionLeftClick(editor, ObjectSet::Set2, 255, 255);
@@ -97,7 +97,7 @@ TEST_F(ShellTest, SessionPaintsNavigatesSavesSwitchesLevelAndClosesWithSettings)
   settings.position(5, packed(400, 200));
   settings.size(0, packed(632, 434));
   settings.option(OptionFlags::showObjects1, 0);
-  settings.state(0x70, 0x3C, 4, 0xFF, Object2);
+  settings.state(0x70, 0x3C, 4, 0xFF, SelectionMode::Object2);
   for (uint32_t at = SettingsFreedRoomsOffset; at < SettingsFileSize; ++at) settings.bytes[at] = 0;
   std::vector<uint8_t> expectedFile = settings.bytes;
   expectedFile.insert(expectedFile.end(), 6, 0xEE);
@@ -135,3 +135,5 @@ TEST_F(ShellTest, SessionWithoutSettingsFileReportsTwiceAndCreatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace tolvane

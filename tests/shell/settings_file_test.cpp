@@ -5,6 +5,8 @@
 #include "shell/settings_file.h"
 #include "shell_fixture.h"
 
+namespace tolvane {
+
 namespace {
 
 TEST(SettingsPath, DirectoryPartEndsAtTheLastSlashOrBackslash) {
@@ -194,7 +196,7 @@ TEST_F(SettingsFileTest, RestartRestoresWhatTheCloseWrote) {
   state.options[OptionFlags::showObjects2] = 1;
   state.currentRoom = 0x5A;
   state.currentLevel = 10;
-  state.selectionMode = Object1;
+  state.selectionMode = SelectionMode::Object1;
   state.freedRooms.count = 1;
   state.freedRooms.entries[1] = 0x100200;
   writeSettings(editor);
@@ -208,8 +210,10 @@ TEST_F(SettingsFileTest, RestartRestoresWhatTheCloseWrote) {
   EXPECT_EQ(restarted.state.options.bytes, state.options.bytes);
   EXPECT_EQ(restarted.state.currentRoom, 0x5A);
   EXPECT_EQ(restarted.state.currentLevel, 10);
-  EXPECT_EQ(restarted.state.selectionMode, Object1);
+  EXPECT_EQ(restarted.state.selectionMode, SelectionMode::Object1);
   EXPECT_EQ(restarted.state.freedRooms.count, 0);  // the list is written, never read back
 }
 
 }  // namespace
+
+}  // namespace tolvane

@@ -13,6 +13,8 @@
 #include "support/recording_platform.h"
 #include "support/synthetic_image.h"
 
+namespace tolvane {
+
 // The question asked before the editor leaves an edited room.
 inline const Shown UnsavedQuestion{"Message", "Map has been changed but not saved!\nWould you like to save now?"};
 
@@ -58,3 +60,5 @@ protected:
 
   std::vector<uint8_t> imageOnDisk() const { return readFile(romPath); }
 };
+
+}  // namespace tolvane

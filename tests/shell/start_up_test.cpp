@@ -4,6 +4,8 @@
 #include "shell/start_up.h"
 #include "shell_fixture.h"
 
+namespace tolvane {
+
 namespace {
 
 class StartUpTest : public ShellTest {
@@ -117,3 +119,5 @@ TEST_F(StartUpTest, RestoredLevelOutOfRangeOpensTheWorldMap) {
 }
 
 }  // namespace
+
+}  // namespace tolvane

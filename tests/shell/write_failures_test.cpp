@@ -3,14 +3,15 @@
 // operation works once the failure is gone.
 #include <functional>
 
-#include "menu_resource.h"
-#include "rom/image_backup.h"
+#include "resources/menu_resource.h"
+#include "rom/image_file.h"
 #include "shell/commands.h"
-#include "shell/main_window.h"
 #include "shell/room_dialogs.h"
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
-#include "windows/map_data_window.h"
+#include "windows/tool_windows.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -100,3 +101,5 @@ TEST_P(WriteFailures, AreReportedAndLeaveTheFilesAsTheyWere) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWritePath, WriteFailures, ::testing::ValuesIn(Paths),
                          [](const auto& info) { return "Path" + std::to_string(info.index); });
+
+}  // namespace tolvane

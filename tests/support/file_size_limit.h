@@ -4,6 +4,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace tolvane {
+
 class FileSizeLimit {
 public:
   explicit FileSizeLimit(rlim_t bytes) {
@@ -24,3 +26,5 @@ private:
   rlimit saved_{};
   void (*previousHandler_)(int) = SIG_DFL;
 };
+
+}  // namespace tolvane

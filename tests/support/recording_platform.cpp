@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tolvane {
+
 void RecordingPlatform::showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) {
   shown_.push_back({caption, text});
   boxes.push_back({owner, caption, text, icon, false});
@@ -46,3 +48,5 @@ void RecordingPlatform::runDialog(DialogId dialog, WindowId owner) {
   auto found = dialogs_.find(dialog);
   if (found != dialogs_.end()) found->second();
 }
+
+}  // namespace tolvane

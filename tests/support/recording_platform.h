@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 
+namespace tolvane {
+
 struct Shown {
   std::string caption;
   std::string text;
@@ -69,3 +71,5 @@ private:
   std::map<DialogId, std::function<void()>> dialogs_;
   std::function<void()> loop_;
 };
+
+}  // namespace tolvane

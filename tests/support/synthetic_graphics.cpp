@@ -1,8 +1,9 @@
 #include "support/synthetic_graphics.h"
 
-#include "graphics/tile_sheet.h"
+#include "graphics/sheet_assembly.h"
 #include "rom/layout.h"
-#include "rom/level_directory.h"
+
+namespace tolvane {
 
 TileIndices numberedTile(int number) {
   TileIndices tile{};
@@ -67,3 +68,5 @@ void placeTestGraphicsSlots(SyntheticImage& image, int level) {
   image.setSlot(level, LevelRecord::PaletteSlot, TestPalette);
   image.setSlot(level, LevelRecord::Metatiles, TestMetatiles);
 }
+
+}  // namespace tolvane

@@ -7,6 +7,8 @@
 
 #include "support/synthetic_image.h"
 
+namespace tolvane {
+
 // 64 colour indices of an 8x8 tile, row-major.
 using TileIndices = std::array<uint8_t, 64>;
 
@@ -49,3 +51,5 @@ inline constexpr uint32_t TestPalette = 0x22000;    // slot 3
 inline constexpr uint32_t TestMetatiles = 0x23000;  // slot 13
 // Points level 0's slots 1, 2, 3 and 13 at the places above.
 void placeTestGraphicsSlots(SyntheticImage& image, int level = 0);
+
+}  // namespace tolvane

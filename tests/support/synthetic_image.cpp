@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+namespace tolvane {
+
 void SyntheticImage::put(uint32_t offset, std::initializer_list<uint8_t> values) {
   for (uint8_t v : values) bytes.at(offset++) = v;
 }
@@ -98,3 +100,5 @@ std::vector<size_t> differences(const std::vector<uint8_t>& a, const std::vector
     if (i >= a.size() || i >= b.size() || a[i] != b[i]) at.push_back(i);
   return at;
 }
+
+}  // namespace tolvane

@@ -9,6 +9,8 @@
 
 #include "rom/layout.h"
 
+namespace tolvane {
+
 class SyntheticImage {
 public:
   explicit SyntheticImage(size_t size = BaseImageEnd) : bytes(size, 0) {}
@@ -71,3 +73,5 @@ std::vector<uint8_t> readFile(const std::string& path);
 // The offsets at which two byte strings differ (past the shorter one's end every offset counts), for readable
 // byte-for-byte checks.
 std::vector<size_t> differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+
+}  // namespace tolvane

@@ -1,8 +1,37 @@
 #include "cli_options.h"
 
-#include "cli_arguments.h"
+#include <QImage>
+#include <cctype>
+#include <cstdio>
+
+#include "cli_options.h"
 #include "rom/image_file.h"
 #include "rom/layout.h"
+
+namespace tolvane {
+
+void cliError(const QString& message) {
+  std::fprintf(stderr, "tolvane-cli: %s\n", message.toLocal8Bit().constData());
+}
+
+int cliUsage(const char* usage) {
+  cliError(QStringLiteral("usage: tolvane-cli %1").arg(QString::fromLatin1(usage)));
+  return 2;
+}
+
+std::optional<int> parseCliNumber(const QString& text, int low, int high, const char* name) {
+  bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+  QString digits = hex ? text.mid(2) : text;
+  bool ok = !digits.isEmpty() && digits.size() <= 8;
+  for (QChar c : digits) ok = ok && (hex ? isxdigit(c.toLatin1()) != 0 : c.isDigit());
+  qlonglong value = ok ? digits.toLongLong(&ok, hex ? 16 : 10) : 0;
+  if (!ok || value < low || value > high) {
+    cliError(QStringLiteral("%1 must be a number from %2 to %3 (decimal or 0x-hexadecimal), not '%4'")
+                 .arg(QString::fromLatin1(name)).arg(low).arg(high).arg(text));
+    return std::nullopt;
+  }
+  return int(value);
+}
 
 std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* verb, const QStringList& arguments,
                                      int positionalCount, const char* usage) {
@@ -76,3 +105,15 @@ std::optional<RoomData> roomCells(const std::string& image, const LevelTables& t
   }
   return data;
 }
+
+bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height) {
+  QImage wrapped(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * 2, QImage::Format_RGB555);
+  QImage rgb = wrapped.convertToFormat(QImage::Format_RGB888);
+  if (!rgb.save(path, "PNG")) {
+    cliError(QStringLiteral("cannot write '%1'").arg(path));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tolvane

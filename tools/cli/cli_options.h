@@ -1,15 +1,27 @@
 #pragma once
-// Option parsing of a verb with QCommandLineParser, and the checks the image verbs share.
+// Shared argument handling of the verbs: numbers in decimal or 0x-hexadecimal, one-line errors, status 2.
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QString>
 #include <QStringList>
-
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
-#include "rom/level_directory.h"
+#include "rom/layout.h"
 #include "rom/room_data.h"
 
+namespace tolvane {
+
+// Prints "tolvane-cli: <message>" on stderr.
+void cliError(const QString& message);
+// Prints the verb's usage as an error and returns the error status 2.
+int cliUsage(const char* usage);
+// A whole decimal or 0x-prefixed hexadecimal number from low to high; otherwise an error naming `name`.
+std::optional<int> parseCliNumber(const QString& text, int low, int high, const char* name);
+
+// Option parsing of a verb with QCommandLineParser, and the checks the image verbs share.
 // Parses a verb's arguments with its options; on a parse error or a wrong count of positional arguments
 // prints the error (with the verb's usage) and gives nothing.
 std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* verb, const QStringList& arguments,
@@ -31,3 +43,10 @@ std::optional<LevelTables> levelTables(const std::string& image, const LevelReco
 // A room's 256 cells when its data lies whole inside the image; otherwise an error naming why (deleted room, data
 // outside the image) and nothing.
 std::optional<RoomData> roomCells(const std::string& image, const LevelTables& tables, uint8_t room, uint8_t level);
+
+// Writes RGB555 pixel buffers (blue in the low bits, rows top-down) as 8-bit RGB PNG files, each 5-bit
+// channel c widened to (c << 3) | (c >> 2).
+// False (with one error line on stderr) when the file could not be written.
+bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height);
+
+}  // namespace tolvane

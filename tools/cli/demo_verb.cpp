@@ -7,11 +7,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "cli_arguments.h"
 #include "cli_options.h"
-#include "graphics/demo_image.h"
-#include "shell/settings_file.h"
+#include "demo/demo_image.h"
+#include "rom/layout.h"
 #include "verbs.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -52,3 +53,5 @@ int makeDemoVerb(const QStringList& arguments) {
               QDir::toNativeSeparators(settingsPath).toLocal8Bit().constData());
   return 0;
 }
+
+}  // namespace tolvane

@@ -5,16 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "builtin_pictures.h"
-#include "cli_arguments.h"
+#include "graphics/builtin_pictures.h"
 #include "cli_options.h"
-#include "graphics/bitmap_picture.h"
 #include "graphics/views.h"
-#include "png_output.h"
 #include "rom/layout.h"
-#include "rom/level_directory.h"
 #include "rom/room_data.h"
 #include "verbs.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -179,3 +177,5 @@ int mapImageVerb(const QStringList& arguments) {
   drawRoomMap(*views, *tables, source->level, currentRoom);
   return writeRgb555Png((*positional)[2], views->roomMap, RoomMapSide, RoomMapSide) ? 0 : 2;
 }
+
+}  // namespace tolvane

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <string>
 
-#include "cli_arguments.h"
 #include "cli_options.h"
-#include "rom/expansion_header.h"
+#include "rom/room_management.h"
 #include "rom/image_file.h"
 #include "rom/layout.h"
-#include "rom/level_directory.h"
 #include "rom/room_data.h"
 #include "verbs.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -75,3 +75,5 @@ int roomVerb(const QStringList& arguments) {
               numbers([](const RoomCell& c) { return c.objects >> 8; }).c_str());
   return 0;
 }
+
+}  // namespace tolvane

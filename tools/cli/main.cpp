@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
-#include "cli_arguments.h"
+#include "cli_options.h"
 #include "verbs.h"
+
+using namespace tolvane;
 
 namespace {
 

@@ -3,6 +3,8 @@
 // 0 done, 2 refused with one line on stderr naming what is wrong.
 #include <QStringList>
 
+namespace tolvane {
+
 int infoVerb(const QStringList& arguments);
 int roomVerb(const QStringList& arguments);
 int sheetVerb(const QStringList& arguments);
@@ -10,3 +12,5 @@ int roomImageVerb(const QStringList& arguments);
 int levelImageVerb(const QStringList& arguments);
 int mapImageVerb(const QStringList& arguments);
 int makeDemoVerb(const QStringList& arguments);
+
+}  // namespace tolvane

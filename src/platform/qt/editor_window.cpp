@@ -13,10 +13,11 @@
 #include <QStyleOptionMenuItem>
 #include <optional>
 
-#include "accelerator_table.h"
-#include "menu_resource.h"
+#include "resources/menu_resource.h"
 #include "platform/qt/tool_window.h"
-#include "shell/main_window.h"
+#include "shell/commands.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -60,18 +61,15 @@ public:
   }
 };
 
-// The virtual-key code the behaviour takes for a key: the arrows, and letters and digits as their upper-case
-// character codes; nothing for other keys, which do nothing in the main window.
-std::optional<int> virtualKey(int qtKey) {
+// The room a plain arrow key moves to; nothing for other keys, which do nothing in the main window.
+std::optional<Direction> arrowDirection(int qtKey) {
   switch (qtKey) {
-    case Qt::Key_Left: return VirtualKeyLeft;
-    case Qt::Key_Up: return VirtualKeyUp;
-    case Qt::Key_Right: return VirtualKeyRight;
-    case Qt::Key_Down: return VirtualKeyDown;
-    default: break;
+    case Qt::Key_Left: return Direction::Left;
+    case Qt::Key_Up: return Direction::Up;
+    case Qt::Key_Right: return Direction::Right;
+    case Qt::Key_Down: return Direction::Down;
+    default: return std::nullopt;
   }
-  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
-  return std::nullopt;
 }
 
 }  // namespace
@@ -190,7 +188,7 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
     return;
   }
-  if (auto key = virtualKey(event->key())) mainWindowKey(editor_, *key);
+  if (auto direction = arrowDirection(event->key())) navigateRoom(editor_, *direction);
 }
 
 void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -200,5 +198,7 @@ void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
 void EditorWindow::closeEvent(QCloseEvent* event) {
   // Closing ends the program at once: nothing asks about unsaved edits.
   event->accept();
-  QCoreApplication::exit(mainWindowDestroyed(editor_));
+  QCoreApplication::exit(0);
 }
+
+}  // namespace tolvane

@@ -7,7 +7,11 @@
 
 #include "shell/editor.h"
 
+
 class QAction;
+
+namespace tolvane {
+
 
 class EditorWindow : public QMainWindow {
   Q_OBJECT
@@ -40,3 +44,5 @@ private:
   std::map<int, bool> marks_;  // the marks as the behaviour set them
   bool outerSizeFitted_ = false;
 };
+
+}  // namespace tolvane

@@ -6,6 +6,8 @@
 #include "platform/qt/qt_platform.h"
 #include "shell/start_up.h"
 
+using namespace tolvane;
+
 int main(int argc, char** argv) {
   // Qt takes its own options (-platform, -style, ...) out of argv; what is left is the editor's.
   QApplication application(argc, argv);

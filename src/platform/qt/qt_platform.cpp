@@ -5,12 +5,11 @@
 #include <QLayout>
 #include <QMetaObject>
 
-#include "platform/qt/dialog_sessions.h"
+#include "platform/qt/dialogs.h"
 #include "platform/qt/editor_window.h"
-#include "platform/qt/message_boxes.h"
-#include "platform/qt/template_dialog.h"
 #include "platform/qt/tool_window.h"
-#include "platform/qt/view_widget.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -85,7 +84,7 @@ void QtPlatform::createMainWindow(uint32_t packedPosition) {
 }
 
 void QtPlatform::createToolWindow(WindowId window, uint32_t packedPosition) {
-  const ToolWindowKind* kind = toolWindowKind(window);
+  const ToolWindowInfo* kind = toolWindowInfo(window);
   if (!kind || !main_ || toolWindow(window)) return;
   // The client area has its size once the main window's layout has run.
   main_->layout()->activate();
@@ -106,7 +105,7 @@ void QtPlatform::repaintViews() {
 }
 
 void QtPlatform::runDialog(DialogId dialog, WindowId owner) {
-  const DialogTemplate* dialogTemplate = ::dialogTemplate(int(dialog));
+  const DialogTemplate* dialogTemplate = tolvane::dialogTemplate(int(dialog));
   if (!dialogTemplate) return;
   TemplateDialog window(*dialogTemplate, widgetOf(owner), clientOrigin(owner));
   WindowId id = dialogWindow(dialog);
@@ -121,3 +120,5 @@ FrameMetrics QtPlatform::frameMetrics() {
   QWidget probe;
   return toolFrameMetrics(&probe);
 }
+
+}  // namespace tolvane

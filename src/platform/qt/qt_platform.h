@@ -9,10 +9,14 @@
 #include "platform/platform.h"
 #include "shell/editor.h"
 
-class EditorWindow;
-class ToolWindow;
+
 class QDialog;
 class QWidget;
+
+namespace tolvane {
+
+class EditorWindow;
+class ToolWindow;
 
 class QtPlatform : public Platform {
 public:
@@ -46,3 +50,5 @@ private:
   std::map<WindowId, ToolWindow*> tools_;  // children of the main window's client area
   std::map<WindowId, QPointer<QDialog>> dialogs_;  // the dialogs open now
 };
+
+}  // namespace tolvane

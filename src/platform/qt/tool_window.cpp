@@ -1,25 +1,117 @@
 #include "platform/qt/tool_window.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionTitleBar>
+#include <QtMath>
 #include <algorithm>
 #include <array>
+#include <optional>
 
-#include "shell/main_window.h"
+#include "shell/commands.h"
 #include "windows/tool_windows.h"
+
+namespace tolvane {
 
 namespace {
 
-const std::array<ToolWindowKind, 5> kinds = {{
-    {WindowId::MapData, "MapDataWndClass", "Map Data", QSize(256, 176)},
-    {WindowId::TileSelection, "TileSelectWndClass", "Tile Selection", QSize(256, 256)},
-    {WindowId::ObjectSelection, "ObjectSelectWndClass", "Object Selection", QSize(256, 256)},
-    {WindowId::ObjectSelection2, "ObjectSelectWndClass2", "Object Selection 2", QSize(256, 256)},
-    {WindowId::RoomSelection, "RoomSelectWndClass", "Room Selection", QSize(128, 128)},
-}};
+struct Picture {
+  const uint16_t* pixels;
+  int width;
+  int height;
+};
+
+Picture pictureOf(const Views& views, WindowId window) {
+  switch (window) {
+    case WindowId::MapData: return {views.roomView.data(), RoomViewWidth, RoomViewHeight};
+    case WindowId::TileSelection: return {views.tileSheet.data(), SheetSide, SheetSide};
+    case WindowId::ObjectSelection: return {views.objectSheet1.data(), SheetSide, SheetSide};
+    case WindowId::ObjectSelection2: return {views.objectSheet2.data(), SheetSide, SheetSide};
+    default: return {views.roomMap.data(), RoomMapSide, RoomMapSide};
+  }
+}
+
+}  // namespace
+
+ViewWidget::ViewWidget(Editor& editor, WindowId window, QSize clientSize, QWidget* parent)
+    : QWidget(parent), editor_(editor), window_(window) {
+  setObjectName("client");
+  setFixedSize(clientSize);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  // Map Data paints on pointer moves while painting is on, with or without a button held.
+  setMouseTracking(window == WindowId::MapData);
+}
+
+void ViewWidget::showComposed() { update(); }
+
+void ViewWidget::paintEvent(QPaintEvent*) {
+  // The behaviour keeps the pictures current; a paint only shows them.
+  Picture picture = pictureOf(editor_.views, window_);
+  // RGB555 with blue in the low bits is Qt's own 16-bit format: the buffer is wrapped, not converted.
+  QImage image(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height, picture.width * 2,
+               QImage::Format_RGB555);
+  QPainter painter(this);
+  // Nearest-neighbour when the screen scales: the painter's smooth transform stays off.
+  painter.drawImage(QRect(0, 0, picture.width, picture.height), image);
+}
+
+namespace {
+
+// The client pixel under the pointer, or nothing outside the client area (Qt keeps sending the events of a
+// held button to the widget that took the press).
+std::optional<QPoint> clientPixel(const QWidget& widget, const QMouseEvent& event) {
+  QPoint at(qFloor(event.position().x()), qFloor(event.position().y()));
+  if (!widget.rect().contains(at)) return std::nullopt;
+  return at;
+}
+
+}  // namespace
+
+void ViewWidget::mousePressEvent(QMouseEvent* event) {
+  parentWidget()->raise();
+  auto at = clientPixel(*this, *event);
+  if (!at) return;
+  uint16_t x = uint16_t(at->x()), y = uint16_t(at->y());
+  bool left = event->button() == Qt::LeftButton;
+  bool right = event->button() == Qt::RightButton;
+  switch (window_) {
+    case WindowId::MapData:
+      if (left) mapDataLeftButtonDown(editor_, x, y);
+      if (right) mapDataRightButtonDown(editor_, x, y);
+      break;
+    case WindowId::TileSelection:
+      if (left) tileSelectionLeftClick(editor_, x, y);
+      break;
+    case WindowId::ObjectSelection:
+    case WindowId::ObjectSelection2: {
+      ObjectSet set = window_ == WindowId::ObjectSelection ? ObjectSet::Set1 : ObjectSet::Set2;
+      if (left) objectSelectionLeftClick(editor_, set, x, y);
+      if (right) objectSelectionRightClick(editor_, set, x, y);
+      break;
+    }
+    case WindowId::RoomSelection:
+      if (left) roomSelectionLeftClick(editor_, x, y);
+      if (right) roomSelectionRightClick(editor_);
+      break;
+    default: break;
+  }
+}
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (window_ != WindowId::MapData) return;
+  if (auto at = clientPixel(*this, *event)) mapDataMouseMoved(editor_, uint16_t(at->x()), uint16_t(at->y()));
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+  // The release reaches the widget that took the press wherever the pointer is, so a drag always ends here.
+  if (event->button() == Qt::LeftButton) leftButtonReleased(editor_);
+}
+
+namespace {
+
 
 QStyleOptionTitleBar titleBarOption(const QWidget* widget) {
   QStyleOptionTitleBar option;
@@ -31,12 +123,6 @@ QStyleOptionTitleBar titleBarOption(const QWidget* widget) {
 
 }  // namespace
 
-const ToolWindowKind* toolWindowKind(WindowId window) {
-  for (const ToolWindowKind& kind : kinds)
-    if (kind.window == window) return &kind;
-  return nullptr;
-}
-
 FrameMetrics toolFrameMetrics(const QWidget* styleSource) {
   const QStyle* style = styleSource->style();
   QStyleOptionTitleBar option = titleBarOption(styleSource);
@@ -45,16 +131,17 @@ FrameMetrics toolFrameMetrics(const QWidget* styleSource) {
   return FrameMetrics{frame, frame, caption};
 }
 
-ToolWindow::ToolWindow(Editor& editor, const ToolWindowKind& kind, QWidget* clientArea)
+ToolWindow::ToolWindow(Editor& editor, const ToolWindowInfo& kind, QWidget* clientArea)
     : QWidget(clientArea), editor_(editor), kind_(kind), metrics_(toolFrameMetrics(clientArea)) {
-  setObjectName(kind.className);
+  setObjectName(kind.objectName);
   setWindowTitle(kind.title);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  view_ = new ViewWidget(editor, kind.window, kind.clientSize, this);
+  QSize clientSize(kind.clientWidth, kind.clientHeight);
+  view_ = new ViewWidget(editor, kind.window, clientSize, this);
   view_->move(metrics_.dialogFrameWidth, metrics_.dialogFrameHeight + metrics_.captionHeight);
   // Outer size: the client plus the frame on every side and the caption once.
-  setFixedSize(kind.clientSize.width() + 2 * metrics_.dialogFrameWidth,
-               kind.clientSize.height() + 2 * metrics_.dialogFrameHeight + metrics_.captionHeight);
+  setFixedSize(clientSize.width() + 2 * metrics_.dialogFrameWidth,
+               clientSize.height() + 2 * metrics_.dialogFrameHeight + metrics_.captionHeight);
 }
 
 void ToolWindow::setTitle(const QString& title) {
@@ -119,3 +206,5 @@ void ToolWindow::moveEvent(QMoveEvent*) {
   QPoint client = pos() + view_->pos();
   toolWindowMoved(editor_, kind_.window, uint16_t(client.x()), uint16_t(client.y()));
 }
+
+}  // namespace tolvane

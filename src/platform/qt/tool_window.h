@@ -1,30 +1,41 @@
 #pragma once
+// The client area of a tool window: shows one composed RGB555 picture of the editor's views as it is, and
+// hands the mouse to the behaviour of its window.
+#include <QWidget>
+
+#include "shell/editor.h"
+
+namespace tolvane {
+
+class ViewWidget : public QWidget {
+  Q_OBJECT
+public:
+  ViewWidget(Editor& editor, WindowId window, QSize clientSize, QWidget* parent);
+
+  // The pictures were composed anew: show them.
+  void showComposed();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  Editor& editor_;
+  WindowId window_;
+};
+
 // A tool window inside the main window's client area: a frame, a caption with the title and no buttons, and
 // the view as its client area. It is moved only by dragging its caption and stays inside the client area;
 // every new place is recorded through the behaviour's move handler.
-#include <QWidget>
-
-#include "platform/qt/view_widget.h"
-#include "shell/editor.h"
-
-// What tells the five tool windows apart.
-struct ToolWindowKind {
-  WindowId window;
-  const char* className;  // the object name, so tests and users' tools find the window
-  const char* title;
-  QSize clientSize;
-};
-
-// The kind of a tool window, or nullptr for a window that is not one.
-const ToolWindowKind* toolWindowKind(WindowId window);
-
 // The frame width and caption height every tool window is laid out with.
 FrameMetrics toolFrameMetrics(const QWidget* styleSource);
 
 class ToolWindow : public QWidget {
   Q_OBJECT
 public:
-  ToolWindow(Editor& editor, const ToolWindowKind& kind, QWidget* clientArea);
+  ToolWindow(Editor& editor, const ToolWindowInfo& kind, QWidget* clientArea);
 
   ViewWidget* view() const { return view_; }
   void setTitle(const QString& title);
@@ -45,9 +56,11 @@ private:
   QRect captionRect() const;
 
   Editor& editor_;
-  const ToolWindowKind& kind_;
+  const ToolWindowInfo& kind_;
   FrameMetrics metrics_;
   ViewWidget* view_;
   bool dragging_ = false;
   QPoint grabOffset_;  // pointer position inside the frame when the drag began
 };
+
+}  // namespace tolvane

@@ -1,6 +1,6 @@
 #pragma once
-// A session of the room operations on a synthetic image on disk: the current level's tables and room loaded
-// as the editor holds them, scripted answers to the questions, and byte-exact views of the image.
+// A session of the room operations on a synthetic image on disk: the editor at a level and room, scripted
+// answers to the questions, and byte-exact views of the image.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "rom/expansion_header.h"
+#include <algorithm>
+#include <filesystem>
+
 #include "rom/room_management.h"
+#include "shell/editor.h"
+#include "shell/room_dialogs.h"
 #include "support/synthetic_image.h"
+
+namespace tolvane {
 
 struct Said {
   enum Kind { Question, News, Error } kind;
@@ -19,32 +25,45 @@ struct Said {
   bool operator==(const Said&) const = default;
 };
 
-// Answers questions in order from a script and records everything said.
-class ScriptedQuestions : public RoomQuestions {
+// The window system of a room session: answers questions in order from a script and records everything said
+// (questions, news in "Message" boxes, refusals in "Error" boxes).
+class ScriptedQuestions : public Platform {
 public:
   std::deque<bool> answers;
   std::vector<Said> said;
   std::function<void()> whileAsking;  // what happens elsewhere while a question is open
-  bool writable = true;               // the answer to mayWriteImage
-  int writeRequests = 0;
 
-  bool askYesNo(const std::string& text) override {
+  Answer askYesNo(WindowId, const std::string& text, const std::string&) override {
     said.push_back({Said::Question, text});
     if (whileAsking) whileAsking();
     if (answers.empty()) {
       ADD_FAILURE() << "unexpected question: " << text;
-      return false;
+      return Answer::No;
     }
     bool yes = answers.front();
     answers.pop_front();
-    return yes;
+    return yes ? Answer::Yes : Answer::No;
   }
-  void tell(const std::string& text) override { said.push_back({Said::News, text}); }
-  void reportError(const std::string& text) override { said.push_back({Said::Error, text}); }
-  bool mayWriteImage() override {
-    ++writeRequests;
-    return writable;
+  void showMessage(WindowId, const std::string& text, const std::string& caption, Icon) override {
+    said.push_back({caption == "Error" ? Said::Error : Said::News, text});
   }
+  // Refusals because no backup of the image could be made before its first write.
+  int backupRefusals() const {
+    return int(std::count_if(said.begin(), said.end(), [](const Said& s) {
+      return s.kind == Said::Error && s.text.find("no backup could be made") != std::string::npos;
+    }));
+  }
+
+  void setWindowTitle(WindowId, const std::string&) override {}
+  void setMenuCheck(int, bool) override {}
+  void showToolWindow(WindowId, bool) override {}
+  void createMainWindow(uint32_t) override {}
+  void createToolWindow(WindowId, uint32_t) override {}
+  int runMessageLoop() override { return 0; }
+  void postClose() override {}
+  void repaintViews() override {}
+  void runDialog(DialogId, WindowId) override {}
+  FrameMetrics frameMetrics() override { return {}; }
 };
 
 // The standard synthetic image grown by `blocks` blocks of 0xFF, with the given expansion header.
@@ -79,29 +98,48 @@ inline bool sameCells(const std::array<RoomCell, 256>& a, const std::array<RoomC
                     [](const RoomCell& x, const RoomCell& y) { return x.tile == y.tile && x.objects == y.objects; });
 }
 
+// The editor on the image, at a level and room, with the room operations run as the Create room dialog runs
+// them.
 struct RoomSession {
   TempDir dir;
-  std::string path;
-  LevelDirectory directory;
-  LevelTables tables;
-  RoomData room;
-  RoomBuffer buffer;
-  FreedRooms freed;
-  uint8_t level = 0;
-  uint8_t currentRoom = 0;
+  Editor editor;
   ScriptedQuestions questions;
+  std::string& path = editor.state.romPath;
+  LevelDirectory& directory = editor.directory;
+  LevelTables& tables = editor.tables;
+  RoomData& room = editor.room;
+  RoomBuffer& buffer = editor.buffer;
+  FreedRooms& freed = editor.state.freedRooms;
+  uint8_t& level = editor.state.currentLevel;
+  uint8_t& currentRoom = editor.state.currentRoom;
+  bool writable = true;  // false: no backup of the image can be made, so the image may not be written
 
-  explicit RoomSession(const std::vector<uint8_t>& image, uint8_t level = 4, uint8_t currentRoom = 0x21)
-      : path(dir.write("image.bin", image)), level(level), currentRoom(currentRoom) {
+  explicit RoomSession(const std::vector<uint8_t>& image, uint8_t atLevel = 4, uint8_t atRoom = 0x21) {
+    editor.platform = &questions;
+    path = dir.write("image.bin", image);
+    level = atLevel;
+    currentRoom = atRoom;
     directory = loadLevelDirectory(path);
     loadLevelTables(path, directory.levels[level], tables);
     loadRoom(path, tables, currentRoom, room);
   }
 
   RoomContext context() { return {path, directory, tables, room, buffer, freed, level, currentRoom}; }
-  bool allocate() {
+  // A button of the Create room dialog; true when the operation completed.
+  bool create(int controlId) {
+    if (!writable) {
+      // A folder where the backup's temporary copy goes: the copy cannot be made.
+      std::filesystem::create_directory(path + ".bak.partial");
+      editor.imageBackedUp = false;
+    }
+    return createRoomCommand(editor, controlId);
+  }
+  bool allocate() { return create(CreateRoomUseNothing); }
+  bool share() { return create(CreateRoomShareBuffered); }
+  bool createFromBuffer() { return create(CreateRoomFromBuffer); }
+  void copy() {
     RoomContext c = context();
-    return allocateRoom(c, questions);
+    copyRoomToBuffer(c);
   }
   void remove() {
     RoomContext c = context();
@@ -116,3 +154,5 @@ struct RoomSession {
     return {freed.entries.begin() + 1, freed.entries.begin() + 1 + freed.count};
   }
 };
+
+}  // namespace tolvane

@@ -1,13 +1,21 @@
-#include "platform/qt/template_dialog.h"
+#include "platform/qt/dialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+
+#include "shell/room_dialogs.h"
+#include "shell/start_up.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -109,3 +117,115 @@ void TemplateDialog::command(int id) {
 }
 
 void TemplateDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+namespace {
+
+QMessageBox::Icon boxIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Error: return QMessageBox::Critical;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+// A question has no Cancel: Escape and the close box would otherwise count as No and drop the user's edits.
+class QuestionGuard : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void prepare(QMessageBox& box, const std::string& text, const std::string& caption) {
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString::fromStdString(text));
+  box.setWindowModality(Qt::ApplicationModal);
+}
+
+}  // namespace
+
+void showMessageBox(QWidget* owner, const std::string& text, const std::string& caption, Icon icon) {
+  QMessageBox box(owner);
+  prepare(box, text, caption);
+  box.setIcon(boxIcon(icon));
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+}
+
+Answer askQuestion(QWidget* owner, const std::string& text, const std::string& caption) {
+  QMessageBox box(owner);
+  prepare(box, text, caption);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  QuestionGuard guard;
+  box.installEventFilter(&guard);
+  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+namespace {
+
+bool ticked(const TemplateDialog& window, int id) {
+  auto* box = qobject_cast<QCheckBox*>(window.control(id));
+  return box && box->isChecked();
+}
+
+void tick(TemplateDialog& window, int id, bool on) {
+  if (auto* box = qobject_cast<QCheckBox*>(window.control(id))) box->setChecked(on);
+}
+
+void setText(TemplateDialog& window, int id, const std::string& text) {
+  if (auto* edit = qobject_cast<QLineEdit*>(window.control(id))) edit->setText(QString::fromStdString(text));
+}
+
+void prepareOpenFile(Editor& editor, TemplateDialog& window) {
+  auto* path = qobject_cast<QLineEdit*>(window.control(OpenFileEdit));
+  // The one field of the dialog takes the keyboard at once.
+  if (path) path->setFocus();
+  window.onCommand([&editor, path](int id) {
+    if (id != OpenFileOpenButton || !path) return false;
+    // The path as the file system spells it: the whole text, in the local file name encoding.
+    return openFileCommand(editor, QFile::encodeName(path->text()).toStdString());
+  });
+}
+
+void prepareRoomProperties(Editor& editor, TemplateDialog& window) {
+  RoomPropertiesContent content = roomPropertiesOnOpen(editor);
+  tick(window, RoomPropertiesTop, content.exits.top);
+  tick(window, RoomPropertiesBottom, content.exits.bottom);
+  tick(window, RoomPropertiesLeft, content.exits.left);
+  tick(window, RoomPropertiesRight, content.exits.right);
+  setText(window, RoomPropertiesTileOffset, content.tileOffsetText);
+  setText(window, RoomPropertiesObjectOffset, content.objectOffsetText);
+  // No control has the keyboard when the dialog opens.
+  window.setFocus();
+  window.onCommand([&editor, &window](int id) {
+    ExitTicks ticks{ticked(window, RoomPropertiesTop), ticked(window, RoomPropertiesBottom),
+                    ticked(window, RoomPropertiesLeft), ticked(window, RoomPropertiesRight)};
+    return roomPropertiesCommand(editor, id, ticks);
+  });
+}
+
+void prepareCreateRoom(Editor& editor, TemplateDialog& window) {
+  window.setFocus();
+  window.onCommand([&editor](int id) { return createRoomCommand(editor, id); });
+}
+
+}  // namespace
+
+void prepareDialog(Editor& editor, DialogId dialog, TemplateDialog& window) {
+  switch (dialog) {
+    case DialogId::OpenFile: prepareOpenFile(editor, window); break;
+    case DialogId::RoomProperties: prepareRoomProperties(editor, window); break;
+    case DialogId::CreateRoom: prepareCreateRoom(editor, window); break;
+  }
+}
+
+}  // namespace tolvane

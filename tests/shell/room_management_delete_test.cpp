@@ -1,6 +1,8 @@
 // Deleting rooms (which space is remembered for reuse), sharing the buffered room's data, copying to the buffer.
 #include "room_management_fixture.h"
 
+namespace tolvane {
+
 namespace {
 
 // An image with one block whose first rooms 0x100200, 0x100500 and 0x100800 were given out.
@@ -101,8 +103,7 @@ TEST(ShareBufferedRoom, PointsTheRoomAtTheBufferedRoomsData) {
   copyRoomToBuffer(source);
   session.select(0x08);
   RoomData shown = session.room;
-  RoomContext c = session.context();
-  ASSERT_TRUE(shareBufferedRoom(c, session.questions));
+  ASSERT_TRUE(session.share());
   EXPECT_TRUE(session.questions.said.empty());
   EXPECT_EQ(session.tileOffset(), SyntheticImage::standardTileOffset(3, 0x07));
   EXPECT_EQ(session.objectOffset(), SyntheticImage::standardObjectOffset(3, 0x07));
@@ -115,8 +116,7 @@ TEST(ShareBufferedRoom, AsksBeforeSharingARoomOfAnotherLevel) {
     RoomSession session(SyntheticImage::standard().bytes, 5, 0x40);
     session.buffer = {{}, 0x61200, 0x61300, 3, true};
     session.questions.answers = {yes};
-    RoomContext c = session.context();
-    EXPECT_EQ(shareBufferedRoom(c, session.questions), yes);
+      EXPECT_EQ(session.share(), yes);
     EXPECT_EQ(session.questions.said, (std::vector<Said>{{Said::Question, OtherLevelQuestion}}));
     EXPECT_EQ(session.tileOffset(), yes ? 0x61200u : SyntheticImage::standardTileOffset(5, 0x40));
     EXPECT_EQ(session.objectOffset(), yes ? 0x61300u : SyntheticImage::standardObjectOffset(5, 0x40));
@@ -125,8 +125,7 @@ TEST(ShareBufferedRoom, AsksBeforeSharingARoomOfAnotherLevel) {
 
 TEST(ShareBufferedRoom, RefusesBeforeAnyCopy) {
   RoomSession session(SyntheticImage::standard().bytes, 0, 0x40);
-  RoomContext c = session.context();
-  EXPECT_FALSE(shareBufferedRoom(c, session.questions));
+  EXPECT_FALSE(session.share());
   ASSERT_EQ(session.questions.said.size(), 1u);
   EXPECT_EQ(session.questions.said[0].kind, Said::Error);
   EXPECT_NE(session.questions.said[0].text.find("Copy Room to Buffer"), std::string::npos);
@@ -151,3 +150,5 @@ TEST(CopyRoomToBuffer, TakesThePaintedCellsOffsetsAndLevel) {
 }
 
 }  // namespace
+
+}  // namespace tolvane

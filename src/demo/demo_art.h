@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tolvane {
+
 struct ArtRows {
   const char* rows[16];
 };
@@ -36,3 +38,5 @@ extern const ArtRows SpriteArtRows[SpriteArtCount];
 
 // The 256 colour indices of a picture, row-major.
 std::array<uint8_t, 256> artPixels(const ArtRows& art);
+
+}  // namespace tolvane

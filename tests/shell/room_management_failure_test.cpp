@@ -3,6 +3,8 @@
 #include "room_management_fixture.h"
 #include "support/file_size_limit.h"
 
+namespace tolvane {
+
 namespace {
 
 void expectUnchangedAfterFailure(RoomSession& session, const std::vector<uint8_t>& image, const LevelTables& tables,
@@ -78,3 +80,5 @@ TEST(AllocateRoomFailure, TheNextBlockFailingLeavesTheFullBlockAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace tolvane

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+namespace tolvane {
+
 enum BuiltinPicture : int {
   WorldTilesPicture = 4000,
   LevelTilesPicture = 4001,
@@ -17,3 +19,5 @@ enum BuiltinPicture : int {
 
 // The file bytes of a picture; empty for a number that is not one of the six.
 std::span<const uint8_t> builtinPictureFile(int number);
+
+}  // namespace tolvane

@@ -1,13 +1,12 @@
-#include "graphics/demo_image.h"
+#include "demo/demo_image.h"
 
 #include <array>
 
-#include "graphics/demo_art.h"
-#include "graphics/demo_world.h"
+#include "demo/demo_art.h"
 #include "graphics/sheet_assembly.h"
-#include "graphics/tile_sheet.h"
 #include "rom/layout.h"
-#include "rom/level_directory.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -286,3 +285,5 @@ std::vector<uint8_t> makeDemoImage() {
   }
   return std::move(out.bytes);
 }
+
+}  // namespace tolvane

@@ -1,9 +1,17 @@
 #pragma once
-// The world of the demo image: which tile codes and object codes it has, and the rooms of every level.
+// An image of the expected layout filled with original art of our own: a small world map, caves, eight
+// dungeons and a final level, with tiles, palettes, object sheets and rooms, so that the editor and its
+// tools can be tried without any game image.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+namespace tolvane {
+
+// The demo image: BaseImageEnd (0x100200) bytes.
+std::vector<uint8_t> makeDemoImage();
+
+// The world of the demo image: which tile codes and object codes it has, and the rooms of every level.
 // Tile codes of every level's metatile table.
 enum DemoTile : uint8_t {
   GrassTile, FlowersTile, WaterTile, SandTile, PathTile, TreeTile, MirroredTreeTile, AutumnTreeTile, BushTile,
@@ -34,3 +42,5 @@ struct DemoRoom {
 
 // The rooms of a level that have data; every other room of the level is empty.
 std::vector<DemoRoom> demoRooms(int level);
+
+}  // namespace tolvane

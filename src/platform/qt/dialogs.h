@@ -3,10 +3,16 @@
 // converted from dialog units with the metrics of the template's font. It closes only when the command of one
 // of its own controls says so: Escape and the close box do nothing.
 #include <QDialog>
+#include <QWidget>
 #include <functional>
 #include <map>
+#include <string>
 
-#include "dialog_templates.h"
+#include "resources/dialog_templates.h"
+#include "platform/platform.h"
+#include "shell/editor.h"
+
+namespace tolvane {
 
 class TemplateDialog : public QDialog {
   Q_OBJECT
@@ -35,3 +41,16 @@ private:
   std::map<int, QWidget*> controls_;
   std::function<bool(int)> handler_;
 };
+
+// The editor's modal message boxes: a text, a caption, an icon and OK, or a question with Yes and No, owned by
+// a window of the editor (or by none).
+void showMessageBox(QWidget* owner, const std::string& text, const std::string& caption, Icon icon);
+Answer askQuestion(QWidget* owner, const std::string& text, const std::string& caption);
+
+// What each of the three dialogs shows when it opens and where its buttons go: "Open File" hands the typed
+// path to the Open command, "Room Properies" and "Create room" hand their buttons to the room dialogs' logic.
+class TemplateDialog;
+
+void prepareDialog(Editor& editor, DialogId dialog, TemplateDialog& window);
+
+}  // namespace tolvane

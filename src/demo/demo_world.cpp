@@ -1,11 +1,13 @@
 // The rooms of the demo: a world map of 4 x 3 rooms drawn from one landscape, caves, eight dungeons and a
 // final level of a few rooms each, with exits between neighbouring rooms and objects in them.
-#include "graphics/demo_world.h"
+#include "demo/demo_image.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "rom/layout.h"
+
+namespace tolvane {
 
 namespace {
 
@@ -44,7 +46,7 @@ std::vector<DemoRoom> layout(int firstRow, int firstColumn, const std::vector<Pl
 
 // A level laid out from the room the level opens at, so that choosing the level shows one of its rooms.
 std::vector<DemoRoom> startingAt(int level, const std::vector<Place>& places) {
-  return layout(levelStartRooms[level] >> 4, levelStartRooms[level] & 15, places);
+  return layout(LevelStartRooms[level] >> 4, LevelStartRooms[level] & 15, places);
 }
 
 void putObject1(DemoRoom& room, int x, int y, uint8_t code) {
@@ -235,3 +237,5 @@ std::vector<DemoRoom> demoRooms(int level) {
   if (level == 10) return finalLevel();
   return {};
 }
+
+}  // namespace tolvane

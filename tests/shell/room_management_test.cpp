@@ -1,6 +1,8 @@
 // Giving rooms space, expanding the image and reusing freed space, checked byte for byte in the image.
 #include "room_management_fixture.h"
 
+namespace tolvane {
+
 namespace {
 
 const Said FirstQuestion{Said::Question, FirstExpansionQuestion};
@@ -199,10 +201,10 @@ TEST(AllocateRoom, WritesNothingWhenTheImageMayNotBeWritten) {
     std::vector<uint8_t> image = expanded ? expandedImage(1, {1, 1, 0x300}) : SyntheticImage::standard().bytes;
     RoomSession session(image);
     uint32_t tile = session.tileOffset();
-    session.questions.writable = false;
+    session.writable = false;
     if (!expanded) session.questions.answers = {true};
     EXPECT_FALSE(session.allocate());
-    EXPECT_EQ(session.questions.writeRequests, 1);
+    EXPECT_EQ(session.questions.backupRefusals(), 1);
     EXPECT_TRUE(sameBytes(session.image(), image));
     EXPECT_EQ(session.tileOffset(), tile);
   }
@@ -210,7 +212,7 @@ TEST(AllocateRoom, WritesNothingWhenTheImageMayNotBeWritten) {
   RoomSession declined(SyntheticImage::standard().bytes);
   declined.questions.answers = {false};
   EXPECT_FALSE(declined.allocate());
-  EXPECT_EQ(declined.questions.writeRequests, 0);
+  EXPECT_EQ(declined.questions.backupRefusals(), 0);
 }
 
 TEST(AllocateRoom, AnImageThatCannotBeOpenedIsReported) {
@@ -239,12 +241,10 @@ TEST(CreateRoomFromBuffer, TheRoomTakesTheBufferedCellsOnlyWhenItGetsSpace) {
   declining.buffer = session.buffer;
   RoomData before = declining.room;
   declining.questions.answers = {false};
-  RoomContext dc = declining.context();
-  EXPECT_FALSE(createRoomFromBuffer(dc, declining.questions));
+  EXPECT_FALSE(declining.createFromBuffer());
   EXPECT_TRUE(sameCells(declining.room.cells, before.cells));
 
-  RoomContext c = session.context();
-  ASSERT_TRUE(createRoomFromBuffer(c, session.questions));
+  ASSERT_TRUE(session.createFromBuffer());
   EXPECT_TRUE(sameCells(session.room.cells, session.buffer.cells));
   EXPECT_EQ(session.room.cells[17].tile, 0x99);
   EXPECT_EQ(session.tileOffset(), 0x100B00u);
@@ -268,3 +268,5 @@ TEST(ExpandRom, AppendsOneBlockOfFF) {
 }
 
 }  // namespace
+
+}  // namespace tolvane
