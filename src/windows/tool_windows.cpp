@@ -66,8 +66,6 @@ std::string cellDescription(const Editor& editor, uint16_t x, uint16_t y) {
 
 namespace {
 
-constexpr int SheetSide = 256;
-
 // The sheet cell (16 x 16 pixels) under a pointer inside a 256 x 256 sheet, or nothing outside it.
 std::optional<uint8_t> sheetCell(uint16_t x, uint16_t y) {
   if (x >= SheetSide || y >= SheetSide) return std::nullopt;

@@ -74,6 +74,20 @@ TEST_F(SettingsFileTest, ReaderTakesEachFieldFromItsOffsetAndTheStatePartOnlyWhe
   }
 }
 
+TEST_F(SettingsFileTest, AStoredLevelTheEditorDoesNotHaveOpensTheWorldMap) {
+  const std::pair<uint8_t, uint8_t> cases[] = {{0, 0}, {10, 10}, {11, 0}, {12, 0}, {0xFF, 0}};
+  for (auto [stored, opened] : cases) {
+    SCOPED_TRACE(int(stored));
+    std::vector<uint8_t> file(SettingsFileSize, 0);
+    file[SettingsStateOffset + 2] = stored;
+    dir.write("tolme.dat", file);
+    editor.state = EditorState{};
+    editor.state.romPath = romPath;
+    readSettings(editor);
+    EXPECT_EQ(editor.state.currentLevel, opened);
+  }
+}
+
 TEST_F(SettingsFileTest, ShortFileFillsOnlyTheFieldsItHoldsWhole) {
   struct Case {
     size_t size;

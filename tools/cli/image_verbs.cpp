@@ -67,9 +67,9 @@ void buildSheets(Views& views, const LevelSource& source) {
   rebuildSheets(views, source.image, source.record, source.level, SheetSources{true, true, true});
 }
 
-// A room's cells: what the image holds, cells it does not deliver as tile 0 without objects. False when
-// some of the room's bytes lie outside the image.
-bool readRoom(const std::string& image, const LevelTables& tables, uint8_t room, RoomData& data) {
+// A room's cells as far as the image holds them (level-image draws damaged rooms from what was read): cells
+// it does not deliver are tile 0 without objects. False when some of the room's bytes lie outside the image.
+bool readRoomAsFarAsHeld(const std::string& image, const LevelTables& tables, uint8_t room, RoomData& data) {
   data = RoomData{};
   for (RoomCell& cell : data.cells) cell.objects = 0xFFFF;
   bool tiles = loadRoomTiles(image, tables.roomTilePointers[room], data);
@@ -109,24 +109,11 @@ int roomImageVerb(const QStringList& arguments) {
   auto room = picture ? parseCliNumber(picture->positional[2], 0, 255, "ROOM") : std::nullopt;
   if (!room) return 2;
   const LevelSource& source = picture->level;
-  const LevelTables& tables = picture->tables;
-  if (tables.roomTilePointers[*room] == EmptyRoomOffset || tables.roomObjectPointers[*room] == EmptyRoomOffset) {
-    cliError(
-        QStringLiteral("room %1 of level %2 has no data in the image (an empty room)").arg(*room).arg(source.level));
-    return 2;
-  }
-  RoomData data;
-  if (!readRoom(source.image, tables, uint8_t(*room), data)) {
-    cliError(QStringLiteral("the data of room %1 of level %2 lies outside the image (tiles at 0x%3, objects at 0x%4)")
-                 .arg(*room)
-                 .arg(source.level)
-                 .arg(tables.roomTilePointers[*room], 0, 16)
-                 .arg(tables.roomObjectPointers[*room], 0, 16));
-    return 2;
-  }
+  auto data = roomCells(source.image, picture->tables, uint8_t(*room), uint8_t(source.level));
+  if (!data) return 2;
   auto views = std::make_unique<Views>();
   buildSheets(*views, source);
-  drawRoomView(*views, data, picture->layers.objects1, picture->layers.objects2);
+  drawRoomView(*views, *data, picture->layers.objects1, picture->layers.objects2);
   return writeRgb555Png(picture->positional[3], views->roomView, RoomViewWidth, RoomViewHeight) ? 0 : 2;
 }
 
@@ -141,7 +128,7 @@ int levelImageVerb(const QStringList& arguments) {
   RoomData data;
   for (int room = 0; room < 256; ++room) {
     if (isEmptyRoom(picture->tables, source.level, uint8_t(room))) continue;  // stays black
-    if (!readRoom(source.image, picture->tables, uint8_t(room), data)) ++damaged;
+    if (!readRoomAsFarAsHeld(source.image, picture->tables, uint8_t(room), data)) ++damaged;
     drawRoomView(*views, data, picture->layers.objects1, picture->layers.objects2);
     uint16_t* corner = &level[size_t(room >> 4) * RoomViewHeight * LevelWidth + (room & 15) * RoomViewWidth];
     for (int y = 0; y < RoomViewHeight; ++y)
