@@ -49,23 +49,15 @@ namespace {
 
 constexpr int Codes = 256;
 
-// Raw tile data of one build; tiles that are not delivered stay zero and decode to index 0.
-struct RawTiles {
-  std::array<uint8_t, MaxTiles * StoredTileBytes> bytes{};
-};
-
-// Reads tiles [first, first + count) at offset into raw at byte 32 * first, in one read.
-void readTiles(ImageRegions& image, uint32_t offset, int first, int count, RawTiles& raw) {
-  image.read(offset, std::span(raw.bytes).subspan(size_t(first) * StoredTileBytes, size_t(count) * StoredTileBytes));
+// Reads tiles [first, first + count) at offset into the stored tiles at byte 32 * first, in one read.
+void readTiles(ImageRegions& image, uint32_t offset, int first, int count, SheetRegions& regions) {
+  image.read(offset,
+             std::span(regions.tiles).subspan(size_t(first) * StoredTileBytes, size_t(count) * StoredTileBytes));
 }
 
-// Four TileWords a code, quadrants 0 to 3, placed into the 256 cells.
-void placeTileWords(TileSheet& sheet, const DecodedTiles& tiles, const std::array<uint8_t, Codes * 8>& words) {
-  for (int n = 0; n < Codes; ++n)
-    for (int q = 0; q < 4; ++q) {
-      const uint8_t* word = &words[n * 8 + q * 2];
-      placeTileWord(sheet, tiles, quadrantX(n, q), quadrantY(n, q), TileWord(word[0] | word[1] << 8));
-    }
+// Four TileWords a code, quadrants 0 to 3, as stored (8 bytes a code).
+void takeTileWords(const std::array<uint8_t, Codes * 8>& bytes, SheetRegions& regions) {
+  for (int i = 0; i < Codes * 4; ++i) regions.words[i] = TileWord(bytes[2 * i] | bytes[2 * i + 1] << 8);
 }
 
 SpriteRecord readSpriteRecord(ImageRegions& image, uint32_t offset) {
@@ -85,81 +77,121 @@ constexpr int QuadrantTileOffsets[4][4] = {{0, 1, 16, 17}, {1, 0, 17, 16}, {16, 
 
 }  // namespace
 
+void readTileSheetRegions(ImageSource& source, uint32_t tileOffset, uint32_t metatileOffset, int count,
+                          SheetRegions& regions) {
+  ImageRegions image(source);
+  regions.tileCount = std::clamp(count, 0, MaxTiles);
+  readTiles(image, tileOffset, 0, regions.tileCount, regions);
+  std::array<uint8_t, Codes * 8> words{};
+  image.read(metatileOffset, words);
+  takeTileWords(words, regions);
+}
+
+void readObjectSheet2Regions(ImageSource& source, uint32_t tileOffset, uint32_t tableOffset, SheetRegions& regions) {
+  ImageRegions image(source);
+  regions.tileCount = MaxTiles;
+  readTiles(image, tileOffset, 0, MaxTiles, regions);
+  std::array<uint8_t, Codes * 3> table{};
+  std::array<uint8_t, Codes * 8> words{};
+  image.read(tableOffset, table);
+  for (int n = 0; n < Codes; ++n) {
+    uint32_t second = image.pointerAt(readStoredPointer(&table[n * 3]));
+    image.read(second, std::span(words).subspan(n * 8, 8));
+  }
+  takeTileWords(words, regions);
+}
+
+void readObjectSheet1Regions(ImageSource& source, uint32_t tileOffset, uint32_t tableOffset, SheetRegions& regions) {
+  ImageRegions image(source);
+  regions.tileCount = 512;
+  readTiles(image, SharedSpriteTilesOffset, 0, 256, regions);
+  readTiles(image, tileOffset, 256, 256, regions);
+  std::array<uint8_t, Codes * 3> table{};
+  image.read(tableOffset, table);
+  for (int n = 0; n < Codes; ++n) {
+    uint32_t list = readStoredPointer(&table[n * 3]);
+    // Both pointers of the list in one read; the second is used only for the 0x00EE first tile.
+    std::array<uint8_t, 6> pointers{};
+    image.read(list, pointers);
+    SpriteRecord& record = regions.records[n];
+    record = readSpriteRecord(image, readStoredPointer(&pointers[0]));
+    if (record.firstTile == NextRecordTile) record = readSpriteRecord(image, readStoredPointer(&pointers[3]));
+  }
+}
+
+void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet) {
+  DecodedTiles tiles;
+  decodeTiles(regions.tiles, regions.tileCount, tiles);
+  for (int n = 0; n < Codes; ++n)
+    for (int q = 0; q < 4; ++q) placeTileWord(sheet, tiles, quadrantX(n, q), quadrantY(n, q), regions.words[n * 4 + q]);
+}
+
+void drawObjectSheet1(const SheetRegions& regions, TileSheet& sheet) {
+  DecodedTiles tiles;
+  decodeTiles(regions.tiles, regions.tileCount, tiles);
+  sheet.fill(0);
+  for (int n = 0; n < Codes; ++n) placeSpriteObject(sheet, tiles, n, regions.records[n]);
+}
+
+void buildTileSheet(ImageSource& image, uint32_t tileOffset, uint32_t metatileOffset, int count, TileSheet& sheet) {
+  SheetRegions regions;
+  readTileSheetRegions(image, tileOffset, metatileOffset, count, regions);
+  drawTileWordSheet(regions, sheet);
+}
+
+void buildObjectSheet2(ImageSource& image, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet) {
+  SheetRegions regions;
+  readObjectSheet2Regions(image, tileOffset, tableOffset, regions);
+  drawTileWordSheet(regions, sheet);
+}
+
+void buildObjectSheet1(ImageSource& image, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet) {
+  SheetRegions regions;
+  readObjectSheet1Regions(image, tileOffset, tableOffset, regions);
+  drawObjectSheet1(regions, sheet);
+}
+
 void buildTileSheet(const std::string& imagePath, uint32_t tileOffset, uint32_t metatileOffset, int count,
                     TileSheet& sheet) {
-  count = std::clamp(count, 0, MaxTiles);
-  RawTiles raw;
-  std::array<uint8_t, Codes * 8> words{};
-  {
-    ImageRegions image(imagePath);
-    readTiles(image, tileOffset, 0, count, raw);
-    image.read(metatileOffset, words);
-  }
-  DecodedTiles tiles;
-  decodeTiles(raw.bytes, count, tiles);
-  placeTileWords(sheet, tiles, words);
+  readingImage(imagePath, [&](ImageSource& image) { buildTileSheet(image, tileOffset, metatileOffset, count, sheet); });
 }
 
 void buildObjectSheet2(const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet) {
-  RawTiles raw;
-  std::array<uint8_t, Codes * 3> table{};
-  std::array<uint8_t, Codes * 8> words{};
-  {
-    ImageRegions image(imagePath);
-    readTiles(image, tileOffset, 0, MaxTiles, raw);
-    image.read(tableOffset, table);
-    for (int n = 0; n < Codes; ++n) {
-      uint32_t second = image.pointerAt(readStoredPointer(&table[n * 3]));
-      image.read(second, std::span(words).subspan(n * 8, 8));
-    }
-  }
-  DecodedTiles tiles;
-  decodeTiles(raw.bytes, MaxTiles, tiles);
-  placeTileWords(sheet, tiles, words);
+  readingImage(imagePath, [&](ImageSource& image) { buildObjectSheet2(image, tileOffset, tableOffset, sheet); });
 }
 
 void buildObjectSheet1(const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet) {
-  constexpr int SpriteTiles = 512;
-  RawTiles raw;
-  std::array<uint8_t, Codes * 3> table{};
-  std::array<SpriteRecord, Codes> records{};
-  {
-    ImageRegions image(imagePath);
-    readTiles(image, SharedSpriteTilesOffset, 0, 256, raw);
-    readTiles(image, tileOffset, 256, 256, raw);
-    image.read(tableOffset, table);
-    for (int n = 0; n < Codes; ++n) {
-      uint32_t list = readStoredPointer(&table[n * 3]);
-      // Both pointers of the list in one read; the second is used only for the 0x00EE first tile.
-      std::array<uint8_t, 6> pointers{};
-      image.read(list, pointers);
-      records[n] = readSpriteRecord(image, readStoredPointer(&pointers[0]));
-      if (records[n].firstTile == NextRecordTile) records[n] = readSpriteRecord(image, readStoredPointer(&pointers[3]));
-    }
-  }
-  DecodedTiles tiles;
-  decodeTiles(raw.bytes, SpriteTiles, tiles);
-  sheet.fill(0);
-  for (int n = 0; n < Codes; ++n) placeSpriteObject(sheet, tiles, n, records[n]);
+  readingImage(imagePath, [&](ImageSource& image) { buildObjectSheet1(image, tileOffset, tableOffset, sheet); });
 }
 
-void placeSpriteObject(TileSheet& sheet, const DecodedTiles& tiles, int code, const SpriteRecord& record) {
+int spritePlacements(int code, const SpriteRecord& record, std::array<TilePlacement, 4>& placements) {
   bool pair = record.shape == 2 && record.size == 0;
   int flips = record.attributes >> 6;
   // Unflipped: one tile, a pair, or all four; any size but 0 counts as large. Flipped: all four, as the
   // quadrant table mirrors the whole 16x16 picture.
   int quadrants = flips != 0 || record.size != 0 ? 4 : pair ? 4 : 1;
   int indexBase = ((record.attributes >> 1) & 7) * 16 + 128;
+  int count = 0;
   for (int q = 0; q < quadrants; ++q) {
     if (pair && (record.pairLayout == 7 ? q >= 2 : (q & 1) != 0)) continue;
     int tile = (record.firstTile + QuadrantTileOffsets[flips][q]) & 0x1FF;
-    drawTile(sheet, tiles, tile, quadrantX(code, q), quadrantY(code, q), flips, indexBase);
+    placements[count++] = TilePlacement{tile, quadrantX(code, q), quadrantY(code, q), flips, indexBase};
+  }
+  return count;
+}
+
+void placeSpriteObject(TileSheet& sheet, const DecodedTiles& tiles, int code, const SpriteRecord& record) {
+  std::array<TilePlacement, 4> placements;
+  int count = spritePlacements(code, record, placements);
+  for (int i = 0; i < count; ++i) {
+    const TilePlacement& p = placements[i];
+    drawTile(sheet, tiles, p.tile, p.x, p.y, p.flips, p.indexBase);
   }
 }
 
-Palette loadPalette(const std::string& imagePath, uint32_t offset) {
+Palette loadPalette(ImageSource& source, uint32_t offset) {
   std::array<uint8_t, StoredPaletteBytes> stored{};
-  ImageRegions image(imagePath);
+  ImageRegions image(source);
   image.read(offset, stored);
   Palette palette{};
   for (size_t i = 0; i < palette.size(); ++i)
@@ -167,20 +199,28 @@ Palette loadPalette(const std::string& imagePath, uint32_t offset) {
   return palette;
 }
 
+Palette loadPalette(const std::string& imagePath, uint32_t offset) {
+  return readingImage(imagePath, [&](ImageSource& image) { return loadPalette(image, offset); });
+}
+
 void applyPalette(TileSheet& sheet, const Palette& palette) {
   for (uint16_t& entry : sheet) entry = palette[entry & 0xFF];
 }
 
+void finishSheet(ImageSource& image, uint32_t paletteOffset, TileSheet& sheet, std::span<uint16_t, SheetPixels> pixels) {
+  applyPalette(sheet, loadPalette(image, paletteOffset));
+  std::copy(sheet.begin(), sheet.end(), pixels.begin());
+}
+
 void finishSheet(const std::string& imagePath, uint32_t paletteOffset, TileSheet& sheet,
                  std::span<uint16_t, SheetPixels> pixels) {
-  applyPalette(sheet, loadPalette(imagePath, paletteOffset));
-  std::copy(sheet.begin(), sheet.end(), pixels.begin());
+  readingImage(imagePath, [&](ImageSource& image) { finishSheet(image, paletteOffset, sheet, pixels); });
 }
 
 size_t ImageRegions::read(uint32_t offset, std::span<uint8_t> out) {
   std::fill(out.begin(), out.end(), uint8_t(0));
-  if (!image_ || !isAddressableOffset(offset)) return 0;
-  return image_->read(offset, out);
+  if (!isAddressableOffset(offset)) return 0;
+  return image_.read(offset, out);
 }
 
 uint32_t ImageRegions::pointerAt(uint32_t offset) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rom/image_file.h"
+#include "rom/image_source.h"
 
 namespace tolvane {
 
@@ -59,22 +60,12 @@ inline constexpr int quadrantX(int code, int q) { return (code & 15) * CellSide 
 inline constexpr int quadrantY(int code, int q) { return (code >> 4) * CellSide + (q >> 1) * TileSide; }
 
 // The three sheets of a level, built from the image: cell n of each shows tile code n, object set 1 code n
-// or object set 2 code n, as palette indices. Each build opens the image once, reads each region it needs
-// in one read, closes it, and leaves every entry of the sheet defined whatever the image holds.
+// or object set 2 code n, as palette indices.
 // Object set 1 sprite tiles 0-255 are shared by every level and lie right after the header.
 inline constexpr uint32_t SharedSpriteTilesOffset = 0x200;
 // A first sprite tile of this value means: use the object's next record.
 inline constexpr uint16_t NextRecordTile = 0x00EE;
 inline constexpr int SpriteRecordBytes = 13;
-
-// count tiles (at most 1024) at tileOffset, drawn through the four TileWords of each metatile entry.
-void buildTileSheet(const std::string& imagePath, uint32_t tileOffset, uint32_t metatileOffset, int count,
-                    TileSheet& sheet);
-// The same 1024 tiles, drawn through two pointer steps from the object set 2 table to four TileWords a code.
-void buildObjectSheet2(const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
-// 512 sprite tiles (shared 0-255, the level's own 256-511 at tileOffset) drawn from one sprite record a code,
-// in palette entries 128-255. The sheet is cleared first: what no quadrant draws is index 0.
-void buildObjectSheet1(const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
 
 // The parts of a sprite record that decide how an object is drawn.
 struct SpriteRecord {
@@ -84,6 +75,51 @@ struct SpriteRecord {
   uint8_t attributes = 0;  // bit 7 vertical flip, bit 6 horizontal flip, bits 1-3 palette row
   uint16_t firstTile = 0;
 };
+
+// What a sheet build reads from the image before any pixel is drawn: the stored tiles, and four TileWords a
+// code (the tile sheet and object set 2) or one sprite record a code (object set 1). Each read follows the
+// image's pointers from one open image; what is not delivered is zero.
+struct SheetRegions {
+  std::array<uint8_t, MaxTiles * StoredTileBytes> tiles{};
+  int tileCount = 0;
+  std::array<TileWord, 256 * 4> words{};
+  std::array<SpriteRecord, 256> records{};
+};
+
+// count tiles (at most 1024) at tileOffset and the four TileWords of each metatile entry.
+void readTileSheetRegions(ImageSource& image, uint32_t tileOffset, uint32_t metatileOffset, int count,
+                          SheetRegions& regions);
+// The same 1024 tiles, and the TileWords reached through two pointer steps from the object set 2 table.
+void readObjectSheet2Regions(ImageSource& image, uint32_t tileOffset, uint32_t tableOffset, SheetRegions& regions);
+// 512 sprite tiles (shared 0-255, the level's own 256-511 at tileOffset) and one sprite record a code.
+void readObjectSheet1Regions(ImageSource& image, uint32_t tileOffset, uint32_t tableOffset, SheetRegions& regions);
+
+// Draws a sheet from what was read: each code's four TileWords, or (object set 1, in palette entries 128-255)
+// its sprite record on a cleared sheet, where what no quadrant draws is index 0.
+void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet);
+void drawObjectSheet1(const SheetRegions& regions, TileSheet& sheet);
+
+// The three sheets built from the image: read, then drawn, leaving every entry of the sheet defined whatever the
+// image holds. The path forms open the image once for the build.
+void buildTileSheet(ImageSource& image, uint32_t tileOffset, uint32_t metatileOffset, int count, TileSheet& sheet);
+void buildObjectSheet2(ImageSource& image, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
+void buildObjectSheet1(ImageSource& image, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
+void buildTileSheet(const std::string& imagePath, uint32_t tileOffset, uint32_t metatileOffset, int count,
+                    TileSheet& sheet);
+void buildObjectSheet2(const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
+void buildObjectSheet1(const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
+
+// Where one tile of an object set 1 object goes: its sprite tile, the corner of its 8x8 square, its flips and
+// the palette base added to its colour indices.
+struct TilePlacement {
+  int tile = 0;
+  int x = 0;
+  int y = 0;
+  int flips = 0;
+  int indexBase = 0;
+};
+// The tiles (one, two or four) that draw object `code`; returns how many of placements it filled.
+int spritePlacements(int code, const SpriteRecord& record, std::array<TilePlacement, 4>& placements);
 
 // Draws one object set 1 object into cell `code` of the sheet.
 void placeSpriteObject(TileSheet& sheet, const DecodedTiles& tiles, int code, const SpriteRecord& record);
@@ -100,6 +136,7 @@ inline constexpr uint16_t convertColour(uint16_t stored) {
 }
 
 // Reads the 256 stored colours at a file offset in one read; colours not delivered are black.
+Palette loadPalette(ImageSource& image, uint32_t offset);
 Palette loadPalette(const std::string& imagePath, uint32_t offset);
 
 // Replaces every entry of the sheet by the colour of its low 8 bits.
@@ -107,6 +144,7 @@ void applyPalette(TileSheet& sheet, const Palette& palette);
 
 // The last step of every build from the image: loads the level's palette, colours the sheet and copies its
 // 65536 pixels (131072 bytes) into the caller's buffer.
+void finishSheet(ImageSource& image, uint32_t paletteOffset, TileSheet& sheet, std::span<uint16_t, SheetPixels> pixels);
 void finishSheet(const std::string& imagePath, uint32_t paletteOffset, TileSheet& sheet,
                  std::span<uint16_t, SheetPixels> pixels);
 
@@ -115,10 +153,7 @@ void finishSheet(const std::string& imagePath, uint32_t paletteOffset, TileSheet
 // nothing, and every byte not delivered is zero.
 class ImageRegions {
 public:
-  // Opens the image for the length of one build; an image that cannot be opened delivers only zeros.
-  explicit ImageRegions(const std::string& imagePath) : image_(ImageFile::open(imagePath, ImageAccess::ReadOnly)) {}
-
-  bool isOpen() const { return image_.has_value(); }
+  explicit ImageRegions(ImageSource& image) : image_(image) {}
 
   // Fills out from the file offset in one read; returns how many bytes came from the image.
   size_t read(uint32_t offset, std::span<uint8_t> out);
@@ -129,7 +164,7 @@ public:
   uint16_t wordAt(uint32_t offset);
 
 private:
-  std::optional<ImageFile> image_;
+  ImageSource& image_;
 };
 
 }  // namespace tolvane

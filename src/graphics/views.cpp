@@ -1,6 +1,7 @@
 #include "graphics/views.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "graphics/builtin_pictures.h"
 #include "graphics/sheet_assembly.h"
@@ -21,7 +22,7 @@ void copySheetCell(const Sheet& sheet, uint8_t code, std::array<uint16_t, RoomVi
 
 }  // namespace
 
-void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, const LevelRecord& record, uint8_t level,
+void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
                std::span<uint16_t, SheetPixels> pixels) {
   const auto& slots = record.slots;
   if (!fromImage) {
@@ -33,24 +34,33 @@ void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, con
   TileSheet sheet;
   switch (kind) {
     case SheetKind::Tiles:
-      buildTileSheet(imagePath, slots[LevelRecord::TileGraphics], slots[LevelRecord::Metatiles], MaxTiles, sheet);
+      buildTileSheet(image, slots[LevelRecord::TileGraphics], slots[LevelRecord::Metatiles], MaxTiles, sheet);
       break;
     case SheetKind::Objects1:
-      buildObjectSheet1(imagePath, slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, sheet);
+      buildObjectSheet1(image, slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, sheet);
       break;
     case SheetKind::Objects2:
-      buildObjectSheet2(imagePath, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, sheet);
+      buildObjectSheet2(image, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, sheet);
       break;
   }
-  finishSheet(imagePath, slots[LevelRecord::PaletteSlot], sheet, pixels);
+  finishSheet(image, slots[LevelRecord::PaletteSlot], sheet, pixels);
+}
+
+void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, const LevelRecord& record, uint8_t level,
+               std::span<uint16_t, SheetPixels> pixels) {
+  readingImage(imagePath, [&](ImageSource& image) { makeSheet(kind, fromImage, image, record, level, pixels); });
+}
+
+void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources) {
+  makeSheet(SheetKind::Tiles, sources.tilesFromImage, image, record, level, views.tileSheet);
+  makeSheet(SheetKind::Objects1, sources.objects1FromImage, image, record, level, views.objectSheet1);
+  makeSheet(SheetKind::Objects2, sources.objects2FromImage, image, record, level, views.objectSheet2);
+  loadBuiltinPicture(MarkersPicture, MarkerStripWidth, MarkerStripHeight, views.markers);
 }
 
 void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                    SheetSources sources) {
-  makeSheet(SheetKind::Tiles, sources.tilesFromImage, imagePath, record, level, views.tileSheet);
-  makeSheet(SheetKind::Objects1, sources.objects1FromImage, imagePath, record, level, views.objectSheet1);
-  makeSheet(SheetKind::Objects2, sources.objects2FromImage, imagePath, record, level, views.objectSheet2);
-  loadBuiltinPicture(MarkersPicture, MarkerStripWidth, MarkerStripHeight, views.markers);
+  readingImage(imagePath, [&](ImageSource& image) { rebuildSheets(views, image, record, level, sources); });
 }
 
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2) {
@@ -132,6 +142,31 @@ bool decodeBitmapFile(std::span<const uint8_t> file, int width, int height, std:
 }
 
 bool loadBuiltinPicture(int number, int width, int height, std::span<uint16_t> pixels) {
+  struct Decoded {
+    int number, width, height;
+    std::vector<uint16_t> pixels;
+    bool ok;
+  };
+  // Decoded once per process, at their own sizes; every load after that is a copy.
+  static const std::vector<Decoded> decoded = [] {
+    std::vector<Decoded> pictures;
+    for (int number : {WorldTilesPicture, LevelTilesPicture, FinalTilesPicture, Objects1Picture, Objects2Picture}) {
+      pictures.push_back({number, SheetSide, SheetSide, std::vector<uint16_t>(SheetPixels), false});
+    }
+    pictures.push_back({MarkersPicture, MarkerStripWidth, MarkerStripHeight,
+                        std::vector<uint16_t>(MarkerStripWidth * MarkerStripHeight), false});
+    for (Decoded& picture : pictures)
+      picture.ok = decodeBitmapFile(builtinPictureFile(picture.number), picture.width, picture.height, picture.pixels);
+    return pictures;
+  }();
+  for (const Decoded& picture : decoded) {
+    if (picture.number != number || picture.width != width || picture.height != height ||
+        pixels.size() < picture.pixels.size())
+      continue;
+    std::copy(picture.pixels.begin(), picture.pixels.end(), pixels.begin());
+    std::fill(pixels.begin() + picture.pixels.size(), pixels.end(), uint16_t(0));
+    return picture.ok;
+  }
   return decodeBitmapFile(builtinPictureFile(number), width, height, pixels);
 }
 

@@ -40,9 +40,12 @@ struct SheetSources {
 enum class SheetKind { Tiles, Objects1, Objects2 };
 
 // Makes one sheet of a level into pixels: built from the image (palette included) or its built-in picture.
+void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
+               std::span<uint16_t, SheetPixels> pixels);
 void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                std::span<uint16_t, SheetPixels> pixels);
-// Remakes the three sheets and the marker strip for a level.
+// Remakes the three sheets and the marker strip for a level; the path form opens the image once for all three.
+void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources);
 void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                    SheetSources sources);
 // Composes the room view from the kept sheets: 176 cells, then the two opaque object layers (0xFF = none).
@@ -59,7 +62,8 @@ bool isEmptyRoom(const LevelTables& tables, uint8_t level, uint8_t room);
 // not such a bitmap of exactly that size.
 bool decodeBitmapFile(std::span<const uint8_t> file, int width, int height, std::span<uint16_t> pixels);
 
-// A built-in picture by its number (4000, 4001, 4002, 4014, 4020 or 4028) at the given size.
+// A built-in picture by its number (4000, 4001, 4002, 4014, 4020 or 4028) at the given size. The six are decoded
+// once per process.
 bool loadBuiltinPicture(int number, int width, int height, std::span<uint16_t> pixels);
 
 // The built-in tile sheet of a level: 4000 for the World Map and the Caves, 4002 for the Final level, 4001

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "rom/image_source.h"
+
 namespace tolvane {
 
 // The 512-byte header ahead of the ROM: never written.
@@ -14,7 +16,7 @@ inline constexpr uint32_t ImageHeaderSize = 0x200;
 
 enum class ImageAccess { ReadWrite, ReadOnly };
 
-class ImageFile {
+class ImageFile final : public ImageSource {
 public:
   // Opens an existing image (never creates one). Where the platform has advisory locks, a writer takes an
   // exclusive one and a reader a shared one, so that no one reads an image while another editor writes it.
@@ -27,11 +29,11 @@ public:
   ImageFile& operator=(const ImageFile&) = delete;
   ~ImageFile();
 
-  uint64_t length() const { return length_; }
+  uint64_t length() const override { return length_; }
 
   // Reads up to out.size() bytes at offset, never past the end of the file; returns how many were delivered.
   // Bytes of out that were not delivered keep what they held.
-  size_t read(uint64_t offset, std::span<uint8_t> out);
+  size_t read(uint64_t offset, std::span<uint8_t> out) override;
 
   // Writes data at offset. Refuses (returns false, writes nothing) a write that would touch the header or
   // reach past the end of the file: only append() makes the image longer.
@@ -58,6 +60,15 @@ private:
 size_t readImage(const std::string& path, uint64_t offset, std::span<uint8_t> out);
 bool writeImage(const std::string& path, uint64_t offset, std::span<const uint8_t> data);
 std::optional<uint64_t> imageLength(const std::string& path);
+
+// Runs read(ImageSource&) over the image opened read-only for the length of the call, so that one open serves
+// all of its reads; an image that cannot be opened delivers nothing.
+template <class Read>
+auto readingImage(const std::string& path, Read read) {
+  std::optional<ImageFile> file = ImageFile::open(path, ImageAccess::ReadOnly);
+  MemoryImage nothing({});
+  return file ? read(static_cast<ImageSource&>(*file)) : read(static_cast<ImageSource&>(nothing));
+}
 
 // The outcome of an operation that writes the image, so that the editor can tell the user what happened.
 enum class ImageStatus {

@@ -69,6 +69,8 @@ struct LevelDirectory {
 
 // Reads the 60 bytes at 0x42400 + L * 0x200 for every level, in one read per record.
 LevelDirectory loadLevelDirectory(const std::string& imagePath);
+class ImageSource;
+LevelDirectory loadLevelDirectory(ImageSource& image);
 
 // The settings file the editor keeps beside the image: its name and fixed layout of 4414 bytes.
 inline constexpr const char* SettingsFileName = "tolme.dat";

@@ -1,10 +1,12 @@
 #include "rom/room_data.h"
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "rom/image_file.h"
+#include "rom/image_source.h"
 #include "rom/layout.h"
 
 namespace tolvane {
@@ -13,9 +15,9 @@ namespace {
 
 // A table or room extent is read only from an offset a stored pointer can address; pointers into the header,
 // below 0xC00000 or past EmptyRoomOffset read nothing.
-size_t readExtent(const std::string& path, uint32_t offset, std::span<uint8_t> out) {
+size_t readExtent(ImageSource& image, uint32_t offset, std::span<uint8_t> out) {
   if (!isAddressableOffset(offset) || offset == EmptyRoomOffset) return 0;
-  return readImage(path, offset, out);
+  return image.read(offset, out);
 }
 
 struct Extent {
@@ -90,8 +92,12 @@ std::array<uint8_t, ObjectPointersSize> objectPointerBytes(const LevelTables& ta
 }  // namespace
 
 bool loadExitsAndTilePointers(const std::string& path, uint32_t offset, LevelTables& tables) {
+  return readingImage(path, [&](ImageSource& image) { return loadExitsAndTilePointers(image, offset, tables); });
+}
+
+bool loadExitsAndTilePointers(ImageSource& image, uint32_t offset, LevelTables& tables) {
   std::array<uint8_t, ExitsAndTilePointersSize> bytes{};
-  size_t delivered = readExtent(path, offset, bytes);
+  size_t delivered = readExtent(image, offset, bytes);
   for (size_t r = 0; r < 256 && r < delivered; ++r) tables.exits[r] = bytes[r];
   if (delivered > 256) readPointers(&bytes[256], delivered - 256, tables.roomTilePointers);
   tables.exitsAndTilePointersLoaded = delivered == bytes.size();
@@ -105,8 +111,12 @@ ImageStatus saveExitsAndTilePointers(const std::string& path, uint32_t offset, c
 }
 
 bool loadObjectPointers(const std::string& path, uint32_t offset, LevelTables& tables) {
+  return readingImage(path, [&](ImageSource& image) { return loadObjectPointers(image, offset, tables); });
+}
+
+bool loadObjectPointers(ImageSource& image, uint32_t offset, LevelTables& tables) {
   std::array<uint8_t, ObjectPointersSize> bytes{};
-  size_t delivered = readExtent(path, offset, bytes);
+  size_t delivered = readExtent(image, offset, bytes);
   readPointers(bytes.data(), delivered, tables.roomObjectPointers);
   tables.objectPointersLoaded = delivered == bytes.size();
   return tables.objectPointersLoaded;
@@ -119,8 +129,12 @@ ImageStatus saveObjectPointers(const std::string& path, uint32_t offset, const L
 }
 
 bool loadRoomTiles(const std::string& path, uint32_t offset, RoomData& room) {
+  return readingImage(path, [&](ImageSource& image) { return loadRoomTiles(image, offset, room); });
+}
+
+bool loadRoomTiles(ImageSource& image, uint32_t offset, RoomData& room) {
   std::array<uint8_t, RoomTilesSize> bytes{};
-  size_t delivered = readExtent(path, offset, bytes);
+  size_t delivered = readExtent(image, offset, bytes);
   for (size_t i = 0; i < delivered; ++i) room.cells[i].tile = bytes[i];
   return delivered == bytes.size();
 }
@@ -131,8 +145,12 @@ ImageStatus saveRoomTiles(const std::string& path, uint32_t offset, const RoomDa
 }
 
 bool loadRoomObjects(const std::string& path, uint32_t offset, RoomData& room) {
+  return readingImage(path, [&](ImageSource& image) { return loadRoomObjects(image, offset, room); });
+}
+
+bool loadRoomObjects(ImageSource& image, uint32_t offset, RoomData& room) {
   std::array<uint8_t, RoomObjectsSize> bytes{};
-  size_t delivered = readExtent(path, offset, bytes);
+  size_t delivered = readExtent(image, offset, bytes);
   for (size_t i = 0; i < 256 && 2 * i + 2 <= delivered; ++i)
     room.cells[i].objects = uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
   return delivered == bytes.size();
@@ -144,8 +162,12 @@ ImageStatus saveRoomObjects(const std::string& path, uint32_t offset, const Room
 }
 
 void loadLevelTables(const std::string& path, const LevelRecord& record, LevelTables& tables) {
-  loadExitsAndTilePointers(path, record.slots[LevelRecord::ExitsAndTilePointers], tables);
-  loadObjectPointers(path, record.slots[LevelRecord::ObjectPointers], tables);
+  readingImage(path, [&](ImageSource& image) { loadLevelTables(image, record, tables); });
+}
+
+void loadLevelTables(ImageSource& image, const LevelRecord& record, LevelTables& tables) {
+  loadExitsAndTilePointers(image, record.slots[LevelRecord::ExitsAndTilePointers], tables);
+  loadObjectPointers(image, record.slots[LevelRecord::ObjectPointers], tables);
 }
 
 ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, const LevelTables& tables) {
@@ -157,8 +179,12 @@ ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, 
 }
 
 void loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data) {
-  loadRoomTiles(path, tables.roomTilePointers[room], data);
-  loadRoomObjects(path, tables.roomObjectPointers[room], data);
+  readingImage(path, [&](ImageSource& image) { loadRoom(image, tables, room, data); });
+}
+
+void loadRoom(ImageSource& image, const LevelTables& tables, uint8_t room, RoomData& data) {
+  loadRoomTiles(image, tables.roomTilePointers[room], data);
+  loadRoomObjects(image, tables.roomObjectPointers[room], data);
 }
 
 ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t room, const RoomData& data) {
@@ -168,20 +194,26 @@ ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t
 }
 
 bool readStoredTilePointers(const std::string& path, uint32_t offset, std::array<uint32_t, 256>& pointers) {
+  return readingImage(path, [&](ImageSource& image) { return readStoredTilePointers(image, offset, pointers); });
+}
+
+bool readStoredTilePointers(ImageSource& image, uint32_t offset, std::array<uint32_t, 256>& pointers) {
   std::array<uint8_t, ExitsAndTilePointersSize> bytes{};
-  size_t delivered = readExtent(path, offset, bytes);
+  size_t delivered = readExtent(image, offset, bytes);
   if (delivered != bytes.size()) return false;
   readPointers(&bytes[256], delivered - 256, pointers);
   return true;
 }
 
 LevelDirectory loadLevelDirectory(const std::string& imagePath) {
+  return readingImage(imagePath, [](ImageSource& image) { return loadLevelDirectory(image); });
+}
+
+LevelDirectory loadLevelDirectory(ImageSource& image) {
   LevelDirectory directory;
-  auto image = ImageFile::open(imagePath, ImageAccess::ReadOnly);
-  if (!image) return directory;
   for (int level = 0; level < LevelCount; ++level) {
     std::array<uint8_t, 60> bytes{};
-    size_t delivered = image->read(LevelDirectoryOffset + level * LevelRecordStride, bytes);
+    size_t delivered = image.read(LevelDirectoryOffset + level * LevelRecordStride, bytes);
     // Only pointers whose three bytes were all read are translated.
     for (size_t slot = 0; slot < 20 && slot * 3 + 3 <= delivered; ++slot)
       directory.levels[level].slots[slot] = readStoredPointer(&bytes[slot * 3]);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rom/image_file.h"
+#include "rom/image_source.h"
 #include "rom/layout.h"
 
 namespace tolvane {
@@ -35,24 +36,32 @@ inline constexpr uint32_t RoomObjectsSize = 512;
 
 // Primitives: each opens the image, transfers at the given file offset and closes. Loads return whether the
 // whole extent was read; bytes past the end of the image are not read and what they would fill is kept.
+// Every load also reads from an image already open (a file or bytes in memory), with the same result.
 bool loadExitsAndTilePointers(const std::string& path, uint32_t offset, LevelTables& tables);
+bool loadExitsAndTilePointers(ImageSource& image, uint32_t offset, LevelTables& tables);
 ImageStatus saveExitsAndTilePointers(const std::string& path, uint32_t offset, const LevelTables& tables);
 bool loadObjectPointers(const std::string& path, uint32_t offset, LevelTables& tables);
+bool loadObjectPointers(ImageSource& image, uint32_t offset, LevelTables& tables);
 ImageStatus saveObjectPointers(const std::string& path, uint32_t offset, const LevelTables& tables);
 bool loadRoomTiles(const std::string& path, uint32_t offset, RoomData& room);
+bool loadRoomTiles(ImageSource& image, uint32_t offset, RoomData& room);
 ImageStatus saveRoomTiles(const std::string& path, uint32_t offset, const RoomData& room);
 bool loadRoomObjects(const std::string& path, uint32_t offset, RoomData& room);
+bool loadRoomObjects(ImageSource& image, uint32_t offset, RoomData& room);
 ImageStatus saveRoomObjects(const std::string& path, uint32_t offset, const RoomData& room);
 
 // Composites over the level's directory record and the room's pointers.
 void loadLevelTables(const std::string& path, const LevelRecord& record, LevelTables& tables);
+void loadLevelTables(ImageSource& image, const LevelRecord& record, LevelTables& tables);
 ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, const LevelTables& tables);
 void loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data);
+void loadRoom(ImageSource& image, const LevelTables& tables, uint8_t room, RoomData& data);
 // Checks both of the room's extents before it writes either, so a refused save writes nothing.
 ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t room, const RoomData& data);
 
 // The 256 tile offsets a level's stored table holds, read into scratch storage (for the search before a room's
 // space is freed). Returns false when the table could not be read whole.
 bool readStoredTilePointers(const std::string& path, uint32_t offset, std::array<uint32_t, 256>& pointers);
+bool readStoredTilePointers(ImageSource& image, uint32_t offset, std::array<uint32_t, 256>& pointers);
 
 }  // namespace tolvane

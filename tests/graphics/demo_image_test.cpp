@@ -91,6 +91,20 @@ TEST_F(DemoImage, EveryLevelsDirectoryTablesAndRoomsLeadToDataInsideTheImage) {
   for (size_t i = 1; i < extents.size(); ++i) EXPECT_LE(extents[i - 1].second, extents[i].first) << i;
 }
 
+TEST_F(DemoImage, SheetsBuiltFromMemoryAreThoseBuiltFromTheFile) {
+  std::vector<uint8_t> bytes = readFile(*path);
+  MemoryImage memory(bytes);
+  LevelDirectory directory = loadLevelDirectory(memory);
+  for (uint8_t level : {0, 2, 10}) {
+    auto fromFile = std::make_unique<Views>(), fromMemory = std::make_unique<Views>();
+    rebuildSheets(*fromFile, *path, directory.levels[level], level, SheetSources{true, true, true});
+    rebuildSheets(*fromMemory, memory, directory.levels[level], level, SheetSources{true, true, true});
+    EXPECT_EQ(fromMemory->tileSheet, fromFile->tileSheet) << int(level);
+    EXPECT_EQ(fromMemory->objectSheet1, fromFile->objectSheet1) << int(level);
+    EXPECT_EQ(fromMemory->objectSheet2, fromFile->objectSheet2) << int(level);
+  }
+}
+
 TEST_F(DemoImage, EveryCodeInUseHasAPictureAndEveryLevelItsOwnColours) {
   LevelDirectory directory = loadLevelDirectory(*path);
   std::set<Sheet> tileSheets;
