@@ -8,18 +8,6 @@ namespace tolvane {
 
 namespace {
 
-// One line on stderr, nothing on stdout, status 2.
-::testing::AssertionResult refused(const CliResult& run, const std::string& naming) {
-  if (run.crashed) return ::testing::AssertionFailure() << "crashed";
-  if (run.status != 2) return ::testing::AssertionFailure() << "status " << run.status << ": " << run.err;
-  if (run.err.empty() || run.err.find('\n') != run.err.size() - 1)
-    return ::testing::AssertionFailure() << "not one line: " << run.err;
-  if (run.err.find(naming) == std::string::npos)
-    return ::testing::AssertionFailure() << "'" << run.err << "' does not name '" << naming << "'";
-  if (!run.out.empty()) return ::testing::AssertionFailure() << "printed " << run.out;
-  return ::testing::AssertionSuccess();
-}
-
 class CliErrors : public ::testing::Test {
 protected:
   TempDir dir;

@@ -17,6 +17,18 @@ namespace tolvane {
 
 inline QString q(const std::string& text) { return QString::fromStdString(text); }
 
+// One line on stderr naming what is wrong, nothing on stdout, the given status (2: misuse).
+inline ::testing::AssertionResult refused(const CliResult& run, const std::string& naming, int status = 2) {
+  if (run.crashed) return ::testing::AssertionFailure() << "crashed";
+  if (run.status != status) return ::testing::AssertionFailure() << "status " << run.status << ": " << run.err;
+  if (run.err.empty() || run.err.find('\n') != run.err.size() - 1)
+    return ::testing::AssertionFailure() << "not one line: " << run.err;
+  if (run.err.find(naming) == std::string::npos)
+    return ::testing::AssertionFailure() << "'" << run.err << "' does not name '" << naming << "'";
+  if (!run.out.empty()) return ::testing::AssertionFailure() << "printed " << run.out;
+  return ::testing::AssertionSuccess();
+}
+
 // Every 5-bit channel widened as (c << 3) | (c >> 2).
 inline uint32_t widened(uint16_t rgb555) {
   auto channel = [](int c) { return uint32_t((c << 3) | (c >> 2)); };

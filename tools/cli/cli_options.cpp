@@ -1,6 +1,9 @@
 #include "cli_options.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QSaveFile>
 #include <cctype>
 #include <cstdio>
 
@@ -114,6 +117,36 @@ bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int w
     return false;
   }
   return true;
+}
+
+std::optional<std::vector<uint8_t>> readWholeFile(const QString& path, uint64_t limit) {
+  QFile file(path);
+  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    cliError(QStringLiteral("cannot read '%1': %2")
+                 .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString()));
+    return std::nullopt;
+  }
+  if (uint64_t(file.size()) > limit) {
+    cliError(QStringLiteral("'%1' is %2 bytes long, more than the %3 bytes this command takes")
+                 .arg(path).arg(file.size()).arg(limit));
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes(size_t(file.size()));
+  qint64 read = file.read(reinterpret_cast<char*>(bytes.data()), qint64(bytes.size()));
+  if (read != qint64(bytes.size()) || !file.atEnd()) {
+    cliError(QStringLiteral("cannot read '%1': %2").arg(path, file.errorString()));
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool writeWholeFile(const QString& path, const std::vector<uint8_t>& bytes) {
+  QSaveFile file(path);
+  bool ok = file.open(QIODevice::WriteOnly) &&
+            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size()) &&
+            file.commit();
+  if (!ok) cliError(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
+  return ok;
 }
 
 }  // namespace tolvane

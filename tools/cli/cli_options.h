@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "rom/layout.h"
 #include "rom/room_data.h"
@@ -48,5 +49,11 @@ std::optional<RoomData> roomCells(const std::string& image, const LevelTables& t
 // channel c widened to (c << 3) | (c >> 2).
 // False (with one error line on stderr) when the file could not be written.
 bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height);
+
+// The file's bytes, or an error and nothing when it cannot be read or is longer than limit.
+std::optional<std::vector<uint8_t>> readWholeFile(const QString& path, uint64_t limit);
+
+// Writes the file through a temporary file renamed over it, so a failed write leaves the old file or none.
+bool writeWholeFile(const QString& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace tolvane

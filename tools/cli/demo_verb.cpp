@@ -2,7 +2,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <vector>
@@ -13,19 +12,6 @@
 #include "verbs.h"
 
 namespace tolvane {
-
-namespace {
-
-bool writeWhole(const QString& path, const std::vector<uint8_t>& bytes) {
-  QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly) &&
-            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size()) &&
-            file.commit();
-  if (!ok) cliError(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
-  return ok;
-}
-
-}  // namespace
 
 int makeDemoVerb(const QStringList& arguments) {
   QCommandLineParser parser;
@@ -47,8 +33,8 @@ int makeDemoVerb(const QStringList& arguments) {
     cliError(QStringLiteral("the folder '%1' does not exist").arg(image.dir().path()));
     return 2;
   }
-  if (!writeWhole(imagePath, makeDemoImage())) return 2;
-  if (!writeWhole(settingsPath, std::vector<uint8_t>(SettingsFileSize, 0))) return 2;
+  if (!writeWholeFile(imagePath, makeDemoImage())) return 2;
+  if (!writeWholeFile(settingsPath, std::vector<uint8_t>(SettingsFileSize, 0))) return 2;
   std::printf("wrote %s and %s\n", QDir::toNativeSeparators(imagePath).toLocal8Bit().constData(),
               QDir::toNativeSeparators(settingsPath).toLocal8Bit().constData());
   return 0;

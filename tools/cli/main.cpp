@@ -25,6 +25,8 @@ constexpr Verb Verbs[] = {
     {"level-image", levelImageVerb, "level-image IMAGE LEVEL OUT.png [--layers none|1|2|both]"},
     {"map-image", mapImageVerb, "map-image IMAGE LEVEL OUT.png [--current ROOM]"},
     {"make-demo", makeDemoVerb, "make-demo OUT_IMAGE [--force]"},
+    {"patch", patchVerb,
+     "patch create ORIGINAL MODIFIED OUT.bps|OUT.ips\n  tolvane-cli patch apply IMAGE PATCH OUT"},
 };
 
 void printUsage(std::FILE* out) {

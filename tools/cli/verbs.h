@@ -12,5 +12,8 @@ int roomImageVerb(const QStringList& arguments);
 int levelImageVerb(const QStringList& arguments);
 int mapImageVerb(const QStringList& arguments);
 int makeDemoVerb(const QStringList& arguments);
+// `patch create` and `patch apply` tell run-time failures (an input that cannot be read, a patch for another
+// image, an output that cannot be written) from misuse: status 1 for the first, 2 for the second.
+int patchVerb(const QStringList& arguments);
 
 }  // namespace tolvane

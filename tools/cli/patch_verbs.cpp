@@ -1,0 +1,113 @@
+// patch create ORIGINAL MODIFIED OUT.bps|OUT.ips: the changes between two images as a patch file.
+// patch apply IMAGE PATCH OUT: the image that the patch makes of IMAGE, written to OUT.
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "cli_options.h"
+#include "patch/patch_format.h"
+#include "verbs.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr const char* CreateUsage = "patch create ORIGINAL MODIFIED OUT.bps|OUT.ips";
+constexpr const char* ApplyUsage = "patch apply IMAGE PATCH OUT";
+constexpr int RunFailed = 1;
+constexpr int Misuse = 2;
+
+std::optional<PatchFormat> formatOfName(const QString& path) {
+  QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("bps")) return PatchFormat::Bps;
+  if (suffix == QLatin1String("ips")) return PatchFormat::Ips;
+  return std::nullopt;
+}
+
+// Whether two paths name one file (same device and inode, links followed); false when either does not exist.
+bool sameFile(const QString& a, const QString& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
+                                     std::filesystem::path(QFile::encodeName(b).toStdString()), error);
+}
+
+// False, with the error, when OUT is one of the inputs: writing it would destroy what is being read.
+bool outputIsNew(const QString& out, const QStringList& inputs) {
+  for (const QString& input : inputs) {
+    if (sameFile(out, input)) {
+      cliError(QStringLiteral("'%1' is the same file as '%2'; give another file to write").arg(out, input));
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<QStringList> positional(const QStringList& arguments, const char* verb, const char* usage) {
+  QCommandLineParser parser;
+  return parseVerb(parser, verb, arguments, 3, usage);
+}
+
+void printWritten(const QString& path, size_t bytes, const char* what) {
+  std::printf("wrote %s (%s of %zu bytes)\n", QDir::toNativeSeparators(path).toLocal8Bit().constData(), what, bytes);
+}
+
+int createVerb(const QStringList& arguments) {
+  auto paths = positional(arguments, "patch create", CreateUsage);
+  if (!paths) return Misuse;
+  const QString &original = (*paths)[0], &modified = (*paths)[1], &out = (*paths)[2];
+  std::optional<PatchFormat> format = formatOfName(out);
+  if (!format) {
+    cliError(QStringLiteral("the patch '%1' must end in .bps or .ips, which name its format").arg(out));
+    return Misuse;
+  }
+  if (!outputIsNew(out, {original, modified})) return Misuse;
+  auto source = readWholeFile(original, MaxPatchImageSize);
+  auto target = source ? readWholeFile(modified, MaxPatchImageSize) : std::nullopt;
+  if (!target) return RunFailed;
+  PatchResult patch = createPatch(*format, *source, *target);
+  if (!patch.bytes) {
+    cliError(QStringLiteral("cannot make a patch of '%1': %2").arg(modified, QString::fromStdString(patch.error)));
+    return RunFailed;
+  }
+  if (!writeWholeFile(out, *patch.bytes)) return RunFailed;
+  printWritten(out, patch.bytes->size(), format == PatchFormat::Bps ? "a BPS patch" : "an IPS patch");
+  return 0;
+}
+
+int applyVerb(const QStringList& arguments) {
+  auto paths = positional(arguments, "patch apply", ApplyUsage);
+  if (!paths) return Misuse;
+  const QString &imagePath = (*paths)[0], &patchPath = (*paths)[1], &out = (*paths)[2];
+  if (!outputIsNew(out, {imagePath, patchPath})) return Misuse;
+  auto image = readWholeFile(imagePath, MaxPatchImageSize);
+  auto patch = image ? readWholeFile(patchPath, MaxPatchImageSize) : std::nullopt;
+  if (!patch) return RunFailed;
+  PatchResult patched = applyPatch(*image, *patch);
+  if (!patched.bytes) {
+    cliError(QStringLiteral("cannot apply '%1' to '%2': %3")
+                 .arg(patchPath, imagePath, QString::fromStdString(patched.error)));
+    return RunFailed;
+  }
+  if (!writeWholeFile(out, *patched.bytes)) return RunFailed;
+  printWritten(out, patched.bytes->size(), "an image");
+  return 0;
+}
+
+}  // namespace
+
+int patchVerb(const QStringList& arguments) {
+  QString action = arguments.value(0);
+  if (action == QLatin1String("create")) return createVerb(arguments.mid(1));
+  if (action == QLatin1String("apply")) return applyVerb(arguments.mid(1));
+  cliError(QStringLiteral("usage: tolvane-cli %1 | tolvane-cli %2")
+               .arg(QLatin1String(CreateUsage), QLatin1String(ApplyUsage)));
+  return Misuse;
+}
+
+}  // namespace tolvane
