@@ -36,6 +36,13 @@ std::optional<int> parseCliNumber(const QString& text, int low, int high, const 
   return int(value);
 }
 
+void warnDamagedRooms(int count, int level) {
+  cliError(QStringLiteral("warning: %1 rooms of level %2 have data outside the image; their missing cells are "
+                          "drawn as tile 0 without objects")
+               .arg(count)
+               .arg(level));
+}
+
 std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* verb, const QStringList& arguments,
                                      int positionalCount, const char* usage) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

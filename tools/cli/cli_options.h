@@ -22,6 +22,9 @@ int cliUsage(const char* usage);
 // A whole decimal or 0x-prefixed hexadecimal number from low to high; otherwise an error naming `name`.
 std::optional<int> parseCliNumber(const QString& text, int low, int high, const char* name);
 
+// Warns that some rooms of a level have data outside the image and are drawn from what was read.
+void warnDamagedRooms(int count, int level);
+
 // Option parsing of a verb with QCommandLineParser, and the checks the image verbs share.
 // Parses a verb's arguments with its options; on a parse error or a wrong count of positional arguments
 // prints the error (with the verb's usage) and gives nothing.

@@ -7,6 +7,7 @@
 
 #include "graphics/builtin_pictures.h"
 #include "cli_options.h"
+#include "graphics/level_grid.h"
 #include "graphics/views.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
@@ -67,16 +68,6 @@ void buildSheets(Views& views, const LevelSource& source) {
   rebuildSheets(views, source.image, source.record, source.level, SheetSources{true, true, true});
 }
 
-// A room's cells as far as the image holds them (level-image draws damaged rooms from what was read): cells
-// it does not deliver are tile 0 without objects. False when some of the room's bytes lie outside the image.
-bool readRoomAsFarAsHeld(const std::string& image, const LevelTables& tables, uint8_t room, RoomData& data) {
-  data = RoomData{};
-  for (RoomCell& cell : data.cells) cell.objects = 0xFFFF;
-  bool tiles = loadRoomTiles(image, tables.roomTilePointers[room], data);
-  bool objects = loadRoomObjects(image, tables.roomObjectPointers[room], data);
-  return tiles && objects;
-}
-
 }  // namespace
 
 int sheetVerb(const QStringList& arguments) {
@@ -134,11 +125,7 @@ int levelImageVerb(const QStringList& arguments) {
     for (int y = 0; y < RoomViewHeight; ++y)
       std::copy_n(&views->roomView[y * RoomViewWidth], RoomViewWidth, corner + size_t(y) * LevelWidth);
   }
-  if (damaged)
-    cliError(QStringLiteral("warning: %1 rooms of level %2 have data outside the image; their missing cells are "
-                            "drawn as tile 0 without objects")
-                 .arg(damaged)
-                 .arg(source.level));
+  if (damaged) warnDamagedRooms(damaged, source.level);
   return writeRgb555Png(picture->positional[2], level, LevelWidth, LevelHeight) ? 0 : 2;
 }
 

@@ -25,6 +25,8 @@ constexpr Verb Verbs[] = {
     {"level-image", levelImageVerb, "level-image IMAGE LEVEL OUT.png [--layers none|1|2|both]"},
     {"map-image", mapImageVerb, "map-image IMAGE LEVEL OUT.png [--current ROOM]"},
     {"make-demo", makeDemoVerb, "make-demo OUT_IMAGE [--force]"},
+    {"export-tmx", exportTmxVerb, "export-tmx IMAGE LEVEL OUT.tmx [--builtin]"},
+    {"import-tmx", importTmxVerb, "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run]"},
     {"patch", patchVerb,
      "patch create ORIGINAL MODIFIED OUT.bps|OUT.ips\n  tolvane-cli patch apply IMAGE PATCH OUT"},
 };

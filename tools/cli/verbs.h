@@ -15,5 +15,8 @@ int makeDemoVerb(const QStringList& arguments);
 // `patch create` and `patch apply` tell run-time failures (an input that cannot be read, a patch for another
 // image, an output that cannot be written) from misuse: status 1 for the first, 2 for the second.
 int patchVerb(const QStringList& arguments);
+// export-tmx and import-tmx likewise: 1 for what goes wrong at run time, 2 for a wrong argument.
+int exportTmxVerb(const QStringList& arguments);
+int importTmxVerb(const QStringList& arguments);
 
 }  // namespace tolvane

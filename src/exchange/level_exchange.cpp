@@ -1,0 +1,304 @@
+#include "exchange/level_exchange.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "exchange/level_map_format.h"
+#include "exchange/tiled_map.h"
+#include "graphics/views.h"
+#include "rom/image_file.h"
+#include "rom/layout.h"
+
+namespace tolvane {
+
+namespace {
+
+// What went wrong with a room's write, as part of a sentence.
+QString writeProblem(ImageStatus status) {
+  switch (status) {
+    case ImageStatus::OpenFailed: return QStringLiteral("the image could not be opened for writing");
+    case ImageStatus::NoDataSpace: return QStringLiteral("the room has no data space in the image");
+    case ImageStatus::OutsideImage: return QStringLiteral("the room's data lies outside the image");
+    default: return QStringLiteral("the image could not be written (read-only file or disk full?)");
+  }
+}
+
+QString hex(uint64_t value, int digits = 2) {
+  return QStringLiteral("0x") + QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
+
+QString layerName(GridLayer layer) { return QLatin1String(LevelLayerNames[int(layer)]); }
+
+// A grid index as the user finds it in Tiled (column, row) and in the editor (room and cell).
+QString placeText(int index) {
+  GridPlace place = gridPlace(index);
+  return QStringLiteral("cell (%1, %2) (room %3, its cell %4)")
+      .arg(index % GridColumns)
+      .arg(index / GridColumns)
+      .arg(hex(place.room), hex(place.cell));
+}
+
+QString placeText(uint8_t room, uint8_t cell) { return placeText(gridIndex(room, cell)); }
+
+// The image's level: its directory record, room tables and rooms.
+struct LevelSource {
+  LevelRecord record;
+  LevelTables tables;
+  std::unique_ptr<LevelRooms> rooms;
+};
+
+bool readLevel(const std::string& imagePath, uint8_t level, LevelSource& source, QString& error) {
+  QString image = QString::fromStdString(imagePath);
+  if (!imageLength(imagePath)) {
+    error = QStringLiteral("cannot open image '%1' for reading").arg(image);
+    return false;
+  }
+  source.record = loadLevelDirectory(imagePath).levels[level];
+  loadLevelTables(imagePath, source.record, source.tables);
+  if (!source.tables.exitsAndTilePointersLoaded || !source.tables.objectPointersLoaded) {
+    error = QStringLiteral("the room tables of level %1 lie outside the image '%2'").arg(level).arg(image);
+    return false;
+  }
+  source.rooms = readLevelRooms(imagePath, source.tables, level);
+  if (!source.rooms) error = QStringLiteral("cannot open image '%1' for reading").arg(image);
+  return source.rooms != nullptr;
+}
+
+bool isSameFile(const QString& path, const std::string& imagePath) {
+  std::error_code error;
+  return std::filesystem::equivalent(std::filesystem::path(path.toStdString()), imagePath, error) && !error;
+}
+
+bool commitFile(QSaveFile& file, const QString& path, bool written, QString& error) {
+  if (written && file.commit()) return true;
+  error = QStringLiteral("cannot write '%1': %2").arg(path, file.errorString());
+  file.cancelWriting();
+  return false;
+}
+
+bool saveBytes(const QString& path, const QByteArray& bytes, QString& error) {
+  QSaveFile file(path);
+  bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+  return commitFile(file, path, written, error);
+}
+
+// A sheet as an 8-bit RGB PNG, each 5-bit channel widened as the picture verbs do.
+bool saveSheet(const QString& path, const Sheet& pixels, QString& error) {
+  QImage wrapped(reinterpret_cast<const uchar*>(pixels.data()), SheetSide, SheetSide, SheetSide * 2,
+                 QImage::Format_RGB555);
+  QSaveFile file(path);
+  bool written = file.open(QIODevice::WriteOnly) && wrapped.convertToFormat(QImage::Format_RGB888).save(&file, "PNG");
+  return commitFile(file, path, written, error);
+}
+
+// The checks of the map's shape and of where it came from.
+QString shapeProblem(const TiledMap& map, uint8_t level, uint64_t imageLength, const QString& image) {
+  if (map.orientation != QLatin1String("orthogonal"))
+    return QStringLiteral("the map's orientation is '%1', not orthogonal").arg(map.orientation);
+  if (map.infinite) return QStringLiteral("the map is infinite; a level is a fixed map of %1 x %2 cells")
+                        .arg(GridColumns).arg(GridRows);
+  if (map.width != GridColumns || map.height != GridRows)
+    return QStringLiteral("the map is %1 x %2 cells; a level is %3 x %4")
+        .arg(map.width).arg(map.height).arg(GridColumns).arg(GridRows);
+  if (map.tileWidth != MapTileSide || map.tileHeight != MapTileSide)
+    return QStringLiteral("the map's tiles are %1 x %2 pixels, not %3 x %3")
+        .arg(map.tileWidth).arg(map.tileHeight).arg(MapTileSide);
+  QString mapLevel = map.properties.value(QLatin1String(LevelProperty));
+  if (mapLevel.isEmpty())
+    return QStringLiteral("the map does not say which level it holds (no map property '%1'); export the level "
+                          "again").arg(QLatin1String(LevelProperty));
+  if (mapLevel != QString::number(level))
+    return QStringLiteral("the map holds level %1, not level %2").arg(mapLevel).arg(level);
+  QString mapLength = map.properties.value(QLatin1String(ImageLengthProperty));
+  if (mapLength.isEmpty())
+    return QStringLiteral("the map does not say which image it was made from (no map property '%1'); export the "
+                          "level again").arg(QLatin1String(ImageLengthProperty));
+  if (mapLength != QString::number(imageLength))
+    return QStringLiteral("the map was made from an image of %1 bytes, but '%2' is %3 bytes: another image, or "
+                          "this one changed size since the export")
+        .arg(mapLength, image)
+        .arg(imageLength);
+  return {};
+}
+
+// The map's tileset of each grid layer, found by name and checked to be a sheet of 16 x 16 codes.
+QString findTilesets(const TiledMap& map, std::array<const TiledTileset*, 3>& found) {
+  for (int which = 0; which < 3; ++which) {
+    QString name = layerName(GridLayer(which));
+    found[which] = nullptr;
+    for (const TiledTileset& tileset : map.tilesets) {
+      if (tileset.name != name) continue;
+      if (found[which]) return QStringLiteral("the map has two tilesets named '%1'").arg(name);
+      found[which] = &tileset;
+    }
+    const TiledTileset* tileset = found[which];
+    if (!tileset) return QStringLiteral("the map has no tileset named '%1'").arg(name);
+    if (tileset->tileWidth != MapTileSide || tileset->tileHeight != MapTileSide || tileset->tileCount != SheetCodes ||
+        tileset->columns != SheetColumns)
+      return QStringLiteral("tileset '%1' is not %2 tiles of %3 x %3 pixels in %4 columns")
+          .arg(name).arg(SheetCodes).arg(MapTileSide).arg(SheetColumns);
+  }
+  return {};
+}
+
+// The tileset that holds a gid: the one with the highest first gid not above it.
+const TiledTileset* tilesetOf(const TiledMap& map, uint32_t gid) {
+  const TiledTileset* owner = nullptr;
+  for (const TiledTileset& tileset : map.tilesets)
+    if (tileset.firstGid <= gid && (!owner || tileset.firstGid > owner->firstGid)) owner = &tileset;
+  return owner;
+}
+
+// The codes of one layer of the map, each checked to come unflipped from the layer's own tileset.
+QString readGridLayer(const TiledMap& map, const TiledLayer& layer, GridLayer which, const TiledTileset& own,
+                      LevelGrid& grid) {
+  auto& codes = grid.layer(which);
+  for (int index = 0; index < GridCells; ++index) {
+    uint32_t gid = layer.gids[size_t(index)];
+    codes[index] = NoGridCode;
+    if (gid == 0) continue;
+    QString where = QStringLiteral("layer '%1', %2").arg(layer.name, placeText(index));
+    if (gid & GidFlipBits) return QStringLiteral("%1: the tile is flipped or rotated").arg(where);
+    const TiledTileset* owner = tilesetOf(map, gid);
+    if (!owner || gid - owner->firstGid >= uint32_t(std::max(owner->tileCount, 0)))
+      return QStringLiteral("%1: tile id %2 belongs to no tileset").arg(where).arg(gid);
+    if (owner != &own)
+      return QStringLiteral("%1: the tile comes from tileset '%2', not '%3'").arg(where, owner->name, own.name);
+    uint32_t code = gid - own.firstGid;
+    if (which != GridLayer::Tiles && code == 0xFF)
+      return QStringLiteral("%1: object code FF means no object; erase the cell instead").arg(where);
+    codes[index] = uint16_t(code);
+  }
+  return {};
+}
+
+QString gridFromMap(const TiledMap& map, LevelGrid& grid) {
+  std::array<const TiledTileset*, 3> tilesets;
+  QString problem = findTilesets(map, tilesets);
+  if (!problem.isEmpty()) return problem;
+  for (int which = 0; which < 3; ++which) {
+    QString name = layerName(GridLayer(which));
+    const TiledLayer* found = nullptr;
+    for (const TiledLayer& layer : map.tileLayers) {
+      if (layer.name != name) continue;
+      if (found) return QStringLiteral("the map has two tile layers named '%1'").arg(name);
+      found = &layer;
+    }
+    if (!found) return QStringLiteral("the map has no tile layer named '%1'").arg(name);
+    problem = readGridLayer(map, *found, GridLayer(which), *tilesets[which], grid);
+    if (!problem.isEmpty()) return problem;
+  }
+  return {};
+}
+
+QString gridProblemText(const GridProblem& problem) {
+  switch (problem.kind) {
+    case GridProblemKind::ContentInEmptyRoom:
+      return QStringLiteral("room %1 has no data in the image, but layer '%2' holds a tile at %3")
+          .arg(hex(problem.room), layerName(problem.layer), placeText(problem.room, problem.cell));
+    case GridProblemKind::MissingTile:
+      return QStringLiteral("layer 'tiles' has no tile at %1; every cell of a room with data needs one")
+          .arg(placeText(problem.room, problem.cell));
+    case GridProblemKind::NoDataSpace:
+      return QStringLiteral("room %1 has no %2 data in the image, so its changed cells cannot be written")
+          .arg(hex(problem.room), problem.layer == GridLayer::Tiles ? "tile" : "object");
+    case GridProblemKind::OutsideImage:
+      return QStringLiteral("the data of room %1 lies outside the image, so its changed cells cannot be written")
+          .arg(hex(problem.room));
+    case GridProblemKind::SharedSpaceDiffers:
+      if (problem.room == problem.otherRoom)
+        return QStringLiteral("the tile and object data of room %1 overlap in the image (at file offset %2), but "
+                              "the map gives them different values")
+            .arg(hex(problem.room), hex(problem.offset, 6));
+      return QStringLiteral("rooms %1 and %2 share their data in the image (at file offset %3), but the map gives "
+                            "them different cells (room %1 cell %4, room %2 cell %5)")
+          .arg(hex(problem.room), hex(problem.otherRoom), hex(problem.offset, 6), hex(problem.cell),
+               hex(problem.otherCell));
+  }
+  return {};
+}
+
+}  // namespace
+
+TiledExport exportLevelToTiled(const std::string& imagePath, uint8_t level, const QString& mapPath,
+                               bool builtinSheets) {
+  TiledExport result;
+  QString base = mapPath;
+  if (base.endsWith(QLatin1String(".tmx"), Qt::CaseInsensitive)) base.chop(4);
+  LevelMapFacts facts{level, 0, {}};
+  std::array<QString, 3> sheetPaths;
+  for (int which = 0; which < 3; ++which) {
+    sheetPaths[which] = base + QLatin1Char('-') + layerName(GridLayer(which)) + QStringLiteral(".png");
+    facts.sheetFiles[which] = QFileInfo(sheetPaths[which]).fileName();
+  }
+  for (const QString& path : {sheetPaths[0], sheetPaths[1], sheetPaths[2], mapPath}) {
+    if (isSameFile(path, imagePath)) {
+      result.error = QStringLiteral("'%1' is the image itself; choose another output path").arg(path);
+      return result;
+    }
+  }
+  LevelSource source;
+  if (!readLevel(imagePath, level, source, result.error)) return result;
+  facts.imageLength = source.rooms->imageLength;
+  for (int room = 0; room < 256; ++room)
+    if (source.rooms->hasData[room] && !source.rooms->readWhole[room]) ++result.damagedRooms;
+
+  auto sheet = std::make_unique<Sheet>();
+  for (int which = 0; which < 3; ++which) {
+    makeSheet(SheetKind(which), !builtinSheets, imagePath, source.record, level, *sheet);
+    if (!saveSheet(sheetPaths[which], *sheet, result.error)) return result;
+  }
+  // The map last, so that a map on disk always has its sheets beside it.
+  if (!saveBytes(mapPath, levelTmx(*gridFromRooms(*source.rooms), facts), result.error)) return result;
+  result.written = QStringList{mapPath, sheetPaths[0], sheetPaths[1], sheetPaths[2]};
+  return result;
+}
+
+std::vector<uint8_t> TiledImportPlan::rooms() const {
+  std::vector<uint8_t> numbers;
+  for (const RoomWrite& write : grid.writes) numbers.push_back(write.room);
+  return numbers;
+}
+
+TiledImportPlan planTiledImport(const std::string& imagePath, uint8_t level, const QString& mapPath) {
+  TiledImportPlan plan;
+  LevelSource source;
+  if (!readLevel(imagePath, level, source, plan.error)) return plan;
+  auto map = readTiledMap(mapPath, GridColumns, GridRows, plan.error);
+  if (!map) return plan;
+  plan.error = shapeProblem(*map, level, source.rooms->imageLength, QString::fromStdString(imagePath));
+  if (!plan.error.isEmpty()) return plan;
+  auto grid = std::make_unique<LevelGrid>();
+  plan.error = gridFromMap(*map, *grid);
+  if (!plan.error.isEmpty()) return plan;
+  plan.tables = source.tables;
+  plan.grid = planGridImport(source.tables, *source.rooms, *grid);
+  if (plan.grid.problem) plan.error = gridProblemText(*plan.grid.problem);
+  plan.current = std::move(source.rooms);
+  return plan;
+}
+
+QString commitTiledImport(const std::string& imagePath, const TiledImportPlan& plan) {
+  GridWriteResult result = writeGridImport(imagePath, plan.tables, plan.grid, *plan.current);
+  if (result.status == ImageStatus::Done) return {};
+  return QStringLiteral("room %1 could not be written: %2; %3")
+      .arg(hex(result.failedRoom), writeProblem(result.status),
+           result.restored ? QStringLiteral("the image was left as it was")
+                           : QStringLiteral("the rooms written before it could not all be put back"));
+}
+
+QString roomsText(uint8_t level, const std::vector<uint8_t>& rooms) {
+  QStringList numbers;
+  for (uint8_t room : rooms) numbers << hex(room);
+  return QStringLiteral("%1 room%2 of level %3: %4")
+      .arg(rooms.size())
+      .arg(rooms.size() == 1 ? "" : "s")
+      .arg(level)
+      .arg(numbers.join(QStringLiteral(", ")));
+}
+
+}  // namespace tolvane

@@ -1,0 +1,50 @@
+#pragma once
+// A whole level exchanged with the Tiled map editor: export writes the level's rooms as one map of 256 x 176
+// cells with three tile layers and the level's three sheets beside it; import reads such a map back (as Tiled
+// saves it) and works out which rooms it changes, refusing with one line of reason before anything is written.
+// The command line and the editor both use it, and both say what it says.
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/level_grid.h"
+#include "rom/room_data.h"
+
+namespace tolvane {
+
+struct TiledExport {
+  QString error;        // empty on success
+  QStringList written;  // the map and its three sheets, in the order written
+  int damagedRooms = 0; // rooms whose data lies partly outside the image, exported from what was read
+};
+
+// Writes the level as a TMX map at mapPath and its sheets beside it (MAP-tiles.png, MAP-objects1.png,
+// MAP-objects2.png, MAP being mapPath without ".tmx"), built from the image or the built-in pictures.
+// Every file goes through a temporary file and a rename; none of them may be the image itself.
+TiledExport exportLevelToTiled(const std::string& imagePath, uint8_t level, const QString& mapPath,
+                               bool builtinSheets);
+
+// What an import would do: the rooms it rewrites with their new cells, or why it cannot.
+struct TiledImportPlan {
+  QString error;  // empty when the map may be written
+  LevelTables tables;
+  std::unique_ptr<LevelRooms> current;
+  GridImport grid;
+  std::vector<uint8_t> rooms() const;
+};
+
+// Reads a map (TMX or JSON) and checks it against the image's level. Writes nothing.
+TiledImportPlan planTiledImport(const std::string& imagePath, uint8_t level, const QString& mapPath);
+
+// Writes the plan's rooms with the room save of Save Map. Empty on success, else the reason; when a room fails,
+// the rooms written before it are put back.
+QString commitTiledImport(const std::string& imagePath, const TiledImportPlan& plan);
+
+// Rooms of a level as the user reads them: "2 rooms of level 0: 0x07, 0x17".
+QString roomsText(uint8_t level, const std::vector<uint8_t>& rooms);
+
+}  // namespace tolvane

@@ -1,0 +1,128 @@
+// Maps that import-tmx refuses, and wrong arguments of both Tiled verbs: one line on stderr naming what is wrong,
+// and nothing written at all.
+#include <functional>
+
+#include "tiled_fixture.h"
+
+namespace tolvane {
+
+namespace {
+
+class TiledRefusals : public ::testing::Test {
+protected:
+  TempDir dir;
+  std::string image = dir.write("demo.bin", demoImage());
+  std::string map = dir.file("level.tmx");
+
+  MapText exported(int level) {
+    CliResult run = runCli({"export-tmx", q(image), QString::number(level), q(map)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return MapText::read(map);
+  }
+};
+
+}  // namespace
+
+TEST_F(TiledRefusals, MapsThatCannotBeImportedWriteNothing) {
+  struct Case {
+    const char* naming;
+    std::function<void(MapText&)> edit;
+    // Changes the image before the export (both rooms then share data, or a room loses its object data).
+    std::function<void(std::vector<uint8_t>&, const std::string&)> image = nullptr;
+  };
+  auto replace = [](std::string from, std::string to) {
+    return [=](MapText& map) { ASSERT_TRUE(map.replace(from, to)) << from; };
+  };
+  auto cell = [](std::string layer, int room, int cell, uint64_t gid) {
+    return [=](MapText& map) { map.setRoomCell(layer, room, cell, gid); };
+  };
+  const Case cases[] = {
+      {"the map is 255 x 176 cells; a level is 256 x 176", replace("width=\"256\" height=\"176\" tilewidth",
+                                                                   "width=\"255\" height=\"176\" tilewidth")},
+      {"the map's tiles are 16 x 8 pixels", replace("tileheight=\"16\" infinite", "tileheight=\"8\" infinite")},
+      {"the map is infinite", replace("infinite=\"0\"", "infinite=\"1\"")},
+      {"the map's orientation is 'isometric'", replace("\"orthogonal\"", "\"isometric\"")},
+      {"the map holds level 3, not level 0", replace("name=\"level\" type=\"int\" value=\"0\"",
+                                                     "name=\"level\" type=\"int\" value=\"3\"")},
+      {"the map does not say which level", replace("name=\"level\"", "name=\"where\"")},
+      {"made from an image of 2097664 bytes", replace("value=\"1049088\"", "value=\"2097664\"")},
+      {"the map has no tile layer named 'objects2'", replace("name=\"objects2\" width=", "name=\"doors\" width=")},
+      {"the map has two tile layers named 'tiles'", replace("name=\"objects1\" width=", "name=\"tiles\" width=")},
+      {"the map has no tileset named 'objects1'", replace("name=\"objects1\" tilewidth", "name=\"sprites\" tilewidth")},
+      {"tileset 'objects2' is not 256 tiles", replace("tilecount=\"256\" columns=\"16\">\n  <image source=\"level-objects2",
+                                                      "tilecount=\"200\" columns=\"16\">\n  <image source=\"level-objects2")},
+      {"layer 'tiles', cell (114, 78) (room 0x77, its cell 0x12): the tile comes from tileset 'objects1', not 'tiles'",
+       cell("tiles", 0x77, 0x12, objects1Gid(5))},
+      {"layer 'objects2', cell (128, 77) (room 0x78, its cell 0x00): tile id 900 belongs to no tileset",
+       cell("objects2", 0x78, 0x00, 900)},
+      {"layer 'objects1', cell (127, 87) (room 0x77, its cell 0xAF): the tile is flipped or rotated",
+       cell("objects1", 0x77, 0xAF, 0x80000000u + objects1Gid(1))},
+      {"object code FF means no object", cell("objects1", 0x77, 0x05, objects1Gid(0xFF))},
+      {"room 0x00 has no data in the image, but layer 'objects2' holds a tile at cell (3, 0)",
+       cell("objects2", 0x00, 0x03, objects2Gid(1))},
+      {"layer 'tiles' has no tile at cell (114, 77) (room 0x77, its cell 0x02)", cell("tiles", 0x77, 0x02, 0)},
+      {"layer 'tiles': value 7 of its data, 'x', is not a tile id", replace("0,0,0,0,0,0,0,", "0,0,0,0,0,0,x,")},
+      {"layer 'objects1': its data holds 45055 values", replace(",0\n</data>\n </layer>\n <layer id=\"3\"",
+                                                                "\n</data>\n </layer>\n <layer id=\"3\"")},
+      {"compressed with 'zstd'", [](MapText& map) {
+         map.encodeLayers("base64", "zlib");
+         ASSERT_TRUE(map.replace("compression=\"zlib\"", "compression=\"zstd\""));
+       }},
+      {"its zlib data is damaged", [](MapText& map) {
+         map.encodeLayers("base64", "gzip");
+         ASSERT_TRUE(map.replace("compression=\"gzip\"", "compression=\"zlib\""));
+       }},
+      {"the map is not valid XML", replace("</map>", "</mop>")},
+      {"tileset 'missing.tsx'", replace("<tileset firstgid=\"513\"", "<tileset firstgid=\"513\" source=\"missing.tsx\"")},
+      {"rooms 0x77 and 0x78 share their data in the image", cell("tiles", 0x77, 0x40, tileGid(0x33)),
+       [](std::vector<uint8_t>& bytes, const std::string& path) {
+         pointRoomAt(bytes, path, 0, 0x78, roomPlace(path, 0, 0x77));
+       }},
+      {"room 0x78 has no object data in the image", cell("tiles", 0x78, 0x40, tileGid(0x33)),
+       [](std::vector<uint8_t>& bytes, const std::string& path) {
+         pointRoomAt(bytes, path, 0, 0x78, {roomPlace(path, 0, 0x78).tiles, EmptyRoomOffset});
+       }},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = demoImage();
+    if (c.image) c.image(bytes, image);
+    dir.write("demo.bin", bytes);
+    MapText text = exported(0);
+    c.edit(text);
+    text.write(map);
+    EXPECT_TRUE(refused(runCli({"import-tmx", q(image), "0", q(map)}), c.naming, 1)) << c.naming;
+    EXPECT_EQ(differences(readFile(image), bytes), std::vector<size_t>{}) << c.naming;
+    EXPECT_FALSE(QFileInfo::exists(q(image + ".bak"))) << c.naming;
+  }
+}
+
+TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
+  exported(0);
+  std::string sheetNamed = dir.write("view-tiles.png", demoImage());
+  struct Case {
+    QStringList arguments;
+    int status;
+    const char* naming;
+  };
+  const Case cases[] = {
+      {{"export-tmx", q(image), "0"}, 2, "usage: tolvane-cli export-tmx IMAGE LEVEL OUT.tmx [--builtin]"},
+      {{"import-tmx", q(image), "0", q(map), "extra"}, 2, "usage: tolvane-cli import-tmx"},
+      {{"export-tmx", q(image), "11", q(map)}, 2, "LEVEL must be a number from 0 to 10"},
+      {{"import-tmx", q(image), "zero", q(map)}, 2, "LEVEL must be a number"},
+      {{"import-tmx", q(image), "0", q(map), "--dry"}, 2, "Unknown option 'dry'"},
+      {{"export-tmx", q(image), "0", q(image)}, 1, "is the image itself; choose another output path"},
+      {{"export-tmx", q(sheetNamed), "0", q(dir.file("view.tmx"))}, 1, "view-tiles.png' is the image itself"},
+      {{"export-tmx", q(image), "0", q(dir.file("no/such/level.tmx"))}, 1, "cannot write"},
+      {{"export-tmx", q(dir.file("missing.bin")), "0", q(map)}, 1, "cannot open image"},
+      {{"import-tmx", q(image), "0", q(dir.file("missing.tmx"))}, 1, "cannot read"},
+      {{"import-tmx", q(image), "1", q(map)}, 1, "the map holds level 0, not level 1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(refused(runCli(c.arguments), c.naming, c.status)) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(readFile(image), demoImage());
+    EXPECT_EQ(readFile(sheetNamed), demoImage());
+  }
+  EXPECT_FALSE(QFileInfo::exists(q(dir.file("view.tmx"))));
+}
+
+}  // namespace tolvane

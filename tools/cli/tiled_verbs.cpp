@@ -1,0 +1,94 @@
+// export-tmx and import-tmx: a whole level to and from the Tiled map editor.
+#include <QCommandLineParser>
+#include <QDir>
+
+#include <cstdio>
+
+#include "cli_options.h"
+#include "exchange/level_exchange.h"
+#include "rom/image_file.h"
+#include "rom/layout.h"
+#include "verbs.h"
+
+namespace tolvane {
+
+namespace {
+
+const char* const ExportUsage = "export-tmx IMAGE LEVEL OUT.tmx [--builtin]";
+const char* const ImportUsage = "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run]";
+
+void printLine(const QString& line) { std::printf("%s\n", line.toLocal8Bit().constData()); }
+
+// A failure at run time (as opposed to a wrong argument): one line on stderr, status 1.
+int failed(const QString& reason) {
+  cliError(reason);
+  return 1;
+}
+
+// What both verbs take: IMAGE LEVEL MAP and one switch; nothing (after an error line) when misused.
+struct TiledArguments {
+  std::string image;
+  uint8_t level = 0;
+  QString map;
+  bool switched = false;
+};
+
+std::optional<TiledArguments> tiledArguments(const char* verb, const char* usage, const char* switchName,
+                                             const char* switchHelp, const QStringList& arguments) {
+  QCommandLineParser parser;
+  QCommandLineOption option{QString::fromLatin1(switchName), QString::fromLatin1(switchHelp)};
+  parser.addOption(option);
+  auto positional = parseVerb(parser, verb, arguments, 3, usage);
+  if (!positional) return std::nullopt;
+  auto level = parseCliNumber((*positional)[1], 0, LevelCount - 1, "LEVEL");
+  if (!level) return std::nullopt;
+  return TiledArguments{(*positional)[0].toStdString(), uint8_t(*level), (*positional)[2], parser.isSet(option)};
+}
+
+}  // namespace
+
+int exportTmxVerb(const QStringList& arguments) {
+  auto given = tiledArguments("export-tmx", ExportUsage, "builtin", "the built-in sheets instead of the image's",
+                              arguments);
+  if (!given) return 2;
+  TiledExport result = exportLevelToTiled(given->image, given->level, given->map, given->switched);
+  if (!result.error.isEmpty()) return failed(result.error);
+  if (result.damagedRooms) warnDamagedRooms(result.damagedRooms, given->level);
+  QStringList files;
+  for (const QString& file : result.written) files << QDir::toNativeSeparators(file);
+  printLine(QStringLiteral("wrote %1").arg(files.join(QStringLiteral(", "))));
+  return 0;
+}
+
+int importTmxVerb(const QStringList& arguments) {
+  auto given = tiledArguments("import-tmx", ImportUsage, "dry-run", "only say which rooms would be written", arguments);
+  if (!given) return 2;
+  const std::string& image = given->image;
+  int level = given->level;
+  TiledImportPlan plan = planTiledImport(image, given->level, given->map);
+  if (!plan.error.isEmpty()) return failed(plan.error);
+  std::vector<uint8_t> rooms = plan.rooms();
+  QString list = roomsText(given->level, rooms);
+  if (rooms.empty()) {
+    printLine(QStringLiteral("no room of level %1 differs from the map; nothing written").arg(level));
+    return 0;
+  }
+  if (given->switched) {
+    printLine(QStringLiteral("would write %1 (dry run: nothing written)").arg(list));
+    return 0;
+  }
+  BackupStatus backup = backupImage(image);
+  if (backup != BackupStatus::Done)
+    return failed(QStringLiteral("the image was not changed: no backup could be made before writing (%1)")
+                      .arg(backup == BackupStatus::CopyFailed
+                               ? QStringLiteral("it could not be copied to %1")
+                                     .arg(QString::fromStdString(backupPathFor(image)))
+                               : QStringLiteral("the copy could not be put in place of %1")
+                                     .arg(QString::fromStdString(backupPathFor(image)))));
+  QString failure = commitTiledImport(image, plan);
+  if (!failure.isEmpty()) return failed(failure);
+  printLine(QStringLiteral("wrote %1").arg(list));
+  return 0;
+}
+
+}  // namespace tolvane
