@@ -10,6 +10,8 @@ public:
   Answer askYesNo(WindowId, const std::string&, const std::string&) override { return Answer::No; }
   void setWindowTitle(WindowId, const std::string&) override {}
   void setMenuCheck(int, bool) override {}
+  void setMenuItem(int, const std::string&, bool) override {}
+  void showStatus(StatusPart, const std::string&) override {}
   void showToolWindow(WindowId, bool) override {}
   void createMainWindow(uint32_t) override {}
   void createToolWindow(WindowId, uint32_t) override {}
@@ -18,6 +20,8 @@ public:
   void repaintViews() override {}
   void runDialog(DialogId, WindowId) override {}
   FrameMetrics frameMetrics() override { return {3, 3, 18}; }
+  int zoom() override { return 1; }
+  void setZoom(int) override {}
 };
 
 }  // namespace tolvane

@@ -12,6 +12,12 @@ constexpr std::array<MenuEntry, 3> filePopup = {{
     {CommandExit, "E&xit\tX", {}},
 }};
 
+// Undo and Redo take the name of their step and are greyed by the editor as its history changes.
+constexpr std::array<MenuEntry, 2> editPopup = {{
+    {CommandUndo, "&Undo\tCtrl+Z", {}},
+    {CommandRedo, "&Redo\tCtrl+Shift+Z", {}},
+}};
+
 constexpr std::array<MenuEntry, 11> levelPopup = {{
     {4003, "&World Map\t0", {}},
     {4004, "&Caves\tC", {}},
@@ -34,10 +40,13 @@ constexpr std::array<MenuEntry, 5> windowsPopup = {{
     {CommandObjectSelection2Window, "O&bject Selection 2", {}},
 }};
 
-constexpr std::array<MenuEntry, 3> viewPopup = {{
+constexpr std::array<MenuEntry, 6> viewPopup = {{
     {0, "&Windows", windowsPopup},
     {CommandObjects, "&Objects\tO", {}},
     {CommandObjects2, "O&bjects 2", {}},
+    {CommandZoomIn, "Zoom &In\tCtrl++", {}},
+    {CommandZoomOut, "Zoom O&ut\tCtrl+-", {}},
+    {CommandActualSize, "&Actual Size\tCtrl+0", {}},
 }};
 
 constexpr std::array<MenuEntry, 5> optionsPopup = {{
@@ -48,8 +57,9 @@ constexpr std::array<MenuEntry, 5> optionsPopup = {{
     {CommandSaveState, "Save &State on exit", {}},
 }};
 
-constexpr std::array<MenuEntry, 4> menuBar = {{
+constexpr std::array<MenuEntry, 5> menuBar = {{
     {0, "&File", filePopup},
+    {0, "&Edit", editPopup},
     {0, "&Level", levelPopup},
     {0, "&View", viewPopup},
     {0, "&Options", optionsPopup},
@@ -82,5 +92,21 @@ constexpr std::array<Accelerator, 15> accelerators = {{
 }  // namespace
 
 std::span<const Accelerator> acceleratorTable() { return accelerators; }
+
+namespace {
+
+constexpr std::array<ShortcutKey, 7> shortcuts = {{
+    {"Ctrl+Z", CommandUndo},
+    {"Ctrl+Shift+Z", CommandRedo},
+    {"Ctrl+Y", CommandRedo},
+    {"Ctrl++", CommandZoomIn},
+    {"Ctrl+=", CommandZoomIn},
+    {"Ctrl+-", CommandZoomOut},
+    {"Ctrl+0", CommandActualSize},
+}};
+
+}  // namespace
+
+std::span<const ShortcutKey> shortcutKeys() { return shortcuts; }
 
 }  // namespace tolvane

@@ -27,6 +27,11 @@ enum CommandId : int {
   CommandUseObject2Bitmap = 5008,
   CommandObjectSelection2Window = 5009,
   CommandObjects2 = 5010,
+  CommandUndo = 6001,
+  CommandRedo = 6002,
+  CommandZoomIn = 6003,
+  CommandZoomOut = 6004,
+  CommandActualSize = 6005,
 };
 
 // One entry of a popup: a command item (commandId != 0, no children) or a sub-popup (commandId 0, children).
@@ -37,7 +42,7 @@ struct MenuEntry {
   std::span<const MenuEntry> children;
 };
 
-// The popups of the menu bar, left to right: "&File", "&Level", "&View", "&Options".
+// The popups of the menu bar, left to right: "&File", "&Edit", "&Level", "&View", "&Options".
 std::span<const MenuEntry> mainMenuPopups();
 
 // Accelerator table 5003 as data: fifteen plain keys (no Shift, Ctrl or Alt) of the main keyboard, each the
@@ -50,5 +55,14 @@ struct Accelerator {
 };
 
 std::span<const Accelerator> acceleratorTable();
+
+// The keys with Ctrl of the Edit menu and the zoom items, beside the plain keys of table 5003; a key is given
+// in the portable text form "Ctrl+Shift+Z". Several keys may send one command.
+struct ShortcutKey {
+  std::string_view key;
+  int commandId;
+};
+
+std::span<const ShortcutKey> shortcutKeys();
 
 }  // namespace tolvane

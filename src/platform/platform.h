@@ -26,6 +26,13 @@ enum class Icon { None, Information, Error };
 
 enum class Answer { Yes, No };
 
+// The parts of the main window's status bar, left to right.
+enum class StatusPart {
+  Place,      // the level and room, and whether the room has data of its own
+  Pointer,    // what lies under the pointer in a tool window
+  Selection,  // what a paint step writes
+};
+
 // The frame metrics that window positions are packed with.
 struct FrameMetrics {
   int dialogFrameWidth = 0;
@@ -44,6 +51,9 @@ public:
 
   virtual void setWindowTitle(WindowId window, const std::string& title) = 0;
   virtual void setMenuCheck(int commandId, bool checked) = 0;
+  // A menu item's text (with its mnemonic and key hint) and whether it can be chosen.
+  virtual void setMenuItem(int commandId, const std::string& text, bool enabled) = 0;
+  virtual void showStatus(StatusPart part, const std::string& text) = 0;
   virtual void showToolWindow(WindowId window, bool visible) = 0;
 
   // Windows are made at start-up at their packed positions (x low 16 bits, y high 16 bits).
@@ -60,6 +70,11 @@ public:
   virtual void runDialog(DialogId dialog, WindowId owner) = 0;
 
   virtual FrameMetrics frameMetrics() = 0;
+
+  // The factor (1 to 4) the five tool windows' pictures are shown at, kept by the platform between runs.
+  // Pointer positions reach the behaviour divided back to picture pixels.
+  virtual int zoom() = 0;
+  virtual void setZoom(int factor) = 0;
 };
 
 }  // namespace tolvane

@@ -1,8 +1,11 @@
 #include "shell/commands.h"
 
+#include <algorithm>
+
 #include "resources/menu_resource.h"
 #include "shell/editor.h"
 #include "shell/room_saving.h"
+#include "shell/undo_history.h"
 
 namespace tolvane {
 
@@ -39,6 +42,11 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
     case CommandSaveMap: saveMap(editor); break;
     case CommandSaveLevel: saveLevel(editor); break;
     case CommandExit: editor.platform->postClose(); break;
+    case CommandUndo: undoEdit(editor); break;
+    case CommandRedo: redoEdit(editor); break;
+    case CommandZoomIn: setZoom(editor, editor.platform->zoom() + 1); break;
+    case CommandZoomOut: setZoom(editor, editor.platform->zoom() - 1); break;
+    case CommandActualSize: setZoom(editor, 1); break;
     case CommandObjects:
       toggleOption(editor, OptionFlags::showObjects1, commandId);
       refreshViews(editor);
@@ -65,6 +73,7 @@ void selectLevel(Editor& editor, uint8_t level) {
   state.currentRoom = LevelStartRooms[level];
   checkLevelMenuItem(editor, level);
   loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  clearHistory(editor);
   state.rebuildGraphics = 1;
   refreshViews(editor);
 }
@@ -138,6 +147,7 @@ void navigateRoom(Editor& editor, Direction direction) {
   state.currentRoom = room;
   // Read back even when the room stayed, so edits the user chose not to save are dropped from the screen too.
   loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  clearHistory(editor);
   refreshViews(editor);
 }
 
@@ -151,7 +161,12 @@ void mainWindowSized(Editor& editor, uint16_t width, uint16_t height) {
 
 void mainWindowCommand(Editor& editor, int commandId) { dispatchCommand(editor, WindowId::Main, commandId); }
 
-void leftButtonReleased(Editor& editor) { editor.state.painting = 0; }
+void leftButtonReleased(Editor& editor) {
+  editor.state.painting = 0;
+  endStroke(editor);
+}
+
+void setZoom(Editor& editor, int factor) { editor.platform->setZoom(std::clamp(factor, MinZoom, MaxZoom)); }
 
 
 }  // namespace tolvane

@@ -40,7 +40,12 @@ void mainWindowMoved(Editor& editor, uint16_t x, uint16_t y);
 void mainWindowSized(Editor& editor, uint16_t width, uint16_t height);
 // A menu command or accelerator key: hands the id to dispatchCommand.
 void mainWindowCommand(Editor& editor, int commandId);
-// A left-button release in any of the six windows ends a drag of the Map Data window.
+// A left-button release in any of the six windows ends a drag of the Map Data window (and its stroke).
 void leftButtonReleased(Editor& editor);
+
+// The tool windows are shown at an integer factor; Zoom In and Zoom Out stop at the ends.
+inline constexpr int MinZoom = 1;
+inline constexpr int MaxZoom = 4;
+void setZoom(Editor& editor, int factor);
 
 }  // namespace tolvane

@@ -1,6 +1,7 @@
 #include "shell/editor.h"
 
 #include "resources/menu_resource.h"
+#include "shell/status_bar.h"
 
 namespace tolvane {
 
@@ -40,6 +41,7 @@ void refreshViews(Editor& editor) {
                state.options.isOne(OptionFlags::showObjects2));
   drawRoomMap(editor.views, editor.tables, level, state.currentRoom);
   if (editor.platform) editor.platform->repaintViews();
+  showStateStatus(editor);
   state.rebuildGraphics = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "rom/layout.h"
 #include "rom/room_management.h"
 #include "rom/room_data.h"
+#include "shell/undo_history.h"
 
 namespace tolvane {
 
@@ -79,6 +80,7 @@ struct Editor {
   RoomBuffer buffer;
   Views views;
   Platform* platform = nullptr;
+  UndoHistory history;  // the changes to the current room that can be undone
   bool imageBackedUp = false;  // a copy of the image was made before the run's first write to it
 };
 

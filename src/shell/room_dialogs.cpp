@@ -6,6 +6,7 @@
 #include "rom/room_management.h"
 #include "shell/editor.h"
 #include "shell/room_saving.h"
+#include "shell/undo_history.h"
 
 namespace tolvane {
 
@@ -96,7 +97,9 @@ bool shareBuffered(Editor& editor) {
       break;
     case ShareCheck::Ready: break;
   }
+  EditSnapshot before = beginEdit(editor);
   shareBufferedRoom(context);
+  recordEdit(editor, EditKind::ShareBufferedRoom, before);
   refreshViews(editor);
   return true;
 }
@@ -113,11 +116,13 @@ bool giveRoomSpace(Editor& editor, bool fromBuffer) {
   if (plan.expansion == Expansion::First && !askInCreateDialog(editor, FirstExpansionQuestion)) return false;
   if (plan.expansion == Expansion::Next && !askInCreateDialog(editor, NextExpansionQuestion)) return false;
   if (!backUpBeforeFirstWrite(editor, WindowId::CreateRoomDialog)) return false;
+  EditSnapshot before = beginEdit(editor);
   RoomSpaceResult result = commitRoomSpace(context, plan, fromBuffer);
   if (result.status != RoomSpaceStatus::Done) {
     errorInCreateDialog(editor, roomSpaceFailureText(result.status, result.check));
     return false;
   }
+  recordEdit(editor, fromBuffer ? EditKind::RoomFromBuffer : EditKind::EmptyRoom, before);
   if (plan.expansion != Expansion::None)
     editor.platform->showMessage(WindowId::Main, ExpansionCompleteMessage, "Message", Icon::None);
   refreshViews(editor);
@@ -145,16 +150,22 @@ bool roomPropertiesCommand(Editor& editor, int controlId, const ExitTicks& ticks
     case RoomPropertiesCreateNewRoom:
       if (editor.platform) editor.platform->runDialog(DialogId::CreateRoom, WindowId::Main);
       return false;
-    case RoomPropertiesOk:
+    case RoomPropertiesOk: {
       // The upper four bits are set every time, whatever they held.
-      editor.tables.exits[editor.state.currentRoom] =
+      uint8_t exits =
           uint8_t(0xF0 | (ticks.top ? 8 : 0) | (ticks.bottom ? 4 : 0) | (ticks.left ? 2 : 0) | (ticks.right ? 1 : 0));
+      EditSnapshot before = beginEdit(editor);
+      editor.tables.exits[editor.state.currentRoom] = exits;
+      recordEdit(editor, EditKind::Exits, before);
       return true;
+    }
     case RoomPropertiesCancel:
       return true;
     case RoomPropertiesDeleteRoom: {
       RoomContext context = roomContext(editor);
+      EditSnapshot before = beginEdit(editor);
       deleteRoom(context);
+      recordEdit(editor, EditKind::DeleteRoom, before);
       refreshViews(editor);
       return false;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "rom/image_file.h"
+#include "shell/undo_history.h"
 
 namespace tolvane {
 
@@ -34,6 +35,7 @@ bool saveCurrentRoom(Editor& editor, WindowId owner) {
   }
   editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
   state.mapChanged = 0;
+  markRoomSaved(editor);
   return true;
 }
 
@@ -46,6 +48,8 @@ bool promptSaveIfChanged(Editor& editor) {
         WindowId::MapData, "Map has been changed but not saved!\nWould you like to save now?", "Message");
     if (answer == Answer::Yes && !saveCurrentRoom(editor, WindowId::MapData)) return false;
     editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
+    // Saved or declined, the edits count as done with: undoing past here marks the room changed again.
+    markRoomSaved(editor);
   }
   state.mapChanged = 0;
   return true;

@@ -5,6 +5,7 @@
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/settings_file.h"
+#include "shell/undo_history.h"
 
 namespace tolvane {
 
@@ -60,6 +61,7 @@ int runEditor(Editor& editor, const std::string& argument) {
   editor.directory = loadLevelDirectory(state.romPath);
   loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
   loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  clearHistory(editor);
   for (const ToolWindowInfo& tool : ToolWindows) {
     platform.createToolWindow(tool.window, state.windowPositions[tool.slot]);
     platform.showToolWindow(tool.window, true);

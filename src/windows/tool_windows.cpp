@@ -7,6 +7,7 @@
 #include "shell/editor.h"
 #include "shell/room_dialogs.h"
 #include "shell/room_saving.h"
+#include "shell/undo_history.h"
 
 namespace tolvane {
 
@@ -41,9 +42,23 @@ void mapDataRightButtonDown(Editor& editor, uint16_t x, uint16_t y) {
   editor.platform->showMessage(WindowId::MapData, cellDescription(editor, x, y), "Message", Icon::None);
 }
 
+void mapDataMiddleButtonDown(Editor& editor, uint16_t x, uint16_t y) {
+  if (!insideRoomView(x, y)) return;
+  EditorState& state = editor.state;
+  const RoomCell& cell = editor.room.cells[cellIndex(x, y)];
+  switch (state.selectionMode) {
+    case SelectionMode::Tile: state.selectedTile = uint8_t(cell.tile); break;
+    case SelectionMode::Object1: state.selectedObject = uint8_t(cell.objects & 0xFF); break;
+    case SelectionMode::Object2: state.selectedObject = uint8_t(cell.objects >> 8); break;
+    default: return;
+  }
+  refreshViews(editor);
+}
+
 void paintStep(Editor& editor, uint16_t x, uint16_t y) {
   if (!insideRoomView(x, y)) return;
   EditorState& state = editor.state;
+  strokePainting(editor);
   RoomCell& cell = editor.room.cells[cellIndex(x, y)];
   switch (state.selectionMode) {
     case SelectionMode::Tile: cell.tile = state.selectedTile; break;
@@ -109,6 +124,7 @@ void roomSelectionLeftClick(Editor& editor, uint16_t x, uint16_t y) {
   state.currentRoom = uint8_t(x / 8 + 16 * (y / 8));
   editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
   loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  clearHistory(editor);
   refreshViews(editor);
   refreshViews(editor);
 }

@@ -33,6 +33,9 @@ void mapDataLeftButtonDown(Editor& editor, uint16_t x, uint16_t y);
 void mapDataMouseMoved(Editor& editor, uint16_t x, uint16_t y);
 // Right button pressed: a "Message" box with the two object codes of the cell and their descriptions.
 void mapDataRightButtonDown(Editor& editor, uint16_t x, uint16_t y);
+// Middle button pressed: picks what the cell holds for the current mode (its tile, or its object of the mode's
+// set) as the selection; the mode stays, and a mode that paints nothing picks nothing.
+void mapDataMiddleButtonDown(Editor& editor, uint16_t x, uint16_t y);
 
 // One paint step: writes the selection into the cell by selectionMode, ends painting on the left or top pixel
 // edge, marks the room changed (title once), redraws.

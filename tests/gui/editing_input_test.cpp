@@ -7,6 +7,7 @@
 
 #include "gui/gui_fixture.h"
 #include "windows/tool_windows.h"
+#include "windows/view_overlays.h"
 
 namespace tolvane {
 
@@ -100,10 +101,14 @@ TEST_F(GuiTest, EachViewShowsItsComposedPictureAsItIs) {
     for (const Shown& s : shown) {
       QImage picture = run.front(s.window)->grab().toImage();
       ASSERT_EQ(picture.size(), QSize(s.width, s.height));
+      // The selection frame is drawn over the picture, two pixels wide around its cell.
+      auto frame = selectionFrame(run.editor().state, s.window);
+      QRect framed = frame ? QRect(frame->cell % 16 * 16, frame->cell / 16 * 16, 16, 16) : QRect();
       int wrong = 0;
       for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
-          wrong += picture.pixel(x, y) != shownColour(s.pixels[y * s.width + x]);
+          if (!framed.contains(x, y) || framed.adjusted(2, 2, -2, -2).contains(x, y))
+            wrong += picture.pixel(x, y) != shownColour(s.pixels[y * s.width + x]);
       EXPECT_EQ(wrong, 0) << "window " << int(s.window);
     }
   });

@@ -1,6 +1,7 @@
 #pragma once
 // The fixture of the GUI tests: the standard synthetic image with an empty settings file beside it, and one
 // editor run on it.
+#include <QSettings>
 #include <gtest/gtest.h>
 
 #include "gui/gui_session.h"
@@ -11,6 +12,7 @@ namespace tolvane {
 class GuiTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    QSettings().clear();  // every test starts at the preferences of a first run
     image = temp.write("image.bin", SyntheticImage::standard().bytes);
     writeEmptySettings(image);
   }

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -24,6 +26,9 @@ void ensureGuiApplication() {
   if (!qApp) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(argc, argv);
+    // The editor's own preferences (the zoom) go to a folder of the test run, not to the user's.
+    static QTemporaryDir preferences;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
   }
 }
 
@@ -143,7 +148,7 @@ void release(QWidget* widget, QPoint at) {
   QTest::mouseRelease(windowOf(widget), Qt::LeftButton, {}, inWindow(widget, at));
 }
 
-void typeKey(Qt::Key key) {
+void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   // The offscreen platform gives the activation back to no one when a box closes; a window manager gives it
   // back to the main window, as this does.
   if (!QApplication::activeWindow() && !QApplication::activeModalWidget()) {
@@ -155,7 +160,7 @@ void typeKey(Qt::Key key) {
   }
   QWidget* active = QApplication::activeWindow();
   ASSERT_TRUE(active) << "no window has the keyboard";
-  QTest::keyClick(active->windowHandle(), key);
+  QTest::keyClick(active->windowHandle(), key, modifiers);
 }
 
 void settle() {

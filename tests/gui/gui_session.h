@@ -101,7 +101,7 @@ void press(QWidget* widget, QPoint at);
 void moveTo(QWidget* widget, QPoint at);
 void release(QWidget* widget, QPoint at);
 // A key press as the keyboard gives it to the active window.
-void typeKey(Qt::Key key);
+void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Lets the event loop deliver what is pending (paints included).
 void settle();
 

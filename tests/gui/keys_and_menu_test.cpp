@@ -129,12 +129,14 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
     }
     QStringList expected = {
         "&File", "&File > Save &Level\tL", "&File > Save &Map\tM", "&File > E&xit\tX",
+        "&Edit", "&Edit > &Undo\tCtrl+Z", "&Edit > &Redo\tCtrl+Shift+Z",
         "&Level", "&Level > &World Map\t0", "&Level > &Caves\tC", "&Level > &1\t1", "&Level > &2\t2",
         "&Level > &3\t3", "&Level > &4\t4", "&Level > &5\t5", "&Level > &6\t6", "&Level > &7\t7",
         "&Level > &8\t8", "&Level > &Final\t9",
         "&View", "&View > &Windows", "&View > &Windows > &Map Data", "&View > &Windows > &Tile Selection",
         "&View > &Windows > &Room Selection", "&View > &Windows > &Object Selection",
         "&View > &Windows > O&bject Selection 2", "&View > &Objects\tO", "&View > O&bjects 2",
+        "&View > Zoom &In\tCtrl++", "&View > Zoom O&ut\tCtrl+-", "&View > &Actual Size\tCtrl+0",
         "&Options", "&Options > Use &Tile Bitmap Resource", "&Options > Use &Object 1 Bitmap Resource",
         "&Options > Use O&bject 2 Bitmap Resource", "&Options > Save &Window Positions on exit",
         "&Options > Save &State on exit"};

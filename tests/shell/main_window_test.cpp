@@ -97,7 +97,7 @@ TEST(MenuResource, AcceleratorKeysMatchTheKeyHintsOfTheirItems) {
     }
   };
   walk(walk, mainMenuPopups());
-  EXPECT_EQ(seen.size(), 26u);
+  EXPECT_EQ(seen.size(), 31u);
   EXPECT_EQ(acceleratorTable().size(), 15u);
   std::set<char> keys;
   for (const Accelerator& accelerator : acceleratorTable()) {
@@ -108,10 +108,25 @@ TEST(MenuResource, AcceleratorKeysMatchTheKeyHintsOfTheirItems) {
     ASSERT_NE(tab, std::string_view::npos) << text;
     EXPECT_EQ(text.substr(tab + 1), std::string(1, accelerator.key)) << text;
   }
-  // Items with a key hint are exactly those with an accelerator.
+  // Items with a plain key hint are exactly those with an accelerator; a hint with Ctrl is a key of its item.
   int hinted = 0;
-  for (const auto& [id, text] : texts) hinted += text.find('\t') != std::string_view::npos;
+  for (const auto& [id, text] : texts) {
+    size_t tab = text.find('\t');
+    if (tab == std::string_view::npos) continue;
+    std::string_view hint = text.substr(tab + 1);
+    if (!hint.starts_with("Ctrl+")) {
+      ++hinted;
+      continue;
+    }
+    bool bound = false;
+    for (const ShortcutKey& shortcut : shortcutKeys()) bound |= shortcut.key == hint && shortcut.commandId == id;
+    EXPECT_TRUE(bound) << text;
+  }
   EXPECT_EQ(hinted, 15);
+  // The new commands take ids that no item, accelerator or dialog control of the resources uses.
+  for (const ShortcutKey& shortcut : shortcutKeys()) EXPECT_TRUE(texts.count(shortcut.commandId)) << shortcut.key;
+  for (int id : {CommandUndo, CommandRedo, CommandZoomIn, CommandZoomOut, CommandActualSize})
+    EXPECT_TRUE(id > 5010 && id != AcceleratorTableId) << id;
 }
 
 }  // namespace

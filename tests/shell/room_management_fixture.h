@@ -56,6 +56,8 @@ public:
 
   void setWindowTitle(WindowId, const std::string&) override {}
   void setMenuCheck(int, bool) override {}
+  void setMenuItem(int, const std::string&, bool) override {}
+  void showStatus(StatusPart, const std::string&) override {}
   void showToolWindow(WindowId, bool) override {}
   void createMainWindow(uint32_t) override {}
   void createToolWindow(WindowId, uint32_t) override {}
@@ -64,6 +66,8 @@ public:
   void repaintViews() override {}
   void runDialog(DialogId, WindowId) override {}
   FrameMetrics frameMetrics() override { return {}; }
+  int zoom() override { return 1; }
+  void setZoom(int) override {}
 };
 
 // The standard synthetic image grown by `blocks` blocks of 0xFF, with the given expansion header.

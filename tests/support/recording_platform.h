@@ -44,6 +44,13 @@ public:
   std::map<WindowId, std::string> titles;
   std::map<int, bool> menuChecks;
   std::vector<std::pair<int, bool>> menuCheckCalls;
+  struct MenuItem {
+    std::string text;
+    bool enabled = true;
+  };
+  std::map<int, MenuItem> menuItems;
+  std::map<StatusPart, std::string> status;
+  int zoomFactor = 1;
   std::map<WindowId, bool> visible;
   std::map<WindowId, uint32_t> createdAt;
   std::vector<WindowId> created;
@@ -56,6 +63,10 @@ public:
   Answer askYesNo(WindowId owner, const std::string& text, const std::string& caption) override;
   void setWindowTitle(WindowId window, const std::string& title) override { titles[window] = title; }
   void setMenuCheck(int commandId, bool checked) override;
+  void setMenuItem(int commandId, const std::string& text, bool enabled) override {
+    menuItems[commandId] = {text, enabled};
+  }
+  void showStatus(StatusPart part, const std::string& text) override { status[part] = text; }
   void showToolWindow(WindowId window, bool show) override { visible[window] = show; }
   void createMainWindow(uint32_t packedPosition) override;
   void createToolWindow(WindowId window, uint32_t packedPosition) override;
@@ -64,6 +75,8 @@ public:
   void repaintViews() override { ++repaints; }
   void runDialog(DialogId dialog, WindowId owner) override;
   FrameMetrics frameMetrics() override { return metrics; }
+  int zoom() override { return zoomFactor; }
+  void setZoom(int factor) override { zoomFactor = factor; }
 
 private:
   std::deque<Answer> answers_;

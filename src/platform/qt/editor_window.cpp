@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QStyleOptionMenuItem>
 #include <optional>
 
@@ -83,6 +85,7 @@ EditorWindow::EditorWindow(Editor& editor) : editor_(editor) {
   setCentralWidget(clientArea_);
   buildMenu();
   buildAccelerators();
+  buildStatusBar();
   resize(OuterSize);
 }
 
@@ -120,11 +123,41 @@ void EditorWindow::buildMenu() {
 void EditorWindow::buildAccelerators() {
   // Plain keys, no modifier, active whichever of the main window's children was clicked last, and not while a
   // dialog or message box is open.
-  for (const Accelerator& accelerator : acceleratorTable()) {
-    auto* shortcut = new QShortcut(QKeySequence(QChar(accelerator.key)), this);
+  auto bind = [this](const QKeySequence& keys, int commandId) {
+    auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WindowShortcut);
-    int commandId = accelerator.commandId;
     connect(shortcut, &QShortcut::activated, this, [this, commandId] { mainWindowCommand(editor_, commandId); });
+  };
+  for (const Accelerator& accelerator : acceleratorTable()) bind(QKeySequence(QChar(accelerator.key)), accelerator.commandId);
+  for (const ShortcutKey& shortcut : shortcutKeys())
+    bind(QKeySequence(QString::fromUtf8(shortcut.key.data(), qsizetype(shortcut.key.size()))), shortcut.commandId);
+}
+
+void EditorWindow::buildStatusBar() {
+  // Where the user is, what lies under the pointer, and what a paint step writes; the behaviour sets the texts.
+  const struct {
+    StatusPart part;
+    const char* name;
+    int stretch;
+  } parts[] = {
+      {StatusPart::Place, "placeStatus", 0},
+      {StatusPart::Pointer, "pointerStatus", 1},
+      {StatusPart::Selection, "selectionStatus", 0},
+  };
+  for (const auto& part : parts) {
+    auto* label = new QLabel(statusBar());
+    label->setObjectName(part.name);
+    statusBar()->addWidget(label, part.stretch);
+    status_[part.part] = label;
+  }
+}
+
+void EditorWindow::showStatus(StatusPart part, const QString& text) { status_.at(part)->setText(text); }
+
+void EditorWindow::setMenuItem(int commandId, const QString& text, bool enabled) {
+  if (QAction* item = action(commandId)) {
+    item->setText(text);
+    item->setEnabled(enabled);
   }
 }
 

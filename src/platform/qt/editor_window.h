@@ -9,6 +9,7 @@
 
 
 class QAction;
+class QLabel;
 
 namespace tolvane {
 
@@ -22,6 +23,8 @@ public:
   QWidget* clientArea() const { return clientArea_; }
   QAction* action(int commandId) const;
   void setMenuCheck(int commandId, bool checked);
+  void setMenuItem(int commandId, const QString& text, bool enabled);
+  void showStatus(StatusPart part, const QString& text);
   // Puts the frame at (x, y) of the screen, 640 x 480 outside, on a screen the user can reach.
   void showAt(QPoint frameOrigin);
 
@@ -35,6 +38,7 @@ protected:
 private:
   void buildMenu();
   void buildAccelerators();
+  void buildStatusBar();
   void reportMove();
   void fitOuterSize();
 
@@ -42,6 +46,7 @@ private:
   QWidget* clientArea_;
   std::map<int, QAction*> actions_;
   std::map<int, bool> marks_;  // the marks as the behaviour set them
+  std::map<StatusPart, QLabel*> status_;
   bool outerSizeFitted_ = false;
 };
 

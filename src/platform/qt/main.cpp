@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   // Qt takes its own options (-platform, -style, ...) out of argv; what is left is the editor's.
   QApplication application(argc, argv);
   QApplication::setApplicationName("tolvane-editor");
+  QApplication::setOrganizationName("tolvane-editor");
   QGuiApplication::setDesktopFileName("tolvane-editor");
   auto editor = std::make_unique<Editor>();
   QtPlatform platform(*editor);

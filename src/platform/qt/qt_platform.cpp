@@ -4,14 +4,21 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMetaObject>
+#include <QSettings>
+#include <algorithm>
 
 #include "platform/qt/dialogs.h"
 #include "platform/qt/editor_window.h"
 #include "platform/qt/tool_window.h"
+#include "shell/commands.h"
 
 namespace tolvane {
 
 namespace {
+
+// The zoom is one of the editor's own preferences, kept by Qt beside the user's other settings (the settings
+// file beside the image has a fixed layout without a place for it).
+constexpr const char* ZoomKey = "view/zoom";
 
 QPoint unpack(uint32_t packedPosition) { return QPoint(int(packedPosition & 0xFFFF), int(packedPosition >> 16)); }
 
@@ -28,6 +35,7 @@ WindowId dialogWindow(DialogId dialog) {
 QtPlatform::QtPlatform(Editor& editor) : editor_(editor) {
   // The program ends when the main window closes and the loop has given back its exit code, not before.
   QApplication::setQuitOnLastWindowClosed(false);
+  zoom_ = std::clamp(QSettings().value(ZoomKey, 1).toInt(), MinZoom, MaxZoom);
 }
 
 QtPlatform::~QtPlatform() = default;
@@ -54,12 +62,21 @@ QPoint QtPlatform::clientOrigin(WindowId window) const {
   return QPoint(0, 0);
 }
 
+void QtPlatform::giveKeysToMainWindow() {
+  if (!main_ || QApplication::activeModalWidget()) return;
+  main_->activateWindow();
+  main_->setFocus();
+}
+
 void QtPlatform::showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) {
   showMessageBox(widgetOf(owner), text, caption, icon);
+  giveKeysToMainWindow();
 }
 
 Answer QtPlatform::askYesNo(WindowId owner, const std::string& text, const std::string& caption) {
-  return askQuestion(widgetOf(owner), text, caption);
+  Answer answer = askQuestion(widgetOf(owner), text, caption);
+  giveKeysToMainWindow();
+  return answer;
 }
 
 void QtPlatform::setWindowTitle(WindowId window, const std::string& title) {
@@ -89,6 +106,7 @@ void QtPlatform::createToolWindow(WindowId window, uint32_t packedPosition) {
   // The client area has its size once the main window's layout has run.
   main_->layout()->activate();
   auto* tool = new ToolWindow(editor_, *kind, main_->clientArea());
+  tool->setZoom(zoom_);
   tool->placeAtStart(unpack(packedPosition));
   tools_[window] = tool;
 }
@@ -113,6 +131,21 @@ void QtPlatform::runDialog(DialogId dialog, WindowId owner) {
   prepareDialog(editor_, dialog, window);
   window.exec();
   dialogs_.erase(id);
+  giveKeysToMainWindow();
+}
+
+void QtPlatform::setMenuItem(int commandId, const std::string& text, bool enabled) {
+  if (main_) main_->setMenuItem(commandId, QString::fromStdString(text), enabled);
+}
+
+void QtPlatform::showStatus(StatusPart part, const std::string& text) {
+  if (main_) main_->showStatus(part, QString::fromStdString(text));
+}
+
+void QtPlatform::setZoom(int factor) {
+  zoom_ = factor;
+  QSettings().setValue(ZoomKey, factor);
+  for (auto& [window, tool] : tools_) tool->setZoom(factor);
 }
 
 FrameMetrics QtPlatform::frameMetrics() {

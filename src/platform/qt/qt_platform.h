@@ -35,6 +35,10 @@ public:
   void repaintViews() override;
   void runDialog(DialogId dialog, WindowId owner) override;
   FrameMetrics frameMetrics() override;
+  void setMenuItem(int commandId, const std::string& text, bool enabled) override;
+  void showStatus(StatusPart part, const std::string& text) override;
+  int zoom() override { return zoom_; }
+  void setZoom(int factor) override;
 
   EditorWindow* mainWindow() const { return main_.get(); }
   ToolWindow* toolWindow(WindowId window) const;
@@ -44,11 +48,14 @@ private:
   QWidget* widgetOf(WindowId window) const;
   // The screen point of an owner's client origin, which a dialog's place counts from.
   QPoint clientOrigin(WindowId window) const;
+  // After a box or dialog has closed, and no other is open, the keyboard goes back to the main window.
+  void giveKeysToMainWindow();
 
   Editor& editor_;
   std::unique_ptr<EditorWindow> main_;
   std::map<WindowId, ToolWindow*> tools_;  // children of the main window's client area
   std::map<WindowId, QPointer<QDialog>> dialogs_;  // the dialogs open now
+  int zoom_ = 1;
 };
 
 }  // namespace tolvane

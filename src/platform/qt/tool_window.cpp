@@ -13,6 +13,7 @@
 
 #include "shell/commands.h"
 #include "windows/tool_windows.h"
+#include "windows/view_overlays.h"
 
 namespace tolvane {
 
@@ -37,15 +38,22 @@ Picture pictureOf(const Views& views, WindowId window) {
 }  // namespace
 
 ViewWidget::ViewWidget(Editor& editor, WindowId window, QSize clientSize, QWidget* parent)
-    : QWidget(parent), editor_(editor), window_(window) {
+    : QWidget(parent), editor_(editor), window_(window), pictureSize_(clientSize) {
   setObjectName("client");
   setFixedSize(clientSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  // Map Data paints on pointer moves while painting is on, with or without a button held.
-  setMouseTracking(window == WindowId::MapData);
+  // Map Data paints on pointer moves while painting is on, with or without a button held; every view tells the
+  // status bar what lies under the pointer.
+  setMouseTracking(true);
 }
 
 void ViewWidget::showComposed() { update(); }
+
+void ViewWidget::setZoom(int factor) {
+  zoom_ = factor;
+  setFixedSize(pictureSize_ * factor);
+  update();
+}
 
 void ViewWidget::paintEvent(QPaintEvent*) {
   // The behaviour keeps the pictures current; a paint only shows them.
@@ -54,25 +62,31 @@ void ViewWidget::paintEvent(QPaintEvent*) {
   QImage image(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height, picture.width * 2,
                QImage::Format_RGB555);
   QPainter painter(this);
-  // Nearest-neighbour when the screen scales: the painter's smooth transform stays off.
-  painter.drawImage(QRect(0, 0, picture.width, picture.height), image);
+  // Nearest-neighbour at every zoom and when the screen scales: the painter's smooth transform stays off.
+  painter.drawImage(QRect(0, 0, picture.width * zoom_, picture.height * zoom_), image);
+  if (auto frame = selectionFrame(editor_.state, window_)) {
+    int side = 16 * zoom_;
+    QRect cell((frame->cell % 16) * side, (frame->cell / 16) * side, side, side);
+    // White around black shows on light and dark tiles alike; the tile kept while an object mode paints is
+    // framed with dashes.
+    Qt::PenStyle style = frame->active ? Qt::SolidLine : Qt::DashLine;
+    painter.setPen(QPen(Qt::white, 1, style));
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(Qt::black, 1, style));
+    painter.drawRect(cell.adjusted(1, 1, -2, -2));
+  }
 }
 
-namespace {
-
-// The client pixel under the pointer, or nothing outside the client area (Qt keeps sending the events of a
-// held button to the widget that took the press).
-std::optional<QPoint> clientPixel(const QWidget& widget, const QMouseEvent& event) {
+std::optional<QPoint> ViewWidget::picturePixel(const QMouseEvent& event) const {
+  // Qt keeps sending the events of a held button to the widget that took the press, wherever the pointer is.
   QPoint at(qFloor(event.position().x()), qFloor(event.position().y()));
-  if (!widget.rect().contains(at)) return std::nullopt;
-  return at;
+  if (!rect().contains(at)) return std::nullopt;
+  return at / zoom_;
 }
-
-}  // namespace
 
 void ViewWidget::mousePressEvent(QMouseEvent* event) {
   parentWidget()->raise();
-  auto at = clientPixel(*this, *event);
+  auto at = picturePixel(*event);
   if (!at) return;
   uint16_t x = uint16_t(at->x()), y = uint16_t(at->y());
   bool left = event->button() == Qt::LeftButton;
@@ -81,6 +95,7 @@ void ViewWidget::mousePressEvent(QMouseEvent* event) {
     case WindowId::MapData:
       if (left) mapDataLeftButtonDown(editor_, x, y);
       if (right) mapDataRightButtonDown(editor_, x, y);
+      if (event->button() == Qt::MiddleButton) mapDataMiddleButtonDown(editor_, x, y);
       break;
     case WindowId::TileSelection:
       if (left) tileSelectionLeftClick(editor_, x, y);
@@ -98,12 +113,18 @@ void ViewWidget::mousePressEvent(QMouseEvent* event) {
       break;
     default: break;
   }
+  showPointerStatus(editor_, window_, x, y);
 }
 
 void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (window_ != WindowId::MapData) return;
-  if (auto at = clientPixel(*this, *event)) mapDataMouseMoved(editor_, uint16_t(at->x()), uint16_t(at->y()));
+  auto at = picturePixel(*event);
+  if (!at) return;
+  uint16_t x = uint16_t(at->x()), y = uint16_t(at->y());
+  if (window_ == WindowId::MapData) mapDataMouseMoved(editor_, x, y);
+  showPointerStatus(editor_, window_, x, y);
 }
+
+void ViewWidget::leaveEvent(QEvent*) { clearPointerStatus(editor_); }
 
 void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
   // The release reaches the widget that took the press wherever the pointer is, so a drag always ends here.
@@ -140,8 +161,13 @@ ToolWindow::ToolWindow(Editor& editor, const ToolWindowInfo& kind, QWidget* clie
   view_ = new ViewWidget(editor, kind.window, clientSize, this);
   view_->move(metrics_.dialogFrameWidth, metrics_.dialogFrameHeight + metrics_.captionHeight);
   // Outer size: the client plus the frame on every side and the caption once.
-  setFixedSize(clientSize.width() + 2 * metrics_.dialogFrameWidth,
-               clientSize.height() + 2 * metrics_.dialogFrameHeight + metrics_.captionHeight);
+  setZoom(1);
+}
+
+void ToolWindow::setZoom(int factor) {
+  view_->setZoom(factor);
+  setFixedSize(view_->width() + 2 * metrics_.dialogFrameWidth,
+               view_->height() + 2 * metrics_.dialogFrameHeight + metrics_.captionHeight);
 }
 
 void ToolWindow::setTitle(const QString& title) {

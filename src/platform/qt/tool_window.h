@@ -2,6 +2,7 @@
 // The client area of a tool window: shows one composed RGB555 picture of the editor's views as it is, and
 // hands the mouse to the behaviour of its window.
 #include <QWidget>
+#include <optional>
 
 #include "shell/editor.h"
 
@@ -14,16 +15,25 @@ public:
 
   // The pictures were composed anew: show them.
   void showComposed();
+  // Shows the picture `factor` times as large, each picture pixel a block of factor x factor screen pixels.
+  void setZoom(int factor);
+  int zoom() const { return zoom_; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
 private:
+  // The picture pixel under the pointer, or nothing outside the client area.
+  std::optional<QPoint> picturePixel(const QMouseEvent& event) const;
+
   Editor& editor_;
   WindowId window_;
+  QSize pictureSize_;
+  int zoom_ = 1;
 };
 
 // A tool window inside the main window's client area: a frame, a caption with the title and no buttons, and
@@ -39,6 +49,8 @@ public:
 
   ViewWidget* view() const { return view_; }
   void setTitle(const QString& title);
+  // The view at a zoom factor; the frame grows around it and keeps its place.
+  void setZoom(int factor);
   // Moves the frame to (x, y) of the client area, kept inside it.
   void place(QPoint frameOrigin);
   // Puts the frame at its stored place when that lies in the client area (it may reach past the edges, as

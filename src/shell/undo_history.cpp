@@ -1,0 +1,158 @@
+#include "shell/undo_history.h"
+
+#include <algorithm>
+
+#include "resources/menu_resource.h"
+#include "shell/editor.h"
+
+namespace tolvane {
+
+namespace {
+
+EditSnapshot snapshotOf(const Editor& editor) {
+  uint8_t room = editor.state.currentRoom;
+  return EditSnapshot{editor.room, editor.tables.exits[room], editor.tables.roomTilePointers[room],
+                      editor.tables.roomObjectPointers[room], editor.state.freedRooms};
+}
+
+bool sameState(const EditSnapshot& a, const EditSnapshot& b) {
+  auto sameCell = [](const RoomCell& x, const RoomCell& y) { return x.tile == y.tile && x.objects == y.objects; };
+  return std::equal(a.room.cells.begin(), a.room.cells.end(), b.room.cells.begin(), sameCell) &&
+         a.exits == b.exits && a.tilePointer == b.tilePointer && a.objectPointer == b.objectPointer &&
+         a.freedRooms.count == b.freedRooms.count && a.freedRooms.entries == b.freedRooms.entries;
+}
+
+void apply(Editor& editor, const EditSnapshot& snapshot) {
+  uint8_t room = editor.state.currentRoom;
+  editor.room = snapshot.room;
+  editor.tables.exits[room] = snapshot.exits;
+  editor.tables.roomTilePointers[room] = snapshot.tilePointer;
+  editor.tables.roomObjectPointers[room] = snapshot.objectPointer;
+  editor.state.freedRooms = snapshot.freedRooms;
+}
+
+// Only paint strokes mark the room changed; the room operations change the tables (a room given the buffered
+// room's cells keeps its mark, as the operation itself leaves it).
+bool roomChangedBetween(const UndoHistory& history, size_t from, size_t to) {
+  if (from > to) std::swap(from, to);
+  return std::any_of(history.steps.begin() + ptrdiff_t(from), history.steps.begin() + ptrdiff_t(to),
+                     [](const UndoStep& step) { return step.kind == EditKind::Paint; });
+}
+
+// After an undo or redo the room is clean exactly when no paint stroke lies between it and its saved state.
+void showRoomState(Editor& editor) {
+  const UndoHistory& history = editor.history;
+  bool clean = history.roomSavedAt && !roomChangedBetween(history, history.position, *history.roomSavedAt);
+  editor.state.mapChanged = clean ? 0 : 1;
+  editor.platform->setWindowTitle(WindowId::MapData, clean ? MapDataTitle : MapDataChangedTitle);
+}
+
+const char* stepName(EditKind kind) {
+  switch (kind) {
+    case EditKind::Paint: return "Paint";
+    case EditKind::Exits: return "Room Exits";
+    case EditKind::DeleteRoom: return "Delete this Room";
+    case EditKind::ShareBufferedRoom: return "Use locations from buffer";
+    // The space stays given out in the image (and any appended block stays): only the pointers go back.
+    case EditKind::RoomFromBuffer: return "Use data from buffer (pointers only; the image keeps the space)";
+    case EditKind::EmptyRoom: return "Use nothing (pointers only; the image keeps the space)";
+  }
+  return "";
+}
+
+void push(Editor& editor, UndoStep step) {
+  UndoHistory& history = editor.history;
+  // A new step ends what could be redone; a saved state among the dropped steps can no longer be reached.
+  history.steps.resize(history.position);
+  if (history.roomSavedAt && *history.roomSavedAt > history.position) history.roomSavedAt.reset();
+  history.steps.push_back(std::move(step));
+  if (history.steps.size() > UndoLimit) {
+    history.steps.erase(history.steps.begin());
+    if (history.roomSavedAt == size_t(0))
+      history.roomSavedAt.reset();
+    else if (history.roomSavedAt)
+      --*history.roomSavedAt;
+  }
+  history.position = history.steps.size();
+  updateEditMenu(editor);
+}
+
+}  // namespace
+
+EditSnapshot beginEdit(Editor& editor) {
+  endStroke(editor);
+  return snapshotOf(editor);
+}
+
+void recordEdit(Editor& editor, EditKind kind, const EditSnapshot& before) {
+  // An operation that changed nothing (OK on unchanged exits, deleting an empty room) is no step.
+  EditSnapshot after = snapshotOf(editor);
+  if (!sameState(before, after)) push(editor, UndoStep{kind, before, std::move(after)});
+}
+
+void strokePainting(Editor& editor) {
+  if (editor.history.stroke) return;
+  editor.history.stroke = snapshotOf(editor);
+  updateEditMenu(editor);
+}
+
+void endStroke(Editor& editor) {
+  UndoHistory& history = editor.history;
+  if (!history.stroke) return;
+  EditSnapshot before = std::move(*history.stroke);
+  history.stroke.reset();
+  push(editor, UndoStep{EditKind::Paint, std::move(before), snapshotOf(editor)});
+}
+
+void undoEdit(Editor& editor) {
+  endStroke(editor);
+  UndoHistory& history = editor.history;
+  if (history.position == 0) return;
+  --history.position;
+  apply(editor, history.steps[history.position].before);
+  showRoomState(editor);
+  updateEditMenu(editor);
+  refreshViews(editor);
+}
+
+void redoEdit(Editor& editor) {
+  endStroke(editor);
+  UndoHistory& history = editor.history;
+  if (history.position == history.steps.size()) return;
+  apply(editor, history.steps[history.position].after);
+  ++history.position;
+  showRoomState(editor);
+  updateEditMenu(editor);
+  refreshViews(editor);
+}
+
+void clearHistory(Editor& editor) {
+  editor.history = UndoHistory{};
+  updateEditMenu(editor);
+}
+
+void markRoomSaved(Editor& editor) {
+  endStroke(editor);
+  editor.history.roomSavedAt = editor.history.position;
+}
+
+std::string undoMenuText(const UndoHistory& history) {
+  if (history.position == 0 && !history.stroke) return "&Undo\tCtrl+Z";
+  EditKind kind = history.stroke ? EditKind::Paint : history.steps[history.position - 1].kind;
+  return std::string("&Undo ") + stepName(kind) + "\tCtrl+Z";
+}
+
+std::string redoMenuText(const UndoHistory& history) {
+  if (history.position == history.steps.size() || history.stroke) return "&Redo\tCtrl+Shift+Z";
+  return std::string("&Redo ") + stepName(history.steps[history.position].kind) + "\tCtrl+Shift+Z";
+}
+
+void updateEditMenu(Editor& editor) {
+  if (!editor.platform) return;
+  const UndoHistory& history = editor.history;
+  bool canRedo = !history.stroke && history.position < history.steps.size();
+  editor.platform->setMenuItem(CommandUndo, undoMenuText(history), history.position > 0 || history.stroke);
+  editor.platform->setMenuItem(CommandRedo, redoMenuText(history), canRedo);
+}
+
+}  // namespace tolvane

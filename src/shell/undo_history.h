@@ -1,0 +1,74 @@
+#pragma once
+// Undo and redo of the changes the user makes in memory to the current room and its line of the level's
+// tables: paint strokes (one press-to-release drag is one step), the exits stored with OK, and the room
+// pointers changed by Delete this Room and the Create room operations. What already reached the image (a save,
+// an appended block, the expansion header) stays there. The history belongs to the room and level that are
+// current and starts afresh whenever a room is loaded.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rom/room_data.h"
+#include "rom/room_management.h"
+
+namespace tolvane {
+
+struct Editor;
+
+// What a step changed, for its menu text and for telling whether the room is back at its saved state.
+enum class EditKind { Paint, Exits, DeleteRoom, ShareBufferedRoom, RoomFromBuffer, EmptyRoom };
+
+// Everything a step can change: the room's cells, the current room's exits and pointers, and the list of
+// freed room space (a deleted room's space may have joined it, a created room's may have left it).
+struct EditSnapshot {
+  RoomData room;
+  uint8_t exits = 0;
+  uint32_t tilePointer = 0;
+  uint32_t objectPointer = 0;
+  FreedRooms freedRooms;
+};
+
+struct UndoStep {
+  EditKind kind;
+  EditSnapshot before;
+  EditSnapshot after;
+};
+
+struct UndoHistory {
+  std::vector<UndoStep> steps;
+  size_t position = 0;                   // steps[0..position) are done, the rest can be redone
+  std::optional<size_t> roomSavedAt = 0; // where the room's cells match the image; nothing when no step does
+  std::optional<EditSnapshot> stroke;    // the state before the paint stroke under way
+};
+
+// The oldest steps are dropped beyond this many.
+inline constexpr size_t UndoLimit = 200;
+
+// Before an operation: ends the stroke under way, and returns the state the operation is about to change.
+EditSnapshot beginEdit(Editor& editor);
+// After the operation: records it as one step from `before` to the state now, if it changed anything.
+void recordEdit(Editor& editor, EditKind kind, const EditSnapshot& before);
+
+// A paint step is about to write a cell: the first one of a stroke keeps the state before it.
+void strokePainting(Editor& editor);
+// The stroke under way (if any) becomes one step.
+void endStroke(Editor& editor);
+
+// Ctrl+Z and Ctrl+Shift+Z: put back the state before (after) the last (next) step, mark the room changed or
+// clean by whether it is back where it was saved, redraw. Nothing to undo (redo) does nothing.
+void undoEdit(Editor& editor);
+void redoEdit(Editor& editor);
+
+// The room was loaded (another room or level): the history starts afresh.
+void clearHistory(Editor& editor);
+// The room counts as unedited now (saved, or its edits declined): this is the clean state.
+void markRoomSaved(Editor& editor);
+
+// "Undo <what>" and "Redo <what>", or "Undo" and "Redo" when there is nothing; with their key hints.
+std::string undoMenuText(const UndoHistory& history);
+std::string redoMenuText(const UndoHistory& history);
+// Puts both texts and their greyed state on the Edit menu.
+void updateEditMenu(Editor& editor);
+
+}  // namespace tolvane

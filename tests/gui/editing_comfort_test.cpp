@@ -1,0 +1,203 @@
+// Undo and redo from the Edit menu and its keys, the status bar, the selection frames, the picker, the zoom
+// and the keyboard after a box, on the real windows.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+
+#include "gui/gui_fixture.h"
+#include "resources/menu_resource.h"
+#include "shell/settings_file.h"
+#include "windows/tool_windows.h"
+
+namespace tolvane {
+
+namespace {
+
+QPoint cellCentre(int cell) { return QPoint((cell % 16) * 16 + 8, (cell / 16) * 16 + 8); }
+
+QString statusText(EditorRun& run, const char* part) {
+  return run.mainWindow()->statusBar()->findChild<QLabel*>(part)->text();
+}
+
+TEST_F(GuiTest, EditMenuAndItsKeysUndoAndRedoAWholeDrag) {
+  run.run(image, [&] {
+    Editor& editor = run.editor();
+    QAction* undo = run.mainWindow()->action(CommandUndo);
+    QAction* redo = run.mainWindow()->action(CommandRedo);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    RoomData loaded = editor.room;
+    click(run.front(WindowId::TileSelection), cellCentre(0xA5));
+    ViewWidget* map = run.front(WindowId::MapData);
+    press(map, cellCentre(1));
+    moveTo(map, cellCentre(2));
+    moveTo(map, cellCentre(3));
+    release(map, cellCentre(3));
+    EXPECT_EQ(undo->text(), "&Undo Paint\tCtrl+Z");
+    EXPECT_TRUE(undo->isEnabled());
+
+    typeKey(Qt::Key_Z, Qt::ControlModifier);  // the whole drag at once, back to the room as loaded
+    for (int cell : {1, 2, 3}) EXPECT_EQ(editor.room.cells[cell].tile, loaded.cells[cell].tile) << cell;
+    EXPECT_EQ(run.tool(WindowId::MapData)->windowTitle(), "Map Data");
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(redo->text(), "&Redo Paint\tCtrl+Shift+Z");
+    EXPECT_TRUE(redo->isEnabled());
+
+    typeKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    for (int cell : {1, 2, 3}) EXPECT_EQ(editor.room.cells[cell].tile, 0xA5) << cell;
+    EXPECT_EQ(run.tool(WindowId::MapData)->windowTitle(), "Map Data (Changed)");
+    undo->trigger();
+    EXPECT_EQ(editor.room.cells[2].tile, loaded.cells[2].tile);
+    typeKey(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(editor.room.cells[2].tile, 0xA5);
+    EXPECT_FALSE(redo->isEnabled());
+    // The picture follows the cells.
+    EXPECT_EQ(map->grab().toImage().pixel(40, 8), shownColour(editor.views.roomView[8 * 256 + 40]));
+  });
+}
+
+TEST_F(GuiTest, TheKeyboardIsTheMainWindowsAgainAfterABoxCloses) {
+  ModalScript script;
+  script.press("Message", QMessageBox::Ok);
+  run.run(image, [&] {
+    click(run.front(WindowId::MapData), cellCentre(1), Qt::RightButton);
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), run.mainWindow());
+    EXPECT_EQ(QApplication::focusWidget(), run.mainWindow());
+  });
+  EXPECT_TRUE(script.finished());
+}
+
+TEST_F(GuiTest, StatusBarSaysWhereTheUserIsWhatIsUnderThePointerAndWhatIsSelected) {
+  run.run(image, [&] {
+    Editor& editor = run.editor();
+    EXPECT_EQ(statusText(run, "placeStatus"), "World Map, room 00");
+    EXPECT_EQ(statusText(run, "selectionStatus"), "Painting tile 00");
+    // Cell 0x24 of the standard room holds tile 24; it is given an object of each set.
+    editor.room.cells[0x24].objects = 0x050D;
+    moveTo(run.front(WindowId::MapData), cellCentre(0x24));
+    EXPECT_EQ(statusText(run, "pointerStatus").toStdString(),
+              "Cell 24 (column 4, row 2) | tile 24 | object 1 " + objectCodeText(ObjectSet::Set1, 0x0D) +
+                  " | object 2 " + objectCodeText(ObjectSet::Set2, 0x05));
+    struct Case {
+      WindowId window;
+      QPoint at;
+      std::string pointer;
+    } sheets[] = {
+        {WindowId::TileSelection, cellCentre(0x5A), "Tile 5A"},
+        {WindowId::ObjectSelection, cellCentre(0x00), "Object 1 " + objectCodeText(ObjectSet::Set1, 0)},
+        {WindowId::ObjectSelection2, cellCentre(0xFF), "Object 2 FF: Nothing."},
+        {WindowId::RoomSelection, QPoint(5 * 8 + 1, 3 * 8 + 1), "Room 35"},
+    };
+    for (const Case& c : sheets) {
+      moveTo(run.front(c.window), c.at);
+      EXPECT_EQ(statusText(run, "pointerStatus").toStdString(), c.pointer);
+    }
+    click(run.front(WindowId::ObjectSelection2), cellCentre(0x12));
+    EXPECT_EQ(statusText(run, "selectionStatus"), "Painting object 2 code 12");
+
+    // A room without data: the cells of the room before stay, and the status bar says so.
+    editor.tables.roomTilePointers[0x35] = EmptyRoomOffset;
+    editor.tables.roomObjectPointers[0x35] = EmptyRoomOffset;
+    click(run.front(WindowId::RoomSelection), QPoint(5 * 8 + 1, 3 * 8 + 1));
+    EXPECT_EQ(statusText(run, "placeStatus"),
+              "World Map, room 35: no data of its own (the cells shown are those of the room shown before); "
+              "Create New Room gives it space");
+  });
+}
+
+TEST_F(GuiTest, MiddleClickPicksTheCellsTileOrObjectOfTheCurrentMode) {
+  run.run(image, [&] {
+    EditorState& state = run.editor().state;
+    ViewWidget* map = run.front(WindowId::MapData);
+    RoomData room = run.editor().room;
+    click(map, cellCentre(0x47), Qt::MiddleButton);
+    EXPECT_EQ(state.selectedTile, 0x47);
+    EXPECT_EQ(state.selectionMode, SelectionMode::Tile);
+    click(run.front(WindowId::ObjectSelection2), cellCentre(0));
+    run.editor().room.cells[0x21].objects = 0x3C4D;
+    click(run.front(WindowId::MapData), cellCentre(0x21), Qt::MiddleButton);
+    EXPECT_EQ(state.selectedObject, 0x3C);
+    EXPECT_EQ(state.selectionMode, SelectionMode::Object2);
+    room.cells[0x21].objects = 0x3C4D;
+    for (int cell = 0; cell < 256; ++cell) EXPECT_EQ(run.editor().room.cells[cell].tile, room.cells[cell].tile);
+    EXPECT_EQ(run.editor().state.mapChanged, 0);
+  });
+}
+
+TEST_F(GuiTest, SelectionFramesAreDrawnOverTheSheetsOnly) {
+  run.run(image, [&] {
+    const Views& views = run.editor().views;
+    click(run.front(WindowId::ObjectSelection), cellCentre(0x21));
+    QImage objects = run.front(WindowId::ObjectSelection)->grab().toImage();
+    QPoint corner(1 * 16, 2 * 16);  // cell 0x21
+    EXPECT_EQ(objects.pixel(corner), qRgb(255, 255, 255));
+    EXPECT_EQ(objects.pixel(corner + QPoint(1, 1)), qRgb(0, 0, 0));
+    EXPECT_EQ(objects.pixel(corner + QPoint(8, 8)), shownColour(views.objectSheet1[(32 + 8) * 256 + 16 + 8]));
+    // The other object sheet has no frame while set 1 paints; the composed sheet has none anywhere.
+    QImage objects2 = run.front(WindowId::ObjectSelection2)->grab().toImage();
+    EXPECT_EQ(objects2.pixel(corner), shownColour(views.objectSheet2[32 * 256 + 16]));
+    EXPECT_NE(views.objectSheet1[32 * 256 + 16], 0x7FFF);
+  });
+}
+
+// Paints at the same picture positions at 1x and 3x; returns the cells painted.
+std::vector<int> paintedAt(EditorRun& run, int zoom) {
+  Editor& editor = run.editor();
+  typeKey(Qt::Key_0, Qt::ControlModifier);
+  for (int step = 1; step < zoom; ++step) typeKey(Qt::Key_Plus, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(run.view(WindowId::MapData)->size(), QSize(256 * zoom, 176 * zoom));
+  click(run.front(WindowId::TileSelection), cellCentre(0x66) * zoom);
+  EXPECT_EQ(editor.state.selectedTile, 0x66);
+  RoomData before = editor.room;
+  ViewWidget* map = run.front(WindowId::MapData);
+  // Picture pixels on both sides of cell edges, and the left edge that ends painting.
+  press(map, QPoint(31, 5) * zoom);
+  moveTo(map, QPoint(32, 5) * zoom + QPoint(zoom - 1, 0));
+  moveTo(map, QPoint(100, 170) * zoom);
+  moveTo(map, QPoint(0, 40) * zoom);
+  moveTo(map, QPoint(200, 40) * zoom);  // painting ended at the left edge
+  release(map, QPoint(200, 40) * zoom);
+  std::vector<int> painted;
+  for (int cell = 0; cell < 256; ++cell)
+    if (editor.room.cells[cell].tile != before.cells[cell].tile) painted.push_back(cell);
+  // Every screen pixel of a cell shows that cell's picture pixel.
+  QImage shown = map->grab().toImage();
+  for (QPoint at : {QPoint(37, 9), QPoint(250, 170)})
+    for (QPoint within : {QPoint(0, 0), QPoint(zoom - 1, zoom - 1)})
+      EXPECT_EQ(shown.pixel(at * zoom + within), shownColour(editor.views.roomView[at.y() * 256 + at.x()]));
+  run.editor().room = before;  // the next zoom starts from the same room
+  return painted;
+}
+
+TEST_F(GuiTest, ZoomShowsAndPaintsTheSameCellsAtEveryFactorAndIsKeptForTheNextRun) {
+  std::vector<int> atOne, atThree;
+  run.run(image, [&] {
+    run.mainWindow()->resize(1100, 900);  // room for Map Data at 3x
+    atOne = paintedAt(run, 1);
+    atThree = paintedAt(run, 3);
+    EXPECT_EQ(run.tool(WindowId::RoomSelection)->view()->size(), QSize(384, 384));
+    typeKey(Qt::Key_Plus, Qt::ControlModifier);
+    typeKey(Qt::Key_Plus, Qt::ControlModifier);  // 4 is the most
+    EXPECT_EQ(run.view(WindowId::TileSelection)->size(), QSize(1024, 1024));
+    typeKey(Qt::Key_Minus, Qt::ControlModifier);
+  });
+  EXPECT_EQ(atOne, (std::vector<int>{1, 2, 0x20, 0xA6}));
+  EXPECT_EQ(atThree, atOne);
+  // The settings file holds the tool windows' places as at 1x: zooming moved none of them.
+  std::vector<uint8_t> settings = readFile(temp.file(SettingsFileName));
+  for (int slot = 1; slot <= 5; ++slot)
+    EXPECT_EQ(settings[8 * slot] | settings[8 * slot + 2] << 16, 0) << slot;
+  EXPECT_EQ(QSettings().value("view/zoom").toInt(), 3);
+
+  EditorRun next;
+  next.run(image, [&] { EXPECT_EQ(next.view(WindowId::MapData)->size(), QSize(768, 528)); });
+}
+
+}  // namespace
+
+}  // namespace tolvane
