@@ -1,5 +1,5 @@
 #pragma once
-// A platform that answers every question with No and shows nothing, for fuzz targets.
+// A platform that answers every question with No, cancels every file dialog and shows nothing, for fuzz targets.
 #include "platform/platform.h"
 
 namespace tolvane {
@@ -8,6 +8,9 @@ class SilentPlatform : public Platform {
 public:
   void showMessage(WindowId, const std::string&, const std::string&, Icon) override {}
   Answer askYesNo(WindowId, const std::string&, const std::string&) override { return Answer::No; }
+  std::optional<std::string> askFilePath(WindowId, FileChoice, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
   void setWindowTitle(WindowId, const std::string&) override {}
   void setMenuCheck(int, bool) override {}
   void setMenuItem(int, const std::string&, bool) override {}

@@ -6,9 +6,10 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::array<MenuEntry, 3> filePopup = {{
+constexpr std::array<MenuEntry, 4> filePopup = {{
     {CommandSaveLevel, "Save &Level\tL", {}},
     {CommandSaveMap, "Save &Map\tM", {}},
+    {CommandExportPatch, "&Export Patch...", {}},
     {CommandExit, "E&xit\tX", {}},
 }};
 

@@ -13,6 +13,7 @@ enum CommandId : int {
   CommandExit = 300,
   CommandSaveMap = 401,
   CommandSaveLevel = 402,
+  CommandExportPatch = 403,
   CommandLevelWorldMap = 4003,  // 4003 + level, up to 4013 Final
   CommandLevelFinal = 4013,
   CommandObjects = 4015,

@@ -2,6 +2,7 @@
 // What the editor's behaviour asks of a window system, and nothing more. The Qt layer implements it for the
 // desktop; tests implement it with a recording platform that answers questions from a script.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tolvane {
@@ -33,6 +34,9 @@ enum class StatusPart {
   Selection,  // what a paint step writes
 };
 
+// A file dialog's kind: choose an existing file to read, or a file to write (asking before one is replaced).
+enum class FileChoice { Open, Save };
+
 // The frame metrics that window positions are packed with.
 struct FrameMetrics {
   int dialogFrameWidth = 0;
@@ -48,6 +52,10 @@ public:
   virtual void showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) = 0;
   // A modal question with Yes and No.
   virtual Answer askYesNo(WindowId owner, const std::string& text, const std::string& caption) = 0;
+  // A modal file dialog that opens at `suggested` (a file, or for Open the folder it lies in); the path chosen,
+  // or nothing when the user cancelled.
+  virtual std::optional<std::string> askFilePath(WindowId owner, FileChoice choice, const std::string& caption,
+                                                 const std::string& suggested) = 0;
 
   virtual void setWindowTitle(WindowId window, const std::string& title) = 0;
   virtual void setMenuCheck(int commandId, bool checked) = 0;

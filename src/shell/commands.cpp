@@ -4,6 +4,7 @@
 
 #include "resources/menu_resource.h"
 #include "shell/editor.h"
+#include "shell/patch_export.h"
 #include "shell/room_saving.h"
 #include "shell/undo_history.h"
 
@@ -41,6 +42,7 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
   switch (commandId) {
     case CommandSaveMap: saveMap(editor); break;
     case CommandSaveLevel: saveLevel(editor); break;
+    case CommandExportPatch: exportPatch(editor); break;
     case CommandExit: editor.platform->postClose(); break;
     case CommandUndo: undoEdit(editor); break;
     case CommandRedo: redoEdit(editor); break;

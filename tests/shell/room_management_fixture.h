@@ -54,6 +54,11 @@ public:
     }));
   }
 
+  std::optional<std::string> askFilePath(WindowId, FileChoice, const std::string& caption,
+                                         const std::string&) override {
+    ADD_FAILURE() << "unexpected file dialog: " << caption;
+    return std::nullopt;
+  }
   void setWindowTitle(WindowId, const std::string&) override {}
   void setMenuCheck(int, bool) override {}
   void setMenuItem(int, const std::string&, bool) override {}

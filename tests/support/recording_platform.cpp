@@ -21,6 +21,18 @@ Answer RecordingPlatform::askYesNo(WindowId owner, const std::string& text, cons
   return answer;
 }
 
+std::optional<std::string> RecordingPlatform::askFilePath(WindowId owner, FileChoice choice, const std::string& caption,
+                                                          const std::string& suggested) {
+  fileDialogs.push_back({owner, choice, caption, suggested});
+  if (filePaths_.empty()) {
+    ADD_FAILURE() << "unexpected file dialog: " << caption;
+    return std::nullopt;
+  }
+  std::optional<std::string> path = filePaths_.front();
+  filePaths_.pop_front();
+  return path;
+}
+
 void RecordingPlatform::setMenuCheck(int commandId, bool checked) {
   menuChecks[commandId] = checked;
   menuCheckCalls.emplace_back(commandId, checked);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ class RecordingPlatform : public Platform {
 public:
   // Answers for the next questions, in order. A question without an answer left fails the test.
   void answers(std::initializer_list<Answer> next) { answers_.insert(answers_.end(), next); }
+  // What the next file dialogs give, in order (nothing: the user cancels). A file dialog without one left fails
+  // the test.
+  void filePaths(std::initializer_list<std::optional<std::string>> next) {
+    filePaths_.insert(filePaths_.end(), next);
+  }
   // What a dialog does while it is open (the test plays the user's clicks in it).
   void onDialog(DialogId dialog, std::function<void()> session) { dialogs_[dialog] = std::move(session); }
   // What happens while the message loop runs; the loop returns 0 afterwards.
@@ -40,6 +46,15 @@ public:
     bool question;
   };
   std::vector<Box> boxes;  // every box with its owner and icon, never forgotten
+
+  struct FileDialog {
+    WindowId owner;
+    FileChoice choice;
+    std::string caption;
+    std::string suggested;
+    bool operator==(const FileDialog&) const = default;
+  };
+  std::vector<FileDialog> fileDialogs;  // every file dialog, in order
 
   std::map<WindowId, std::string> titles;
   std::map<int, bool> menuChecks;
@@ -61,6 +76,8 @@ public:
 
   void showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) override;
   Answer askYesNo(WindowId owner, const std::string& text, const std::string& caption) override;
+  std::optional<std::string> askFilePath(WindowId owner, FileChoice choice, const std::string& caption,
+                                         const std::string& suggested) override;
   void setWindowTitle(WindowId window, const std::string& title) override { titles[window] = title; }
   void setMenuCheck(int commandId, bool checked) override;
   void setMenuItem(int commandId, const std::string& text, bool enabled) override {
@@ -80,6 +97,7 @@ public:
 
 private:
   std::deque<Answer> answers_;
+  std::deque<std::optional<std::string>> filePaths_;
   Messages shown_;
   std::map<DialogId, std::function<void()>> dialogs_;
   std::function<void()> loop_;

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMetaObject>
 #include <QSettings>
@@ -77,6 +80,17 @@ Answer QtPlatform::askYesNo(WindowId owner, const std::string& text, const std::
   Answer answer = askQuestion(widgetOf(owner), text, caption);
   giveKeysToMainWindow();
   return answer;
+}
+
+std::optional<std::string> QtPlatform::askFilePath(WindowId owner, FileChoice choice, const std::string& caption,
+                                                   const std::string& suggested) {
+  QString title = QString::fromStdString(caption);
+  QString start = QFile::decodeName(QByteArray::fromStdString(suggested));
+  QString path = choice == FileChoice::Open
+                     ? QFileDialog::getOpenFileName(widgetOf(owner), title, QFileInfo(start).absolutePath())
+                     : QFileDialog::getSaveFileName(widgetOf(owner), title, start);
+  if (path.isEmpty()) return std::nullopt;
+  return QFile::encodeName(path).toStdString();
 }
 
 void QtPlatform::setWindowTitle(WindowId window, const std::string& title) {

@@ -25,6 +25,8 @@ public:
 
   void showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) override;
   Answer askYesNo(WindowId owner, const std::string& text, const std::string& caption) override;
+  std::optional<std::string> askFilePath(WindowId owner, FileChoice choice, const std::string& caption,
+                                         const std::string& suggested) override;
   void setWindowTitle(WindowId window, const std::string& title) override;
   void setMenuCheck(int commandId, bool checked) override;
   void showToolWindow(WindowId window, bool visible) override;

@@ -1,0 +1,57 @@
+// File > Export Patch... through the real windows: the two file dialogs, then the message naming the patch.
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include "gui/gui_fixture.h"
+#include "patch/bps_patch.h"
+#include "resources/menu_resource.h"
+
+namespace tolvane {
+
+namespace {
+
+TEST_F(GuiTest, ExportPatchAsksForTheUnmodifiedImageAndWhereToWriteThePatch) {
+  const std::string original = temp.write("original.bin", readFile(image));
+  const std::string patch = image + ".bps";
+  QStringList suggested;
+  ModalScript script;
+  script.press("Message", QMessageBox::Ok)  // Map saved.
+      .inside("Open Unmodified Image",
+              [&](QWidget* window) {
+                auto* dialog = qobject_cast<QFileDialog*>(window);
+                ASSERT_TRUE(dialog);
+                // Typed into the file name box, as the user does (the box has the focus).
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(name);
+                name->setText(QString::fromStdString(original));
+                static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept, as its Open button calls it
+              })
+      .inside("Export Patch",
+              [&](QWidget* window) {
+                auto* dialog = qobject_cast<QFileDialog*>(window);
+                ASSERT_TRUE(dialog);
+                suggested = dialog->selectedFiles();
+                static_cast<QDialog*>(dialog)->accept();
+              })
+      .press("Message", QMessageBox::Ok);
+  run.run(image, [&] {
+    click(run.front(WindowId::TileSelection), QPoint(5 * 16 + 1, 10 * 16 + 1));
+    click(run.front(WindowId::MapData), QPoint(4 * 16 + 8, 1 * 16 + 8));
+    typeKey(Qt::Key_M);
+    run.mainWindow()->action(CommandExportPatch)->trigger();
+  });
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(suggested, QStringList{QString::fromStdString(patch)});
+  ASSERT_EQ(script.seen.size(), 4u);
+  EXPECT_EQ(script.seen[3].text, QString::fromStdString("Patch written to " + patch + "."));
+  EXPECT_EQ(script.seen[1].owner, run.mainWindow());
+  PatchResult applied = applyBpsPatch(readFile(original), readFile(patch));
+  ASSERT_TRUE(applied.bytes) << applied.error;
+  EXPECT_EQ(*applied.bytes, readFile(image));
+  EXPECT_NE(readFile(original), readFile(image));
+}
+
+}  // namespace
+
+}  // namespace tolvane

@@ -1,0 +1,107 @@
+// File > Export Patch... on an edited image: the patch made against the unmodified image gives the image back,
+// the unsaved room is offered for saving first, and every failure is an "Error" box that leaves no file behind.
+#include "patch/bps_patch.h"
+#include "resources/menu_resource.h"
+#include "shell/commands.h"
+#include "shell/patch_export.h"
+#include "shell_fixture.h"
+#include "support/file_size_limit.h"
+
+namespace tolvane {
+
+namespace {
+
+class PatchExport : public ShellTest {
+protected:
+  std::string original = dir.write("original.bin", image.bytes);
+  std::string patch = dir.file("edits.bps");
+
+  void SetUp() override {
+    image.bytes[SyntheticImage::standardTileOffset(0, 3) + 17] ^= 0x40;
+    openImage(0, 5);
+  }
+
+  // The patch applied to the unmodified image, or nothing.
+  std::optional<std::vector<uint8_t>> patched() {
+    std::optional<std::vector<uint8_t>> bytes = applyBpsPatch(readFile(original), readFile(patch)).bytes;
+    return bytes;
+  }
+};
+
+TEST_F(PatchExport, WritesAPatchThatGivesTheImage) {
+  platform.filePaths({original, patch});
+  dispatchCommand(editor, WindowId::Main, CommandExportPatch);
+  EXPECT_EQ(platform.fileDialogs,
+            (std::vector<RecordingPlatform::FileDialog>{
+                {WindowId::Main, FileChoice::Open, "Open Unmodified Image", romPath},
+                {WindowId::Main, FileChoice::Save, "Export Patch", romPath + ".bps"}}));
+  EXPECT_EQ(platform.shown(), (Messages{{"Message", "Patch written to " + patch + "."}}));
+  EXPECT_EQ(patched(), imageOnDisk());
+  EXPECT_FALSE(std::filesystem::exists(patch + ".partial"));
+}
+
+TEST_F(PatchExport, AnEditedRoomIsOfferedForSavingFirst) {
+  editor.room.cells[9].tile = 0xAB;
+  editor.state.mapChanged = 1;
+  platform.answers({Answer::Yes});
+  platform.filePaths({original, patch});
+  exportPatch(editor);
+  EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion, {"Message", "Patch written to " + patch + "."}}));
+  ASSERT_EQ(imageOnDisk()[SyntheticImage::standardTileOffset(0, 5) + 9], 0xAB);
+  EXPECT_EQ(patched(), imageOnDisk());
+}
+
+TEST_F(PatchExport, CancellingEitherDialogDoesNothing) {
+  for (auto [first, second] : {std::pair<std::optional<std::string>, std::optional<std::string>>{std::nullopt, {}},
+                               {original, std::nullopt}}) {
+    platform.filePaths({first});
+    if (first) platform.filePaths({second});
+    exportPatch(editor);
+    EXPECT_EQ(platform.shown(), Messages{});
+  }
+  EXPECT_EQ(platform.fileDialogs.size(), 3u);
+  EXPECT_FALSE(std::filesystem::exists(patch));
+}
+
+TEST_F(PatchExport, FailuresAreToldAndWriteNothing) {
+  const std::vector<uint8_t> before = imageOnDisk();
+  const std::string missing = dir.file("missing.bin"), noFolder = dir.file("no/such/edits.bps");
+  struct Case {
+    std::string original;
+    std::string out;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {original, romPath, romPath + " is one of the images it is made from; choose another file."},
+      {original, original, original + " is one of the images it is made from; choose another file."},
+      {missing, patch, "The unmodified image " + missing + " could not be read."},
+      {original, noFolder, noFolder + " could not be written (read-only folder or disk full?)."},
+  };
+  for (const Case& c : cases) {
+    platform.filePaths({c.original, c.out});
+    exportPatch(editor);
+    EXPECT_EQ(platform.shown(), (Messages{{"Error", "The patch was not written.\n" + c.reason}})) << c.out;
+    EXPECT_EQ(platform.boxes.back().icon, Icon::Error);
+  }
+  EXPECT_EQ(imageOnDisk(), before);
+  EXPECT_EQ(readFile(original), SyntheticImage::standard().bytes);
+  EXPECT_FALSE(std::filesystem::exists(patch));
+
+  // A write the file system refuses part-way leaves the earlier file as it was and no temporary file.
+  std::vector<uint8_t> earlier(10, 7);
+  dir.write("edits.bps", earlier);
+  platform.filePaths({original, patch});
+  {
+    FileSizeLimit limit(16);
+    exportPatch(editor);
+  }
+  EXPECT_EQ(platform.shown(),
+            (Messages{{"Error", "The patch was not written.\n" + patch +
+                                    " could not be written (read-only folder or disk full?)."}}));
+  EXPECT_EQ(readFile(patch), earlier);
+  EXPECT_FALSE(std::filesystem::exists(patch + ".partial"));
+}
+
+}  // namespace
+
+}  // namespace tolvane
