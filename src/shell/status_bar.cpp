@@ -29,8 +29,8 @@ std::string placeText(const Editor& editor) {
   uint8_t room = editor.state.currentRoom;
   std::string text = levelName(editor.state.currentLevel) + ", room " + hexByte(room);
   if (roomHasNoData(editor.tables, room))
-    text += ": no data of its own (the cells shown are those of the room shown before); Create New Room gives it "
-            "space";
+    text += " has no data of its own (the cells shown are still those of the room before); Create New Room gives "
+            "it space";
   return text;
 }
 

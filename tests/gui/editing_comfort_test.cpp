@@ -104,7 +104,7 @@ TEST_F(GuiTest, StatusBarSaysWhereTheUserIsWhatIsUnderThePointerAndWhatIsSelecte
     editor.tables.roomObjectPointers[0x35] = EmptyRoomOffset;
     click(run.front(WindowId::RoomSelection), QPoint(5 * 8 + 1, 3 * 8 + 1));
     EXPECT_EQ(statusText(run, "placeStatus"),
-              "World Map, room 35: no data of its own (the cells shown are those of the room shown before); "
+              "World Map, room 35 has no data of its own (the cells shown are still those of the room before); "
               "Create New Room gives it space");
   });
 }

@@ -134,25 +134,34 @@ void EditorWindow::buildAccelerators() {
 }
 
 void EditorWindow::buildStatusBar() {
-  // Where the user is, what lies under the pointer, and what a paint step writes; the behaviour sets the texts.
+  // Where the user is, what lies under the pointer, and what a paint step writes (at the right end); the
+  // behaviour sets the texts. A long text is cut off rather than widening the window, and its tooltip holds it
+  // whole.
   const struct {
     StatusPart part;
     const char* name;
-    int stretch;
   } parts[] = {
-      {StatusPart::Place, "placeStatus", 0},
-      {StatusPart::Pointer, "pointerStatus", 1},
-      {StatusPart::Selection, "selectionStatus", 0},
+      {StatusPart::Place, "placeStatus"},
+      {StatusPart::Pointer, "pointerStatus"},
+      {StatusPart::Selection, "selectionStatus"},
   };
   for (const auto& part : parts) {
     auto* label = new QLabel(statusBar());
     label->setObjectName(part.name);
-    statusBar()->addWidget(label, part.stretch);
+    label->setMinimumWidth(1);
+    if (part.part == StatusPart::Selection)
+      statusBar()->addPermanentWidget(label);
+    else
+      statusBar()->addWidget(label, part.part == StatusPart::Pointer ? 1 : 0);
     status_[part.part] = label;
   }
 }
 
-void EditorWindow::showStatus(StatusPart part, const QString& text) { status_.at(part)->setText(text); }
+void EditorWindow::showStatus(StatusPart part, const QString& text) {
+  QLabel* label = status_.at(part);
+  label->setText(text);
+  label->setToolTip(text);
+}
 
 void EditorWindow::setMenuItem(int commandId, const QString& text, bool enabled) {
   if (QAction* item = action(commandId)) {
