@@ -2,10 +2,43 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "rom/layout.h"
 
 namespace tolvane {
+
+namespace {
+
+// A plane byte spread over the eight pixels of a row: bit (7 - c) lands in the lowest bit of byte c, so the
+// four planes of a row combine into its eight colour indices with three shifts and ors.
+constexpr std::array<uint64_t, 256> PlaneSpread = [] {
+  std::array<uint64_t, 256> table{};
+  for (int value = 0; value < 256; ++value) {
+    std::array<uint8_t, 8> row{};
+    for (int c = 0; c < 8; ++c) row[c] = uint8_t((value >> (7 - c)) & 1);
+    table[value] = std::bit_cast<uint64_t>(row);
+  }
+  return table;
+}();
+
+// Eight colour indices of a row widened to 16-bit entries, each plus base. The row is a local copy, so the
+// compiler knows it does not overlap the sheet and widens it in a few vector instructions.
+inline void widenRow(uint64_t row, uint16_t base, uint16_t* target) {
+  uint8_t indices[8];
+  std::memcpy(indices, &row, 8);
+  for (int col = 0; col < 8; ++col) target[col] = uint16_t(indices[col] + base);
+}
+
+// The row's bytes in reverse memory order: the row mirrored left to right.
+inline uint64_t reverseBytes(uint64_t row) {
+  row = (row & 0x00FF00FF00FF00FFull) << 8 | (row >> 8 & 0x00FF00FF00FF00FFull);
+  row = (row & 0x0000FFFF0000FFFFull) << 16 | (row >> 16 & 0x0000FFFF0000FFFFull);
+  return row << 32 | row >> 32;
+}
+
+}  // namespace
 
 void decodeTiles(std::span<const uint8_t> raw, int count, DecodedTiles& tiles) {
   int whole = int(std::min<size_t>(raw.size() / StoredTileBytes, MaxTiles));
@@ -14,12 +47,9 @@ void decodeTiles(std::span<const uint8_t> raw, int count, DecodedTiles& tiles) {
     const uint8_t* tile = raw.data() + n * StoredTileBytes;
     uint8_t* out = tiles.pixels.data() + n * DecodedTileBytes;
     for (int r = 0; r < TileSide; ++r) {
-      uint8_t b0 = tile[2 * r], b1 = tile[2 * r + 1], b2 = tile[2 * r + 16], b3 = tile[2 * r + 17];
-      for (int c = 0; c < TileSide; ++c) {
-        int bit = 7 - c;
-        out[8 * r + c] = uint8_t(((b0 >> bit) & 1) | ((b1 >> bit) & 1) << 1 | ((b2 >> bit) & 1) << 2 |
-                                 ((b3 >> bit) & 1) << 3);
-      }
+      uint64_t row = PlaneSpread[tile[2 * r]] | PlaneSpread[tile[2 * r + 1]] << 1 |
+                     PlaneSpread[tile[2 * r + 16]] << 2 | PlaneSpread[tile[2 * r + 17]] << 3;
+      std::memcpy(out + TileSide * r, &row, TileSide);
     }
   }
 }
@@ -38,10 +68,11 @@ std::array<uint8_t, StoredTileBytes> encodeTile(std::span<const uint8_t, Decoded
 void drawTile(TileSheet& sheet, const DecodedTiles& tiles, int tile, int x, int y, int flips, int indexBase) {
   const uint8_t* source = tiles.pixels.data() + (tile & (MaxTiles - 1)) * DecodedTileBytes;
   bool mirror = flips & FlipHorizontal, upsideDown = flips & FlipVertical;
+  uint16_t base = uint16_t(indexBase);
   for (int row = 0; row < TileSide; ++row) {
-    uint16_t* target = &sheet[(y + (upsideDown ? 7 - row : row)) * SheetSide + x];
-    for (int col = 0; col < TileSide; ++col)
-      target[mirror ? 7 - col : col] = uint16_t(source[row * TileSide + col] + indexBase);
+    uint64_t line;
+    std::memcpy(&line, source + row * TileSide, TileSide);
+    widenRow(mirror ? reverseBytes(line) : line, base, &sheet[(y + (upsideDown ? 7 - row : row)) * SheetSide + x]);
   }
 }
 
@@ -204,12 +235,21 @@ Palette loadPalette(const std::string& imagePath, uint32_t offset) {
 }
 
 void applyPalette(TileSheet& sheet, const Palette& palette) {
-  for (uint16_t& entry : sheet) entry = palette[entry & 0xFF];
+  // Four entries a step through one 64-bit word: plain lookups, which the compiler would otherwise turn into
+  // slow lane-by-lane vector code. Each lane maps alone, so the byte order does not matter.
+  static_assert(SheetPixels % 4 == 0);
+  for (uint16_t* entry = sheet.data(); entry != sheet.data() + SheetPixels; entry += 4) {
+    uint64_t four;
+    std::memcpy(&four, entry, 8);
+    four = uint64_t(palette[four & 0xFF]) | uint64_t(palette[four >> 16 & 0xFF]) << 16 |
+           uint64_t(palette[four >> 32 & 0xFF]) << 32 | uint64_t(palette[four >> 48 & 0xFF]) << 48;
+    std::memcpy(entry, &four, 8);
+  }
 }
 
 void finishSheet(ImageSource& image, uint32_t paletteOffset, TileSheet& sheet, std::span<uint16_t, SheetPixels> pixels) {
   applyPalette(sheet, loadPalette(image, paletteOffset));
-  std::copy(sheet.begin(), sheet.end(), pixels.begin());
+  if (pixels.data() != sheet.data()) std::copy(sheet.begin(), sheet.end(), pixels.begin());
 }
 
 void finishSheet(const std::string& imagePath, uint32_t paletteOffset, TileSheet& sheet,

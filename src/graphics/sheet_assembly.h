@@ -143,7 +143,7 @@ Palette loadPalette(const std::string& imagePath, uint32_t offset);
 void applyPalette(TileSheet& sheet, const Palette& palette);
 
 // The last step of every build from the image: loads the level's palette, colours the sheet and copies its
-// 65536 pixels (131072 bytes) into the caller's buffer.
+// 65536 pixels (131072 bytes) into the caller's buffer (nothing to copy when that buffer is the sheet).
 void finishSheet(ImageSource& image, uint32_t paletteOffset, TileSheet& sheet, std::span<uint16_t, SheetPixels> pixels);
 void finishSheet(const std::string& imagePath, uint32_t paletteOffset, TileSheet& sheet,
                  std::span<uint16_t, SheetPixels> pixels);

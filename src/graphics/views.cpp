@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/builtin_pictures.h"
+#include "graphics/image_granules.h"
 #include "graphics/sheet_assembly.h"
 #include "rom/layout.h"
 
@@ -23,15 +24,15 @@ void copySheetCell(const Sheet& sheet, uint8_t code, std::array<uint16_t, RoomVi
 }  // namespace
 
 void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
-               std::span<uint16_t, SheetPixels> pixels) {
+               Sheet& sheet) {
   const auto& slots = record.slots;
   if (!fromImage) {
     int picture = kind == SheetKind::Tiles ? builtinTileSheetFor(level)
                   : kind == SheetKind::Objects1 ? int(Objects1Picture) : int(Objects2Picture);
-    loadBuiltinPicture(picture, SheetSide, SheetSide, pixels);
+    loadBuiltinPicture(picture, SheetSide, SheetSide, sheet);
     return;
   }
-  TileSheet sheet;
+  // Built in place: the colour pass turns the sheet's palette indices into its pixels.
   switch (kind) {
     case SheetKind::Tiles:
       buildTileSheet(image, slots[LevelRecord::TileGraphics], slots[LevelRecord::Metatiles], MaxTiles, sheet);
@@ -43,12 +44,23 @@ void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRe
       buildObjectSheet2(image, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, sheet);
       break;
   }
-  finishSheet(image, slots[LevelRecord::PaletteSlot], sheet, pixels);
+  finishSheet(image, slots[LevelRecord::PaletteSlot], sheet, sheet);
 }
 
+namespace {
+
+// A rebuild reads nothing that starts past what a stored pointer addresses, and no region longer than a build's
+// tile data.
+constexpr uint64_t RebuildReach = uint64_t(EmptyRoomOffset) + 1 + MaxTiles * StoredTileBytes;
+
+}  // namespace
+
 void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, const LevelRecord& record, uint8_t level,
-               std::span<uint16_t, SheetPixels> pixels) {
-  readingImage(imagePath, [&](ImageSource& image) { makeSheet(kind, fromImage, image, record, level, pixels); });
+               Sheet& sheet) {
+  readingImage(imagePath, [&](ImageSource& file) {
+    ImageGranules image(file, RebuildReach);
+    makeSheet(kind, fromImage, image, record, level, sheet);
+  });
 }
 
 void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources) {
@@ -60,7 +72,10 @@ void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, 
 
 void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                    SheetSources sources) {
-  readingImage(imagePath, [&](ImageSource& image) { rebuildSheets(views, image, record, level, sources); });
+  readingImage(imagePath, [&](ImageSource& file) {
+    ImageGranules image(file, RebuildReach);
+    rebuildSheets(views, image, record, level, sources);
+  });
 }
 
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2) {

@@ -41,9 +41,9 @@ enum class SheetKind { Tiles, Objects1, Objects2 };
 
 // Makes one sheet of a level into pixels: built from the image (palette included) or its built-in picture.
 void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
-               std::span<uint16_t, SheetPixels> pixels);
+               Sheet& sheet);
 void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, const LevelRecord& record, uint8_t level,
-               std::span<uint16_t, SheetPixels> pixels);
+               Sheet& sheet);
 // Remakes the three sheets and the marker strip for a level; the path form opens the image once for all three.
 void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources);
 void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,

@@ -1,0 +1,78 @@
+#pragma once
+// The main of every benchmark program that stands for a row of the README's performance table: runs its
+// benchmarks side by side (repetitions interleaved at random, so a drift of the machine's speed touches both
+// sides alike) and prints, after Google Benchmark's own table, each ratio of two medians with its goal.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tolvane::bench {
+
+struct Ratio {
+  const char* what;
+  const char* numerator;    // benchmark names as Google Benchmark prints them, without the aggregate suffix
+  const char* denominator;
+  double goal;              // the ratio must stay at or below this
+};
+
+// Keeps the median of every benchmark while the console shows the usual table.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, double> medians;  // real time in nanoseconds
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        medians[run.run_name.str()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+private:
+  static double multiplier(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond: return 1e9;
+      case benchmark::kMillisecond: return 1e6;
+      case benchmark::kMicrosecond: return 1e3;
+      default: return 1;
+    }
+  }
+};
+
+// Prints "what: A / B = r x (goal <= g x)" for each ratio whose two sides ran; false when a goal is missed.
+inline bool printRatios(const std::map<std::string, double>& medians, const std::vector<Ratio>& ratios) {
+  bool met = true;
+  for (const Ratio& ratio : ratios) {
+    auto top = medians.find(ratio.numerator), bottom = medians.find(ratio.denominator);
+    if (top == medians.end() || bottom == medians.end() || bottom->second <= 0) continue;
+    double value = top->second / bottom->second;
+    bool ok = value <= ratio.goal;
+    met = met && ok;
+    std::printf("%s: %.4g / %.4g ms = %.2fx (goal <= %gx) %s\n", ratio.what, top->second / 1e6,
+                bottom->second / 1e6, value, ratio.goal, ok ? "met" : "MISSED");
+  }
+  return met;
+}
+
+// Runs with 9 interleaved repetitions unless the command line says otherwise; returns 1 when a goal is missed.
+inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+  std::vector<char*> arguments(argv, argv + argc);
+  bool repetitionsGiven = false;
+  for (int i = 1; i < argc; ++i) repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+  static char repetitions[] = "--benchmark_repetitions=9";
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  static char aggregates[] = "--benchmark_report_aggregates_only=true";
+  if (!repetitionsGiven) arguments.insert(arguments.begin() + 1, {repetitions, interleave, aggregates});
+  int count = int(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 2;
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return printRatios(reporter.medians, ratios) ? 0 : 1;
+}
+
+}  // namespace tolvane::bench
