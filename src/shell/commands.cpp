@@ -28,7 +28,6 @@ void toggleGraphicsSource(Editor& editor, int optionByte, int commandId) {
 
 // Commands reach only the main window, so the receiving window is the main window that Exit asks to close.
 void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
-  EditorState& state = editor.state;
   if (commandId >= CommandLevelWorldMap && commandId <= CommandLevelFinal) {
     selectLevel(editor, uint8_t(commandId - CommandLevelWorldMap));
     return;
