@@ -131,7 +131,13 @@ TEST_F(GuiTest, MiddleClickPicksTheCellsTileOrObjectOfTheCurrentMode) {
 TEST_F(GuiTest, SelectionFramesAreDrawnOverTheSheetsOnly) {
   run.run(image, [&] {
     const Views& views = run.editor().views;
-    click(run.front(WindowId::ObjectSelection), cellCentre(0x21));
+    ViewWidget* sheet = run.front(WindowId::ObjectSelection);
+    settle();
+    // The sheet's picture stays the same, but its frame moves: the window is painted again.
+    PaintCounter counter(sheet);
+    click(sheet, cellCentre(0x21));
+    settle();
+    EXPECT_GE(counter.paints, 1);
     QImage objects = run.front(WindowId::ObjectSelection)->grab().toImage();
     QPoint corner(1 * 16, 2 * 16);  // cell 0x21
     EXPECT_EQ(objects.pixel(corner), qRgb(255, 255, 255));

@@ -13,19 +13,6 @@ namespace tolvane {
 
 namespace {
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int paints = 0;
-
-protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 QPoint cellCentre(int cell) { return QPoint((cell % 16) * 16 + 8, (cell / 16) * 16 + 8); }
 
 TEST_F(GuiTest, LeftClicksSelectWhatIsUnderThePointer) {

@@ -2,6 +2,7 @@
 // Drives the real editor windows in GUI tests: one QApplication for the program, a script that answers the
 // modal boxes and dialogs as they open, and an editor run from start-up to close with the test's session
 // played inside its message loop.
+#include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPoint>
@@ -104,6 +105,19 @@ void release(QWidget* widget, QPoint at);
 void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Lets the event loop deliver what is pending (paints included).
 void settle();
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 // A 4414-byte zero settings file beside an image, as the editor expects to find it.
 void writeEmptySettings(const std::string& imagePath);
