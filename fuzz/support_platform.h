@@ -11,6 +11,7 @@ public:
   std::optional<std::string> askFilePath(WindowId, FileChoice, const std::string&, const std::string&) override {
     return std::nullopt;
   }
+  Answer askYesNoCancel(WindowId, const std::string&, const std::string&) override { return Answer::No; }
   void setWindowTitle(WindowId, const std::string&) override {}
   void setMenuCheck(int, bool) override {}
   void setMenuItem(int, const std::string&, bool) override {}

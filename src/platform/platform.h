@@ -23,9 +23,9 @@ enum class WindowId {
 
 enum class DialogId { OpenFile = 5000, RoomProperties = 700, CreateRoom = 800 };
 
-enum class Icon { None, Information, Error };
+enum class Icon { None, Information, Warning, Error };
 
-enum class Answer { Yes, No };
+enum class Answer { Yes, No, Cancel };
 
 // The parts of the main window's status bar, left to right.
 enum class StatusPart {
@@ -56,6 +56,8 @@ public:
   // or nothing when the user cancelled.
   virtual std::optional<std::string> askFilePath(WindowId owner, FileChoice choice, const std::string& caption,
                                                  const std::string& suggested) = 0;
+  // A modal question with Yes, No and Cancel; Escape and the box's close button answer Cancel.
+  virtual Answer askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) = 0;
 
   virtual void setWindowTitle(WindowId window, const std::string& title) = 0;
   virtual void setMenuCheck(int commandId, bool checked) = 0;

@@ -66,11 +66,12 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
 }
 
 void selectLevel(Editor& editor, uint8_t level) {
-  // A room that the user chose to save but that could not be saved keeps the editor where it is.
-  if (!promptSaveIfChanged(editor)) return;
+  // A room or level that the user chose to save but that could not be saved keeps the editor where it is.
+  if (!promptSaveIfChanged(editor) || !promptSaveLevelIfChanged(editor)) return;
   EditorState& state = editor.state;
   state.currentLevel = level;
   loadLevelTables(state.romPath, editor.directory.levels[level], editor.tables);
+  state.tablesChanged = false;
   state.currentRoom = LevelStartRooms[level];
   checkLevelMenuItem(editor, level);
   loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
@@ -161,6 +162,8 @@ void mainWindowSized(Editor& editor, uint16_t width, uint16_t height) {
 }
 
 void mainWindowCommand(Editor& editor, int commandId) { dispatchCommand(editor, WindowId::Main, commandId); }
+
+bool mainWindowCloseRequested(Editor& editor) { return mayCloseEditor(editor); }
 
 void leftButtonReleased(Editor& editor) {
   editor.state.painting = 0;

@@ -40,6 +40,9 @@ void mainWindowMoved(Editor& editor, uint16_t x, uint16_t y);
 void mainWindowSized(Editor& editor, uint16_t width, uint16_t height);
 // A menu command or accelerator key: hands the id to dispatchCommand.
 void mainWindowCommand(Editor& editor, int commandId);
+// The close box, Exit or X: asks about an unsaved room and unsaved level tables; true when the main window may
+// close.
+bool mainWindowCloseRequested(Editor& editor);
 // A left-button release in any of the six windows ends a drag of the Map Data window (and its stroke).
 void leftButtonReleased(Editor& editor);
 

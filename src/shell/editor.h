@@ -61,6 +61,9 @@ struct EditorState {
   uint8_t selectedObject = 0;
   uint8_t selectionMode = SelectionMode::Tile;
   uint8_t mapChanged = 0;
+  // The level's tables in memory differ from the image (exits stored with OK, pointers changed by the room
+  // operations) until a load or a successful Save Level.
+  bool tablesChanged = false;
   uint8_t painting = 0;
   uint8_t rebuildGraphics = 0;
   std::array<uint32_t, 7> windowPositions{};
@@ -81,7 +84,8 @@ struct Editor {
   Views views;
   Platform* platform = nullptr;
   UndoHistory history;  // the changes to the current room that can be undone
-  bool imageBackedUp = false;  // a copy of the image was made before the run's first write to it
+  // A copy of the image was made before the run's first write to it, or the user chose to write without one.
+  bool imageBackedUp = false;
 };
 
 // Everything the editor knows of one of the five tool windows, in the order they are made.

@@ -39,19 +39,57 @@ bool saveCurrentRoom(Editor& editor, WindowId owner) {
   return true;
 }
 
+// Writes the level's tables; the flag clears on success, an "Error" box says why on failure.
+bool saveCurrentLevel(Editor& editor, WindowId owner) {
+  EditorState& state = editor.state;
+  if (!backUpBeforeFirstWrite(editor, owner)) return false;
+  ImageStatus status = saveLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
+  if (status != ImageStatus::Done) {
+    editor.platform->showMessage(owner, std::string("Level not saved.\n") + describeImageStatus(status) + ".",
+                                 "Error", Icon::Error);
+    return false;
+  }
+  state.tablesChanged = false;
+  return true;
+}
+
+constexpr const char* UnsavedRoomQuestion = "Map has been changed but not saved!\nWould you like to save now?";
+constexpr const char* UnsavedLevelQuestion = "Level has been changed but not saved!\nWould you like to save now?";
+
 }  // namespace
 
 bool promptSaveIfChanged(Editor& editor) {
   EditorState& state = editor.state;
   if (state.mapChanged == 1) {
-    Answer answer = editor.platform->askYesNo(
-        WindowId::MapData, "Map has been changed but not saved!\nWould you like to save now?", "Message");
+    Answer answer = editor.platform->askYesNo(WindowId::MapData, UnsavedRoomQuestion, "Message");
     if (answer == Answer::Yes && !saveCurrentRoom(editor, WindowId::MapData)) return false;
     editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
     // Saved or declined, the edits count as done with: undoing past here marks the room changed again.
     markRoomSaved(editor);
   }
   state.mapChanged = 0;
+  return true;
+}
+
+bool promptSaveLevelIfChanged(Editor& editor) {
+  if (!editor.state.tablesChanged) return true;
+  Answer answer = editor.platform->askYesNo(WindowId::Main, UnsavedLevelQuestion, "Message");
+  return answer != Answer::Yes || saveCurrentLevel(editor, WindowId::Main);
+}
+
+bool mayCloseEditor(Editor& editor) {
+  EditorState& state = editor.state;
+  // Nothing is dropped until both questions are answered: a Cancel at the second keeps the room's edits too.
+  if (state.mapChanged == 1) {
+    Answer answer = editor.platform->askYesNoCancel(WindowId::Main, UnsavedRoomQuestion, "Message");
+    if (answer == Answer::Cancel) return false;
+    if (answer == Answer::Yes && !saveCurrentRoom(editor, WindowId::Main)) return false;
+  }
+  if (state.tablesChanged) {
+    Answer answer = editor.platform->askYesNoCancel(WindowId::Main, UnsavedLevelQuestion, "Message");
+    if (answer == Answer::Cancel) return false;
+    if (answer == Answer::Yes && !saveCurrentLevel(editor, WindowId::Main)) return false;
+  }
   return true;
 }
 
@@ -63,12 +101,7 @@ void saveMap(Editor& editor) {
 void saveLevel(Editor& editor) {
   // A room that could not be saved has been reported; the level's tables are saved all the same.
   promptSaveIfChanged(editor);
-  EditorState& state = editor.state;
-  if (!backUpBeforeFirstWrite(editor, WindowId::Main)) return;
-  ImageStatus status = saveLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
-  if (status != ImageStatus::Done)
-    editor.platform->showMessage(WindowId::Main, std::string("Level not saved.\n") + describeImageStatus(status) + ".",
-                                 "Error", Icon::Error);
+  saveCurrentLevel(editor, WindowId::Main);
 }
 
 bool backUpBeforeFirstWrite(Editor& editor, WindowId owner) {
@@ -76,13 +109,15 @@ bool backUpBeforeFirstWrite(Editor& editor, WindowId owner) {
   BackupStatus status = backupImage(editor.state.romPath);
   if (status != BackupStatus::Done) {
     std::string backup = backupPathFor(editor.state.romPath);
-    std::string problem = status == BackupStatus::CopyFailed
-                              ? "The image could not be copied to " + backup + " (read-only folder or disk full?)"
-                              : "The backup " + backup + " could not be put in place";
-    editor.platform->showMessage(owner, "The image was not changed: no backup could be made before writing.\n" +
-                                            problem + ".", "Error", Icon::Error);
-    return false;
+    std::string reason = status == BackupStatus::CopyFailed ? "the image could not be copied to " + backup
+                                                            : backup + " could not be put in place";
+    // A folder the user may not write to would otherwise refuse every save for good.
+    Answer answer = editor.platform->askYesNo(
+        owner, "No backup of the image could be made (" + reason + "). Write to the image without a backup?",
+        "Message");
+    if (answer != Answer::Yes) return false;
   }
+  // Made, or declined by the user for this run: the question is not asked again.
   editor.imageBackedUp = true;
   return true;
 }

@@ -8,6 +8,13 @@ namespace tolvane {
 // only when the user chose to save and the save failed: the edits, mapChanged and the title are then kept, and
 // the caller stays in the room.
 bool promptSaveIfChanged(Editor& editor);
+// Asks "Level has been changed but not saved!..." when the level's tables were changed and saves them on Yes.
+// Returns false only when the user chose to save and the save failed; on No the changes are dropped by the
+// caller's next load of the tables.
+bool promptSaveLevelIfChanged(Editor& editor);
+// Before the editor closes: the room's question, then the level's, each with Yes, No and Cancel. True when the
+// editor may close; false on Cancel or when a save chosen with Yes failed (its "Error" box has been shown).
+bool mayCloseEditor(Editor& editor);
 // Save Map (401): writes the current room; "Map saved." on success, an "Error" box when it could not be saved.
 void saveMap(Editor& editor);
 // Save Level (402): the unsaved-room question, then the level's room tables; an "Error" box if they fail.
@@ -15,7 +22,8 @@ void saveLevel(Editor& editor);
 
 // Before the editor first changes the image in a run (Save Map, Save Level, room space and expansion), it copies
 // the image to IMAGE.bak and checks the copy. True when the image may be written; when the copy cannot be made
-// the user is told in an "Error" box owned by `owner`, and nothing may be written.
+// the user is asked (owned by `owner`) whether to write without a backup, and a Yes holds for the rest of the
+// run.
 bool backUpBeforeFirstWrite(Editor& editor, WindowId owner);
 
 }  // namespace tolvane

@@ -47,6 +47,11 @@ void showRoomState(Editor& editor) {
   editor.platform->setWindowTitle(WindowId::MapData, clean ? MapDataTitle : MapDataChangedTitle);
 }
 
+// Every step but a paint stroke changes the level's tables in memory, to be asked about before they are left.
+void markTablesChanged(Editor& editor, EditKind kind) {
+  if (kind != EditKind::Paint) editor.state.tablesChanged = true;
+}
+
 const char* stepName(EditKind kind) {
   switch (kind) {
     case EditKind::Paint: return "Paint";
@@ -87,7 +92,9 @@ EditSnapshot beginEdit(Editor& editor) {
 void recordEdit(Editor& editor, EditKind kind, const EditSnapshot& before) {
   // An operation that changed nothing (OK on unchanged exits, deleting an empty room) is no step.
   EditSnapshot after = snapshotOf(editor);
-  if (!sameState(before, after)) push(editor, UndoStep{kind, before, std::move(after)});
+  if (sameState(before, after)) return;
+  markTablesChanged(editor, kind);
+  push(editor, UndoStep{kind, before, std::move(after)});
 }
 
 void strokePainting(Editor& editor) {
@@ -110,6 +117,7 @@ void undoEdit(Editor& editor) {
   if (history.position == 0) return;
   --history.position;
   apply(editor, history.steps[history.position].before);
+  markTablesChanged(editor, history.steps[history.position].kind);
   showRoomState(editor);
   updateEditMenu(editor);
   refreshViews(editor);
@@ -120,6 +128,7 @@ void redoEdit(Editor& editor) {
   UndoHistory& history = editor.history;
   if (history.position == history.steps.size()) return;
   apply(editor, history.steps[history.position].after);
+  markTablesChanged(editor, history.steps[history.position].kind);
   ++history.position;
   showRoomState(editor);
   updateEditMenu(editor);

@@ -23,6 +23,8 @@ QString statusText(EditorRun& run, const char* part) {
 }
 
 TEST_F(GuiTest, EditMenuAndItsKeysUndoAndRedoAWholeDrag) {
+  ModalScript script;
+  script.press("Message", QMessageBox::No);  // closing asks about the painted room
   run.run(image, [&] {
     Editor& editor = run.editor();
     QAction* undo = run.mainWindow()->action(CommandUndo);
@@ -182,6 +184,8 @@ std::vector<int> paintedAt(EditorRun& run, int zoom) {
 
 TEST_F(GuiTest, ZoomShowsAndPaintsTheSameCellsAtEveryFactorAndIsKeptForTheNextRun) {
   std::vector<int> atOne, atThree;
+  ModalScript script;
+  script.press("Message", QMessageBox::No);  // closing asks about the painted room
   run.run(image, [&] {
     run.mainWindow()->resize(1100, 900);  // room for Map Data at 3x
     atOne = paintedAt(run, 1);

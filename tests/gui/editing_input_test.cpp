@@ -66,8 +66,10 @@ TEST_F(GuiTest, DragInMapDataPaintsOnlyTheCellsUnderItsEventsAndEndsWithTheRelea
     }
     EXPECT_EQ(run.tool(WindowId::MapData)->windowTitle(), "Map Data (Changed)");
     EXPECT_EQ(editor.state.mapChanged, 1);
+    EXPECT_TRUE(script.seen.empty());
+    script.press("Message", QMessageBox::No);  // closing asks about the painted room
   });
-  EXPECT_TRUE(script.seen.empty());
+  EXPECT_TRUE(script.finished());
 }
 
 TEST_F(GuiTest, EachViewShowsItsComposedPictureAsItIs) {
@@ -103,6 +105,8 @@ TEST_F(GuiTest, EachViewShowsItsComposedPictureAsItIs) {
 
 TEST_F(GuiTest, PaintStepRedrawsAllFiveViewsFromTheKeptSheets) {
   writeSpreadSettings(image);  // a view hidden behind others is not painted at all
+  ModalScript script;
+  script.press("Message", QMessageBox::No);  // closing asks about the painted room
   run.run(image, [&] {
     Editor& editor = run.editor();
     click(run.front(WindowId::TileSelection), cellCentre(0x00));

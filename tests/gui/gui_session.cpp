@@ -122,6 +122,11 @@ int EditorRun::run(const std::string& argument, std::function<void()> session) {
     settle();
     if (session) session();
     if (mainWindow()->isVisible()) mainWindow()->close();
+    // A close that a question kept from happening would leave the loop running: end it, and say so.
+    if (mainWindow()->isVisible()) {
+      ADD_FAILURE() << "the editor stayed open after the session";
+      QCoreApplication::exit(0);
+    }
   });
   starter.start(5);
   return runEditor(*editor_, argument);

@@ -79,7 +79,7 @@ public:
   ~EditorRun();
 
   // Runs runEditor with the argument; the session runs in the loop, after which the main window is closed
-  // (unless the session closed it). Returns the exit code.
+  // (unless the session closed it; unsaved work left by the session must be answered). Returns the exit code.
   int run(const std::string& argument, std::function<void()> session = {});
 
   Editor& editor() { return *editor_; }

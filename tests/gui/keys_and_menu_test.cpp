@@ -94,17 +94,40 @@ TEST_F(GuiTest, ArrowAndLevelKeysMoveAfterAskingAboutUnsavedEdits) {
   }
 }
 
-TEST_F(GuiTest, ExitKeyClosesAtOnceWithoutAskingAndWritesTheSettings) {
+TEST_F(GuiTest, ExitKeyAsksAboutTheUnsavedRoomAndWritesTheSettings) {
   ModalScript script;
+  auto staysOpen = [](std::function<void(QMessageBox*)> answer) {
+    return [answer](QWidget* modal) {
+      auto* question = qobject_cast<QMessageBox*>(modal);
+      ASSERT_TRUE(question);
+      answer(question);
+    };
+  };
+  script.inside("Message", staysOpen([](QMessageBox* q) { QTest::keyClick(q, Qt::Key_Escape); }))
+      .inside("Message", staysOpen([](QMessageBox* q) { q->close(); }))
+      .press("Message", QMessageBox::Cancel)
+      .press("Message", QMessageBox::No);
   int exitCode = run.run(image, [&] {
     typeKey(Qt::Key_Down);
     paintCell(run, 7);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      typeKey(Qt::Key_X);
+      QTest::qWait(20);
+      EXPECT_TRUE(run.mainWindow()->isVisible()) << "attempt " << attempt;
+      EXPECT_EQ(run.editor().state.mapChanged, 1);
+    }
     typeKey(Qt::Key_X);
     QTest::qWait(20);
     EXPECT_FALSE(run.mainWindow()->isVisible());
   });
   EXPECT_EQ(exitCode, 0);
-  EXPECT_TRUE(script.seen.empty());
+  EXPECT_TRUE(script.finished());
+  ASSERT_EQ(script.seen.size(), 4u);
+  for (const SeenModal& question : script.seen) {
+    EXPECT_EQ(question.text, UnsavedQuestion);
+    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(question.owner, run.mainWindow());
+  }
   std::vector<uint8_t> settings = readFile(temp.file("tolme.dat"));
   ASSERT_EQ(settings.size(), 4414u);
   EXPECT_EQ(settings[311], 0x10);  // the room the editor was in
@@ -113,7 +136,11 @@ TEST_F(GuiTest, ExitKeyClosesAtOnceWithoutAskingAndWritesTheSettings) {
 
 TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
   ModalScript script;
-  script.press("Message", QMessageBox::Yes).press("Error", QMessageBox::Ok);
+  // Save the room: Yes; write without the backup that cannot be made: Yes; the failed save; at close: No.
+  script.press("Message", QMessageBox::Yes)
+      .press("Message", QMessageBox::Yes)
+      .press("Error", QMessageBox::Ok)
+      .press("Message", QMessageBox::No);
   run.run(image, [&] {
     EditorWindow* main = run.mainWindow();
     QStringList texts;

@@ -67,7 +67,8 @@ TEST_F(GuiTest, RightClickInRoomSelectionOpensRoomPropertiesAndUseNothingExpands
                 EXPECT_EQ(control<QLineEdit>(dialog, 708)->text(), "060600");
                 QTest::mouseClick(control<QCheckBox>(dialog, 705), Qt::LeftButton);  // tick Right
                 QTest::mouseClick(control<QPushButton>(dialog, 712), Qt::LeftButton);  // OK
-              });
+              })
+      .press("Message", QMessageBox::No);  // closing asks about the level's changed tables
   run.run(image, [&] {
     click(run.front(WindowId::RoomSelection), QPoint(2 * 8 + 3, 1 * 8 + 3));  // room 0x12 becomes current
     ASSERT_EQ(run.editor().state.currentRoom, 0x12);
@@ -76,7 +77,7 @@ TEST_F(GuiTest, RightClickInRoomSelectionOpensRoomPropertiesAndUseNothingExpands
     EXPECT_NE(run.editor().tables.roomTilePointers[0x12], SyntheticImage::standardTileOffset(0, 0x12));
   });
   EXPECT_TRUE(script.finished());
-  ASSERT_EQ(script.seen.size(), 5u);
+  ASSERT_EQ(script.seen.size(), 6u);
   EXPECT_EQ(script.seen[2].text, QString(FirstExpansionQuestion));
   EXPECT_EQ(script.seen[2].ownerTitle, "Create room");
   EXPECT_EQ(script.seen[2].buttons, QMessageBox::Yes | QMessageBox::No);

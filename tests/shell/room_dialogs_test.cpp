@@ -165,15 +165,16 @@ TEST_F(RoomDialogsTest, CreateNewRoomWithUseNothingClosesOnlyTheCreateDialog) {
 
 TEST_F(RoomDialogsTest, RoomSpaceBacksUpTheImageBeforeItsFirstWrite) {
   std::vector<uint8_t> before = imageOnDisk();
-  platform.answers({Answer::Yes});
+  platform.answers({Answer::Yes, Answer::No});
   {
     FileSizeLimit limit(0x80000);  // the copy cannot be made
     EXPECT_FALSE(createRoomCommand(editor, CreateRoomUseNothing));
   }
   ASSERT_EQ(platform.boxes.size(), 2u);
-  EXPECT_EQ(platform.boxes[1].caption, "Error");
+  EXPECT_TRUE(platform.boxes[1].question);
   EXPECT_EQ(platform.boxes[1].owner, WindowId::CreateRoomDialog);
-  EXPECT_NE(platform.boxes[1].text.find("no backup could be made"), std::string::npos) << platform.boxes[1].text;
+  EXPECT_NE(platform.boxes[1].text.find("No backup of the image could be made"), std::string::npos)
+      << platform.boxes[1].text;
   EXPECT_TRUE(imageOnDisk() == before);
   EXPECT_EQ(tileOffset(), SyntheticImage::standardTileOffset(Level, Room));
 

@@ -52,11 +52,13 @@ TEST(AllocateRoomFailure, AHeaderThatCannotBeWrittenKeepsItsOldBytes) {
       if (reuse) session.freed.entries[++session.freed.count] = 0x100500;
       LevelTables tables = session.tables;
       std::vector<uint32_t> freed = session.freedList();
+      // The limit also keeps the backup from being made: the user writes without it.
+      session.questions.answers = {true};
       {
         FileSizeLimit fileSize(limit);
         EXPECT_FALSE(session.allocate());
       }
-      EXPECT_EQ(session.questions.said.size(), 1u);
+      EXPECT_EQ(session.questions.said.size(), 2u);
       expectUnchangedAfterFailure(session, image, tables, freed);
 
       session.questions.said.clear();

@@ -44,13 +44,17 @@ public:
     answers.pop_front();
     return yes ? Answer::Yes : Answer::No;
   }
+  Answer askYesNoCancel(WindowId, const std::string& text, const std::string&) override {
+    ADD_FAILURE() << "unexpected question with Cancel: " << text;
+    return Answer::Cancel;
+  }
   void showMessage(WindowId, const std::string& text, const std::string& caption, Icon) override {
     said.push_back({caption == "Error" ? Said::Error : Said::News, text});
   }
-  // Refusals because no backup of the image could be made before its first write.
-  int backupRefusals() const {
+  // Questions whether to write without a backup, asked because none could be made before the first write.
+  int backupQuestions() const {
     return int(std::count_if(said.begin(), said.end(), [](const Said& s) {
-      return s.kind == Said::Error && s.text.find("no backup could be made") != std::string::npos;
+      return s.kind == Said::Question && s.text.find("No backup of the image could be made") != std::string::npos;
     }));
   }
 
@@ -121,7 +125,7 @@ struct RoomSession {
   FreedRooms& freed = editor.state.freedRooms;
   uint8_t& level = editor.state.currentLevel;
   uint8_t& currentRoom = editor.state.currentRoom;
-  bool writable = true;  // false: no backup of the image can be made, so the image may not be written
+  bool writable = true;  // false: no backup of the image can be made, and the user is asked
 
   explicit RoomSession(const std::vector<uint8_t>& image, uint8_t atLevel = 4, uint8_t atRoom = 0x21) {
     editor.platform = &questions;

@@ -195,16 +195,16 @@ TEST(AllocateRoom, AHeaderChangedWhileTheQuestionWasOpenIsNotOverwritten) {
   EXPECT_EQ(session.tileOffset(), tile);
 }
 
-TEST(AllocateRoom, WritesNothingWhenTheImageMayNotBeWritten) {
+TEST(AllocateRoom, WritesNothingWhenTheUserDeclinesToWriteWithoutABackup) {
   for (bool expanded : {false, true}) {
     SCOPED_TRACE(expanded ? "space in block 1" : "first expansion");
     std::vector<uint8_t> image = expanded ? expandedImage(1, {1, 1, 0x300}) : SyntheticImage::standard().bytes;
     RoomSession session(image);
     uint32_t tile = session.tileOffset();
     session.writable = false;
-    if (!expanded) session.questions.answers = {true};
+    session.questions.answers = expanded ? std::deque<bool>{false} : std::deque<bool>{true, false};
     EXPECT_FALSE(session.allocate());
-    EXPECT_EQ(session.questions.backupRefusals(), 1);
+    EXPECT_EQ(session.questions.backupQuestions(), 1);
     EXPECT_TRUE(sameBytes(session.image(), image));
     EXPECT_EQ(session.tileOffset(), tile);
   }
@@ -212,7 +212,7 @@ TEST(AllocateRoom, WritesNothingWhenTheImageMayNotBeWritten) {
   RoomSession declined(SyntheticImage::standard().bytes);
   declined.questions.answers = {false};
   EXPECT_FALSE(declined.allocate());
-  EXPECT_EQ(declined.questions.backupRefusals(), 0);
+  EXPECT_EQ(declined.questions.backupQuestions(), 0);
 }
 
 TEST(AllocateRoom, AnImageThatCannotBeOpenedIsReported) {

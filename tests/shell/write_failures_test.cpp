@@ -53,9 +53,6 @@ const WritePath Paths[] = {
        writeSettings(e);
      },
      "Settings not saved", ""},
-    {"the backup before the first write", 0x80000, false,
-     [](Editor& e, RecordingPlatform&) { paintCell(e); dispatchCommand(e, WindowId::Main, CommandSaveMap); },
-     "no backup could be made", "Map saved."},
 };
 
 class WriteFailures : public ShellTest, public ::testing::WithParamInterface<WritePath> {};

@@ -12,6 +12,21 @@ void RecordingPlatform::showMessage(WindowId owner, const std::string& text, con
 Answer RecordingPlatform::askYesNo(WindowId owner, const std::string& text, const std::string& caption) {
   shown_.push_back({caption, text});
   boxes.push_back({owner, caption, text, Icon::None, true});
+  Answer answer = nextAnswer(text);
+  if (answer == Answer::Cancel) {
+    ADD_FAILURE() << "Cancel given to a question without it: " << text;
+    return Answer::No;
+  }
+  return answer;
+}
+
+Answer RecordingPlatform::askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) {
+  shown_.push_back({caption, text});
+  boxes.push_back({owner, caption, text, Icon::None, true, true});
+  return nextAnswer(text);
+}
+
+Answer RecordingPlatform::nextAnswer(const std::string& text) {
   if (answers_.empty()) {
     ADD_FAILURE() << "unexpected question: " << text;
     return Answer::No;

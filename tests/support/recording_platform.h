@@ -44,6 +44,7 @@ public:
     std::string text;
     Icon icon;
     bool question;
+    bool withCancel = false;
   };
   std::vector<Box> boxes;  // every box with its owner and icon, never forgotten
 
@@ -78,6 +79,7 @@ public:
   Answer askYesNo(WindowId owner, const std::string& text, const std::string& caption) override;
   std::optional<std::string> askFilePath(WindowId owner, FileChoice choice, const std::string& caption,
                                          const std::string& suggested) override;
+  Answer askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) override;
   void setWindowTitle(WindowId window, const std::string& title) override { titles[window] = title; }
   void setMenuCheck(int commandId, bool checked) override;
   void setMenuItem(int commandId, const std::string& text, bool enabled) override {
@@ -96,6 +98,8 @@ public:
   void setZoom(int factor) override { zoomFactor = factor; }
 
 private:
+  Answer nextAnswer(const std::string& text);
+
   std::deque<Answer> answers_;
   std::deque<std::optional<std::string>> filePaths_;
   Messages shown_;

@@ -123,6 +123,7 @@ namespace {
 QMessageBox::Icon boxIcon(Icon icon) {
   switch (icon) {
     case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
     case Icon::Error: return QMessageBox::Critical;
     default: return QMessageBox::NoIcon;
   }
@@ -168,6 +169,19 @@ Answer askQuestion(QWidget* owner, const std::string& text, const std::string& c
   QuestionGuard guard;
   box.installEventFilter(&guard);
   return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+Answer askQuestionWithCancel(QWidget* owner, const std::string& text, const std::string& caption) {
+  QMessageBox box(owner);
+  prepare(box, text, caption);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  // Escape and the close button take the escape button: the user keeps working.
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+  }
 }
 
 namespace {

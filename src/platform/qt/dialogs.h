@@ -42,10 +42,11 @@ private:
   std::function<bool(int)> handler_;
 };
 
-// The editor's modal message boxes: a text, a caption, an icon and OK, or a question with Yes and No, owned by
-// a window of the editor (or by none).
+// The editor's modal message boxes: a text, a caption, an icon and OK, or a question with Yes and No (or Yes,
+// No and Cancel), owned by a window of the editor (or by none).
 void showMessageBox(QWidget* owner, const std::string& text, const std::string& caption, Icon icon);
 Answer askQuestion(QWidget* owner, const std::string& text, const std::string& caption);
+Answer askQuestionWithCancel(QWidget* owner, const std::string& text, const std::string& caption);
 
 // What each of the three dialogs shows when it opens and where its buttons go: "Open File" hands the typed
 // path to the Open command, "Room Properies" and "Create room" hand their buttons to the room dialogs' logic.

@@ -238,7 +238,11 @@ void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
-  // Closing ends the program at once: nothing asks about unsaved edits.
+  // Unsaved work is asked about first; Cancel, or a save that failed, keeps the editor open.
+  if (!mainWindowCloseRequested(editor_)) {
+    event->ignore();
+    return;
+  }
   event->accept();
   QCoreApplication::exit(0);
 }

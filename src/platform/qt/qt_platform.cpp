@@ -93,6 +93,10 @@ std::optional<std::string> QtPlatform::askFilePath(WindowId owner, FileChoice ch
   return QFile::encodeName(path).toStdString();
 }
 
+Answer QtPlatform::askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) {
+  return askQuestionWithCancel(widgetOf(owner), text, caption);
+}
+
 void QtPlatform::setWindowTitle(WindowId window, const std::string& title) {
   QString text = QString::fromStdString(title);
   if (ToolWindow* tool = toolWindow(window))
