@@ -6,10 +6,12 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::array<MenuEntry, 4> filePopup = {{
-    {CommandSaveLevel, "Save &Level\tL", {}},
-    {CommandSaveMap, "Save &Map\tM", {}},
+constexpr std::array<MenuEntry, 6> filePopup = {{
+    {CommandSaveLevel, "Save &Level	L", {}},
+    {CommandSaveMap, "Save &Map	M", {}},
     {CommandExportPatch, "&Export Patch...", {}},
+    {CommandExportToTiled, "Export Level to &Tiled...", {}},
+    {CommandImportFromTiled, "&Import Level from Tiled...", {}},
     {CommandExit, "E&xit\tX", {}},
 }};
 

@@ -14,6 +14,8 @@ enum CommandId : int {
   CommandSaveMap = 401,
   CommandSaveLevel = 402,
   CommandExportPatch = 403,
+  CommandExportToTiled = 404,
+  CommandImportFromTiled = 405,
   CommandLevelWorldMap = 4003,  // 4003 + level, up to 4013 Final
   CommandLevelFinal = 4013,
   CommandObjects = 4015,

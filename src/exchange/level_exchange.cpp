@@ -1,5 +1,6 @@
 #include "exchange/level_exchange.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
@@ -225,7 +226,7 @@ QString gridProblemText(const GridProblem& problem) {
 }  // namespace
 
 TiledExport exportLevelToTiled(const std::string& imagePath, uint8_t level, const QString& mapPath,
-                               bool builtinSheets) {
+                               SheetSources sheets) {
   TiledExport result;
   QString base = mapPath;
   if (base.endsWith(QLatin1String(".tmx"), Qt::CaseInsensitive)) base.chop(4);
@@ -248,8 +249,9 @@ TiledExport exportLevelToTiled(const std::string& imagePath, uint8_t level, cons
     if (source.rooms->hasData[room] && !source.rooms->readWhole[room]) ++result.damagedRooms;
 
   auto sheet = std::make_unique<Sheet>();
+  const bool fromImage[] = {sheets.tilesFromImage, sheets.objects1FromImage, sheets.objects2FromImage};
   for (int which = 0; which < 3; ++which) {
-    makeSheet(SheetKind(which), !builtinSheets, imagePath, source.record, level, *sheet);
+    makeSheet(SheetKind(which), fromImage[which], imagePath, source.record, level, *sheet);
     if (!saveSheet(sheetPaths[which], *sheet, result.error)) return result;
   }
   // The map last, so that a map on disk always has its sheets beside it.
@@ -291,14 +293,23 @@ QString commitTiledImport(const std::string& imagePath, const TiledImportPlan& p
                            : QStringLiteral("the rooms written before it could not all be put back"));
 }
 
-QString roomsText(uint8_t level, const std::vector<uint8_t>& rooms) {
+QString exportSummary(const TiledExport& result) {
+  QStringList files;
+  for (const QString& file : result.written) files << QDir::toNativeSeparators(file);
+  return QStringLiteral("wrote %1").arg(files.join(QStringLiteral(", ")));
+}
+
+QString importSummary(uint8_t level, const std::vector<uint8_t>& rooms, bool dryRun) {
+  if (rooms.empty()) return QStringLiteral("no room of level %1 differs from the map; nothing written").arg(level);
   QStringList numbers;
   for (uint8_t room : rooms) numbers << hex(room);
-  return QStringLiteral("%1 room%2 of level %3: %4")
-      .arg(rooms.size())
-      .arg(rooms.size() == 1 ? "" : "s")
-      .arg(level)
-      .arg(numbers.join(QStringLiteral(", ")));
+  QString list = QStringLiteral("%1 room%2 of level %3: %4")
+                     .arg(rooms.size())
+                     .arg(rooms.size() == 1 ? "" : "s")
+                     .arg(level)
+                     .arg(numbers.join(QStringLiteral(", ")));
+  return dryRun ? QStringLiteral("would write %1 (dry run: nothing written)").arg(list)
+                : QStringLiteral("wrote %1").arg(list);
 }
 
 }  // namespace tolvane

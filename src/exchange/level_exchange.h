@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/level_grid.h"
+#include "graphics/views.h"
 #include "rom/room_data.h"
 
 namespace tolvane {
@@ -23,10 +24,12 @@ struct TiledExport {
 };
 
 // Writes the level as a TMX map at mapPath and its sheets beside it (MAP-tiles.png, MAP-objects1.png,
-// MAP-objects2.png, MAP being mapPath without ".tmx"), built from the image or the built-in pictures.
-// Every file goes through a temporary file and a rename; none of them may be the image itself.
+// MAP-objects2.png, MAP being mapPath without ".tmx"), each built from the image or the built-in picture as
+// `sheets` says. Every file goes through a temporary file and a rename; none of them may be the image itself.
 TiledExport exportLevelToTiled(const std::string& imagePath, uint8_t level, const QString& mapPath,
-                               bool builtinSheets);
+                               SheetSources sheets);
+// What an export wrote, in one line: "wrote world.tmx, world-tiles.png, ...".
+QString exportSummary(const TiledExport& result);
 
 // What an import would do: the rooms it rewrites with their new cells, or why it cannot.
 struct TiledImportPlan {
@@ -44,7 +47,8 @@ TiledImportPlan planTiledImport(const std::string& imagePath, uint8_t level, con
 // the rooms written before it are put back.
 QString commitTiledImport(const std::string& imagePath, const TiledImportPlan& plan);
 
-// Rooms of a level as the user reads them: "2 rooms of level 0: 0x07, 0x17".
-QString roomsText(uint8_t level, const std::vector<uint8_t>& rooms);
+// What an import wrote (or a dry run would write), in one line: "wrote 2 rooms of level 0: 0x07, 0x17", or that no
+// room differs.
+QString importSummary(uint8_t level, const std::vector<uint8_t>& rooms, bool dryRun);
 
 }  // namespace tolvane

@@ -80,6 +80,14 @@ void selectLevel(Editor& editor, uint8_t level) {
   refreshViews(editor);
 }
 
+void reloadLevel(Editor& editor) {
+  EditorState& state = editor.state;
+  loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
+  loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  clearHistory(editor);
+  refreshViews(editor);
+}
+
 void checkLevelMenuItem(Editor& editor, uint8_t level) {
   for (uint8_t other = 0; other < LevelCount; ++other) editor.platform->setMenuCheck(levelCommandId(other), false);
   editor.platform->setMenuCheck(levelCommandId(level), true);

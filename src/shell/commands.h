@@ -31,6 +31,10 @@ enum class Direction { Left, Up, Right, Down };
 // the platform's dialog-frame and caption metrics taken off.
 uint32_t packWindowPosition(Platform& platform, uint16_t x, uint16_t y);
 
+// Reads the level's tables and the current room again from the image and redraws, after the image's rooms were
+// changed other than by the editor's own saves.
+void reloadLevel(Editor& editor);
+
 // Asks to save unsaved edits, moves one room on the 16 x 16 grid unless at its edge, reloads the room, redraws.
 void navigateRoom(Editor& editor, Direction direction);
 

@@ -1,6 +1,5 @@
 // export-tmx and import-tmx: a whole level to and from the Tiled map editor.
 #include <QCommandLineParser>
-#include <QDir>
 
 #include <cstdio>
 
@@ -51,12 +50,12 @@ int exportTmxVerb(const QStringList& arguments) {
   auto given = tiledArguments("export-tmx", ExportUsage, "builtin", "the built-in sheets instead of the image's",
                               arguments);
   if (!given) return 2;
-  TiledExport result = exportLevelToTiled(given->image, given->level, given->map, given->switched);
+  bool fromImage = !given->switched;
+  TiledExport result =
+      exportLevelToTiled(given->image, given->level, given->map, SheetSources{fromImage, fromImage, fromImage});
   if (!result.error.isEmpty()) return failed(result.error);
   if (result.damagedRooms) warnDamagedRooms(result.damagedRooms, given->level);
-  QStringList files;
-  for (const QString& file : result.written) files << QDir::toNativeSeparators(file);
-  printLine(QStringLiteral("wrote %1").arg(files.join(QStringLiteral(", "))));
+  printLine(exportSummary(result));
   return 0;
 }
 
@@ -64,17 +63,12 @@ int importTmxVerb(const QStringList& arguments) {
   auto given = tiledArguments("import-tmx", ImportUsage, "dry-run", "only say which rooms would be written", arguments);
   if (!given) return 2;
   const std::string& image = given->image;
-  int level = given->level;
   TiledImportPlan plan = planTiledImport(image, given->level, given->map);
   if (!plan.error.isEmpty()) return failed(plan.error);
   std::vector<uint8_t> rooms = plan.rooms();
-  QString list = roomsText(given->level, rooms);
-  if (rooms.empty()) {
-    printLine(QStringLiteral("no room of level %1 differs from the map; nothing written").arg(level));
-    return 0;
-  }
-  if (given->switched) {
-    printLine(QStringLiteral("would write %1 (dry run: nothing written)").arg(list));
+  bool dryRun = given->switched;
+  if (rooms.empty() || dryRun) {
+    printLine(importSummary(given->level, rooms, dryRun));
     return 0;
   }
   BackupStatus backup = backupImage(image);
@@ -87,7 +81,7 @@ int importTmxVerb(const QStringList& arguments) {
                                      .arg(QString::fromStdString(backupPathFor(image)))));
   QString failure = commitTiledImport(image, plan);
   if (!failure.isEmpty()) return failed(failure);
-  printLine(QStringLiteral("wrote %1").arg(list));
+  printLine(importSummary(given->level, rooms, false));
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "resources/menu_resource.h"
+#include "platform/qt/tiled_commands.h"
 #include "platform/qt/tool_window.h"
 #include "shell/commands.h"
 
@@ -110,7 +111,7 @@ void EditorWindow::buildMenu() {
           QSignalBlocker block(action);
           action->setChecked(marks_[commandId]);
         }
-        mainWindowCommand(editor_, commandId);
+        if (!runTiledCommand(editor_, commandId)) mainWindowCommand(editor_, commandId);
       });
     }
   };
