@@ -72,6 +72,17 @@ constexpr std::array<MenuEntry, 5> menuBar = {{
 
 std::span<const MenuEntry> mainMenuPopups() { return menuBar; }
 
+std::string_view menuItemText(int commandId) {
+  auto find = [commandId](auto& self, std::span<const MenuEntry> entries) -> std::string_view {
+    for (const MenuEntry& entry : entries) {
+      if (entry.commandId == commandId && entry.children.empty()) return entry.text;
+      if (std::string_view text = self(self, entry.children); !text.empty()) return text;
+    }
+    return {};
+  };
+  return find(find, menuBar);
+}
+
 namespace {
 
 constexpr std::array<Accelerator, 15> accelerators = {{

@@ -47,6 +47,8 @@ struct MenuEntry {
 
 // The popups of the menu bar, left to right: "&File", "&Edit", "&Level", "&View", "&Options".
 std::span<const MenuEntry> mainMenuPopups();
+// The text of a command's item as the menu is built with it (empty for an id without an item).
+std::string_view menuItemText(int commandId);
 
 // Accelerator table 5003 as data: fifteen plain keys (no Shift, Ctrl or Alt) of the main keyboard, each the
 // virtual-key code of its upper-case letter or digit, and the command it sends to the main window.

@@ -178,7 +178,17 @@ void leftButtonReleased(Editor& editor) {
   endStroke(editor);
 }
 
-void setZoom(Editor& editor, int factor) { editor.platform->setZoom(std::clamp(factor, MinZoom, MaxZoom)); }
+void setZoom(Editor& editor, int factor) {
+  Platform& platform = *editor.platform;
+  factor = std::clamp(factor, MinZoom, MaxZoom);
+  platform.setZoom(factor);
+  auto item = [&platform](int commandId, bool enabled) {
+    platform.setMenuItem(commandId, std::string(menuItemText(commandId)), enabled);
+  };
+  item(CommandZoomIn, factor < MaxZoom);
+  item(CommandZoomOut, factor > MinZoom);
+  item(CommandActualSize, factor != 1);
+}
 
 
 }  // namespace tolvane

@@ -53,6 +53,7 @@ void leftButtonReleased(Editor& editor);
 // The tool windows are shown at an integer factor; Zoom In and Zoom Out stop at the ends.
 inline constexpr int MinZoom = 1;
 inline constexpr int MaxZoom = 4;
+// Sets the factor, kept between MinZoom and MaxZoom, and greys the zoom items that would not change it.
 void setZoom(Editor& editor, int factor);
 
 }  // namespace tolvane

@@ -58,6 +58,7 @@ int runEditor(Editor& editor, const std::string& argument) {
   state.rebuildGraphics = 1;
   platform.createMainWindow(state.windowPositions[WindowSlot::Main]);
   initMenuChecks(editor);
+  setZoom(editor, platform.zoom());  // the factor the platform kept from the last run, and its items' state
   editor.directory = loadLevelDirectory(state.romPath);
   loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
   loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);

@@ -262,6 +262,29 @@ TEST_F(CommandsTest, StartUpMarksFollowTheFlagsInTheirOrder) {
   }
 }
 
+TEST_F(CommandsTest, ZoomCommandsStayWithinOneToFourAndGreyTheItemsThatWouldNotChangeIt) {
+  openImage();
+  struct Case {
+    int from;
+    int command;
+    int to;
+  } cases[] = {
+      {1, CommandZoomIn, 2}, {3, CommandZoomIn, 4}, {4, CommandZoomIn, 4},   {2, CommandZoomOut, 1},
+      {1, CommandZoomOut, 1}, {4, CommandActualSize, 1}, {1, CommandActualSize, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.command));
+    platform.zoomFactor = c.from;
+    dispatchCommand(editor, WindowId::Main, c.command);
+    EXPECT_EQ(platform.zoomFactor, c.to);
+    EXPECT_EQ(platform.menuItems[CommandZoomIn].enabled, c.to < 4);
+    EXPECT_EQ(platform.menuItems[CommandZoomOut].enabled, c.to > 1);
+    EXPECT_EQ(platform.menuItems[CommandActualSize].enabled, c.to != 1);
+    EXPECT_EQ(platform.menuItems[CommandZoomIn].text, "Zoom &In\tCtrl++");
+  }
+  EXPECT_EQ(platform.repaints, 0);  // the platform shows the pictures larger; nothing is composed again
+}
+
 }  // namespace
 
 }  // namespace tolvane
