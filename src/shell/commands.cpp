@@ -83,6 +83,7 @@ void selectLevel(Editor& editor, uint8_t level) {
 void reloadLevel(Editor& editor) {
   EditorState& state = editor.state;
   loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
+  state.tablesChanged = false;
   loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
   clearHistory(editor);
   refreshViews(editor);

@@ -16,6 +16,7 @@ namespace tolvane {
 namespace {
 
 constexpr const char* UnsavedQuestion = "Map has been changed but not saved!\nWould you like to save now?";
+constexpr const char* UnsavedLevelQuestion = "Level has been changed but not saved!\nWould you like to save now?";
 
 // Picks a file in the editor's file dialog as a user does: types its path into the name field and accepts.
 std::function<void(QWidget*)> choose(const std::string& path) {
@@ -78,23 +79,28 @@ TEST_F(TiledCommands, ImportAsksAboutUnsavedEditsThenWritesAndShowsTheRooms) {
   expected[SyntheticImage::standardTileOffset(0, 0) + 100] = 0xEE;
 
   ModalScript script;
-  script.inside("Import Level from Tiled", choose(map)).press("Message", QMessageBox::No).press("Message",
-                                                                                                 QMessageBox::Ok);
+  script.inside("Import Level from Tiled", choose(map))
+      .press("Message", QMessageBox::No)
+      .press("Message", QMessageBox::No)
+      .press("Message", QMessageBox::Ok);
   run.run(image, [&] {
     click(run.front(WindowId::TileSelection), QPoint(5 * 16 + 1, 10 * 16 + 1));  // tile 0xA5
     click(run.front(WindowId::MapData), QPoint(3 * 16 + 8, 8));                  // cell 3, not saved
+    run.editor().state.tablesChanged = true;  // as after exits stored with OK in Room Properies
     run.mainWindow()->action(CommandImportFromTiled)->trigger();
     const Editor& editor = run.editor();
     EXPECT_EQ(editor.room.cells[100].tile, 0xEE);  // the current room was read again
     EXPECT_NE(editor.room.cells[3].tile, 0xA5);    // and the edit the user did not save is gone
     EXPECT_EQ(editor.state.mapChanged, 0);
+    EXPECT_FALSE(editor.state.tablesChanged);  // the tables were read again
     QImage shown = run.view(WindowId::MapData)->grab().toImage();
     EXPECT_EQ(shown.pixel(4 * 16 + 3, 6 * 16 + 3), shownColour(editor.views.roomView[(6 * 16 + 3) * 256 + 4 * 16 + 3]));
   });
   ASSERT_TRUE(script.finished());
-  ASSERT_EQ(script.seen.size(), 3u);
+  ASSERT_EQ(script.seen.size(), 4u);
   EXPECT_EQ(script.seen[1].text, UnsavedQuestion);
-  EXPECT_EQ(script.seen[2].text, "Wrote 16 rooms of level 0: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, "
+  EXPECT_EQ(script.seen[2].text, UnsavedLevelQuestion);
+  EXPECT_EQ(script.seen[3].text, "Wrote 16 rooms of level 0: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, "
                                  "0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0.");
   EXPECT_EQ(differences(readFile(image), expected), std::vector<size_t>{});
   EXPECT_EQ(readFile(image + ".bak").size(), expected.size());

@@ -56,8 +56,9 @@ void importLevel(Editor& editor) {
       editor.platform->askFilePath(WindowId::Main, FileChoice::Open, "Import Level from Tiled", state.romPath);
   if (!chosen) return;
   QString path = fromLocal(*chosen);
-  // As when the editor leaves the room: the import rewrites rooms, the current one among them.
-  if (!promptSaveIfChanged(editor)) return;
+  // As when the editor leaves the level: the import rewrites rooms, the current one among them, and the level's
+  // tables are read again afterwards.
+  if (!promptSaveIfChanged(editor) || !promptSaveLevelIfChanged(editor)) return;
   TiledImportPlan plan = planTiledImport(state.romPath, state.currentLevel, path);
   QString outcome = plan.error;
   bool failed = !outcome.isEmpty();
