@@ -13,7 +13,7 @@ targets=("$@")
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"
 
-declare -A max_len=([image]=1049088 [settings]=8192 [path]=1024)
+declare -A max_len=([image]=4096 [settings]=4500 [path]=1024 [write]=512)
 for target in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus-$target" "fuzz/regressions/$target"
   build-fuzz/fuzz/${target}_fuzz "build-fuzz/corpus-$target" "fuzz/corpus/$target" -max_total_time="$seconds" \

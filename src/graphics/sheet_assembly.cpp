@@ -91,6 +91,9 @@ void takeTileWords(const std::array<uint8_t, Codes * 8>& bytes, SheetRegions& re
   for (int i = 0; i < Codes * 4; ++i) regions.words[i] = TileWord(bytes[2 * i] | bytes[2 * i + 1] << 8);
 }
 
+// Tile offsets of quadrants 0-3 by orientation: a flipped object is the mirror image of the whole picture.
+constexpr int QuadrantTileOffsets[4][4] = {{0, 1, 16, 17}, {1, 0, 17, 16}, {16, 17, 0, 1}, {17, 16, 1, 0}};
+
 SpriteRecord readSpriteRecord(ImageRegions& image, uint32_t offset) {
   std::array<uint8_t, SpriteRecordBytes> bytes{};
   image.read(offset, bytes);
@@ -103,10 +106,21 @@ SpriteRecord readSpriteRecord(ImageRegions& image, uint32_t offset) {
   return record;
 }
 
-// Tile offsets of quadrants 0-3 by orientation: a flipped object is the mirror image of the whole picture.
-constexpr int QuadrantTileOffsets[4][4] = {{0, 1, 16, 17}, {1, 0, 17, 16}, {16, 17, 0, 1}, {17, 16, 1, 0}};
-
 }  // namespace
+
+SpriteRecord readObject1Record(ImageRegions& image, uint32_t list) {
+  // Both pointers of the list in one read; the second is used only for the 0x00EE first tile.
+  std::array<uint8_t, 6> pointers{};
+  image.read(list, pointers);
+  SpriteRecord record = readSpriteRecord(image, readStoredPointer(&pointers[0]));
+  return record.firstTile == NextRecordTile ? readSpriteRecord(image, readStoredPointer(&pointers[3])) : record;
+}
+
+void readObject2Words(ImageRegions& image, uint32_t step, std::span<TileWord, 4> words) {
+  std::array<uint8_t, 8> bytes{};
+  image.read(image.pointerAt(step), bytes);
+  for (int q = 0; q < 4; ++q) words[q] = TileWord(bytes[2 * q] | bytes[2 * q + 1] << 8);
+}
 
 void readTileSheetRegions(ImageSource& source, uint32_t tileOffset, uint32_t metatileOffset, int count,
                           SheetRegions& regions) {
@@ -123,13 +137,9 @@ void readObjectSheet2Regions(ImageSource& source, uint32_t tileOffset, uint32_t 
   regions.tileCount = MaxTiles;
   readTiles(image, tileOffset, 0, MaxTiles, regions);
   std::array<uint8_t, Codes * 3> table{};
-  std::array<uint8_t, Codes * 8> words{};
   image.read(tableOffset, table);
-  for (int n = 0; n < Codes; ++n) {
-    uint32_t second = image.pointerAt(readStoredPointer(&table[n * 3]));
-    image.read(second, std::span(words).subspan(n * 8, 8));
-  }
-  takeTileWords(words, regions);
+  for (int n = 0; n < Codes; ++n)
+    readObject2Words(image, readStoredPointer(&table[n * 3]), std::span(regions.words).subspan(n * 4).first<4>());
 }
 
 void readObjectSheet1Regions(ImageSource& source, uint32_t tileOffset, uint32_t tableOffset, SheetRegions& regions) {
@@ -139,15 +149,7 @@ void readObjectSheet1Regions(ImageSource& source, uint32_t tileOffset, uint32_t 
   readTiles(image, tileOffset, 256, 256, regions);
   std::array<uint8_t, Codes * 3> table{};
   image.read(tableOffset, table);
-  for (int n = 0; n < Codes; ++n) {
-    uint32_t list = readStoredPointer(&table[n * 3]);
-    // Both pointers of the list in one read; the second is used only for the 0x00EE first tile.
-    std::array<uint8_t, 6> pointers{};
-    image.read(list, pointers);
-    SpriteRecord& record = regions.records[n];
-    record = readSpriteRecord(image, readStoredPointer(&pointers[0]));
-    if (record.firstTile == NextRecordTile) record = readSpriteRecord(image, readStoredPointer(&pointers[3]));
-  }
+  for (int n = 0; n < Codes; ++n) regions.records[n] = readObject1Record(image, readStoredPointer(&table[n * 3]));
 }
 
 void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet) {

@@ -94,6 +94,13 @@ void readObjectSheet2Regions(ImageSource& image, uint32_t tileOffset, uint32_t t
 // 512 sprite tiles (shared 0-255, the level's own 256-511 at tileOffset) and one sprite record a code.
 void readObjectSheet1Regions(ImageSource& image, uint32_t tileOffset, uint32_t tableOffset, SheetRegions& regions);
 
+// One code's pointer chain, from the file offset its object table entry points at: object set 2 leads through one
+// more stored pointer to four TileWords, object set 1 to its list and a sprite record (the list's second record
+// when the first one's first tile is 0x00EE).
+class ImageRegions;
+void readObject2Words(ImageRegions& image, uint32_t step, std::span<TileWord, 4> words);
+SpriteRecord readObject1Record(ImageRegions& image, uint32_t list);
+
 // Draws a sheet from what was read: each code's four TileWords, or (object set 1, in palette entries 128-255)
 // its sprite record on a cleared sheet, where what no quadrant draws is index 0.
 void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet);

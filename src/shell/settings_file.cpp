@@ -59,8 +59,10 @@ std::vector<uint8_t> statePart(const EditorState& state) {
 // The count, then all 1024 entries from entry 1, whatever the count.
 std::vector<uint8_t> freedRoomsPart(const EditorState& state) {
   const FreedRooms& freed = state.freedRooms;
-  std::vector<uint8_t> bytes{uint8_t(freed.count), uint8_t(freed.count >> 8)};
-  for (size_t entry = 1; entry <= FreedRooms::Capacity; ++entry) appendU32(bytes, freed.entries[entry]);
+  std::vector<uint8_t> bytes(2 + 4 * FreedRooms::Capacity);
+  writeLittleEndian(&bytes[0], freed.count, 2);
+  for (size_t entry = 1; entry <= FreedRooms::Capacity; ++entry)
+    writeLittleEndian(&bytes[4 * entry - 2], freed.entries[entry], 4);
   return bytes;
 }
 
