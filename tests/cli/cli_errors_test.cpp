@@ -21,31 +21,31 @@ protected:
 TEST_F(CliErrors, WrongArgumentsAreNamed) {
   struct Case {
     QStringList arguments;
+    int status;
     const char* naming;
   };
   const std::string missing = dir.file("missing.bin");
   const std::string shortImage = dir.write("short.bin", std::vector<uint8_t>(1000, 0));
   const Case cases[] = {
-      {{}, "no verb given"},
-      {{"paint"}, "unknown verb 'paint'"},
-      {{"sheet", q(demo), "0", "tiles"}, "usage: tolvane-cli sheet"},
-      {{"sheet", q(missing), "0", "tiles", q(png)}, "cannot open image"},
-      {{"sheet", q(shortImage), "0", "tiles", q(png)}, "too short"},
-      {{"sheet", q(demo), "11", "tiles", q(png)}, "LEVEL must be a number from 0 to 10"},
-      {{"sheet", q(demo), "one", "tiles", q(png)}, "LEVEL"},
-      {{"sheet", q(demo), "0", "sprites", q(png)}, "tiles, objects1 or objects2"},
-      {{"sheet", q(demo), "0", "tiles", q(png), "--bogus"}, "bogus"},
-      {{"sheet", q(demo), "0", "tiles", q(dir.file("no/such/folder.png"))}, "cannot write"},
-      {{"room-image", q(demo), "0", "256", q(png)}, "ROOM must be a number from 0 to 255"},
-      {{"room-image", q(demo), "0", "0", q(png)}, "room 0 of level 0 has no data"},
-      {{"room-image", q(demo), "0", "0x56", q(png), "--layers", "3"}, "--layers must be none, 1, 2 or both"},
-      {{"level-image", q(demo), "-1", q(png)}, "'-1' is not a number"},
-      {{"map-image", q(demo), "0", q(png), "--current", "300"}, "--current"},
-      {{"make-demo", q(demo)}, "exists; give --force"},
-      {{"make-demo", q(dir.file("no/such/demo.bin"))}, "does not exist"},
+      {{}, 2, "no verb given"},
+      {{"paint"}, 2, "unknown verb 'paint'"},
+      {{"sheet", q(demo), "0", "tiles"}, 2, "usage: tolvane-cli sheet"},
+      {{"sheet", q(missing), "0", "tiles", q(png)}, 1, "cannot open image"},
+      {{"sheet", q(shortImage), "0", "tiles", q(png)}, 1, "too short"},
+      {{"sheet", q(demo), "11", "tiles", q(png)}, 2, "LEVEL must be a number from 0 to 10"},
+      {{"sheet", q(demo), "one", "tiles", q(png)}, 2, "LEVEL"},
+      {{"sheet", q(demo), "0", "sprites", q(png)}, 2, "tiles, objects1 or objects2"},
+      {{"sheet", q(demo), "0", "tiles", q(png), "--bogus"}, 2, "bogus"},
+      {{"sheet", q(demo), "0", "tiles", q(dir.file("no/such/folder.png"))}, 1, "cannot write"},
+      {{"room-image", q(demo), "0", "256", q(png)}, 2, "ROOM must be a number from 0 to 255"},
+      {{"room-image", q(demo), "0", "0", q(png)}, 1, "room 0 of level 0 has no data"},
+      {{"room-image", q(demo), "0", "0x56", q(png), "--layers", "3"}, 2, "--layers must be none, 1, 2 or both"},
+      {{"level-image", q(demo), "-1", q(png)}, 2, "'-1' is not a number"},
+      {{"map-image", q(demo), "0", q(png), "--current", "300"}, 2, "--current"},
+      {{"make-demo", q(demo)}, 1, "exists; give --force"},
   };
   for (const Case& c : cases)
-    EXPECT_TRUE(refused(runCli(c.arguments), c.naming)) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(refused(runCli(c.arguments), c.status, c.naming)) << c.arguments.join(' ').toStdString();
   EXPECT_FALSE(QFileInfo::exists(q(png)));
 }
 
@@ -63,9 +63,10 @@ TEST_F(CliErrors, DamagedImagesAreRefusedOrDrawnNeverCrash) {
   damaged.pointer(directory.levels[2].slots[LevelRecord::ExitsAndTilePointers] + 256 + 3 * room, 0x200000);
   std::string path = dir.write("damaged.bin", damaged.bytes);
 
-  EXPECT_TRUE(refused(runCli({"room-image", q(path), "0", "0x56", q(png)}), "room tables of level 0 lie outside"));
-  EXPECT_TRUE(refused(runCli({"map-image", q(path), "0", q(png)}), "room tables of level 0"));
-  EXPECT_TRUE(refused(runCli({"room-image", q(path), "2", QString::number(room), q(png)}), "lies outside the image"));
+  EXPECT_TRUE(refused(runCli({"room-image", q(path), "0", "0x56", q(png)}), 1, "room tables of level 0 lie outside"));
+  EXPECT_TRUE(refused(runCli({"map-image", q(path), "0", q(png)}), 1, "room tables of level 0"));
+  EXPECT_TRUE(
+      refused(runCli({"room-image", q(path), "2", QString::number(room), q(png)}), 1, "lies outside the image"));
   CliResult level = runCli({"level-image", q(path), "2", q(png)});
   EXPECT_EQ(level.status, 0) << level.err;
   EXPECT_NE(level.err.find("warning: 1 rooms of level 2"), std::string::npos) << level.err;
@@ -82,7 +83,7 @@ TEST_F(CliErrors, DamagedImagesAreRefusedOrDrawnNeverCrash) {
   for (const QStringList& arguments : verbs) {
     CliResult run = runCli(arguments);
     EXPECT_FALSE(run.crashed) << arguments.join(' ').toStdString();
-    EXPECT_TRUE(run.status == 0 || refused(run, "")) << arguments.join(' ').toStdString() << ": " << run.err;
+    EXPECT_TRUE(run.status == 0 || refused(run, 1, "")) << arguments.join(' ').toStdString() << ": " << run.err;
   }
   EXPECT_EQ(runCli({"sheet", q(noise), "4", "objects1", q(png)}).status, 0);  // sheets are always defined
 }

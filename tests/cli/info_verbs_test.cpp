@@ -46,7 +46,8 @@ TEST(CliRoom, PrintsOneJsonObjectOfTheRoom) {
   EXPECT_EQ(readFile(path), image.bytes);
 }
 
-// Damaged images and bad arguments: one line on stderr naming the problem, status 2, no crash, no byte changed.
+// Damaged images and bad arguments: one line on stderr naming the problem (numbers as typed), status 1 for an image
+// that cannot be read and 2 for wrong arguments, no crash, no byte changed.
 TEST(CliReading, RefusesDamagedImagesAndBadArguments) {
   SyntheticImage image;
   image.placeTables(0, 0x50000, 0x50400);
@@ -60,33 +61,34 @@ TEST(CliReading, RefusesDamagedImagesAndBadArguments) {
   std::string tiny = dir.write("tiny.bin", std::vector<uint8_t>(1024, 0xC0));
   std::vector<uint8_t> cut(image.bytes.begin(), image.bytes.begin() + 0x42500);
   std::string inDirectory = dir.write("cut.bin", cut);
-  struct Case { QStringList arguments; const char* says; };
+  struct Case { QStringList arguments; int status; const char* says; };
   const Case cases[] = {
-      {{"info", q(empty)}, "too short"},
-      {{"info", q(tiny)}, "too short"},
-      {{"info", q(inDirectory)}, "too short"},
-      {{"info", q(dir.file("missing.bin"))}, "cannot open"},
-      {{"info"}, "usage"},
-      {{"room", q(tiny), "0", "0"}, "too short"},
-      {{"room", q(good), "0", "1"}, "outside the image"},
-      {{"room", q(good), "0", "2"}, "outside the image"},
-      {{"room", q(good), "0", "3"}, "deleted room"},
-      {{"room", q(good), "1", "0"}, "room tables of level 1"},
-      {{"room", q(good), "11", "0"}, "LEVEL"},
-      {{"room", q(good), "0", "256"}, "ROOM"},
-      {{"room", q(good), "0", "-1"}, "ROOM"},
-      {{"room", q(good), "0", "0x"}, "ROOM"},
-      {{"room", q(good), "0", " 7"}, "ROOM"},
-      {{"room", q(good), "zero", "7"}, "LEVEL"},
-      {{"nonsense"}, "unknown verb"},
+      {{"info", q(empty)}, 1, "too short"},
+      {{"info", q(tiny)}, 1, "too short"},
+      {{"info", q(inDirectory)}, 1, "too short"},
+      {{"info", q(dir.file("missing.bin"))}, 1, "cannot open"},
+      {{"info", q(dir.path().string())}, 1, "not a regular file"},
+      {{"info"}, 2, "usage"},
+      {{"room", q(tiny), "0", "0"}, 1, "too short"},
+      {{"room", q(good), "0", "1"}, 1, "outside the image"},
+      {{"room", q(good), "0", "2"}, 1, "outside the image"},
+      {{"room", q(good), "0", "3"}, 1, "deleted room"},
+      {{"room", q(good), "0", "0x03"}, 1, "room 0x03 of level 0"},
+      {{"room", q(good), "1", "0"}, 1, "room tables of level 1"},
+      {{"room", q(good), "11", "0"}, 2, "LEVEL"},
+      {{"room", q(good), "0", "256"}, 2, "ROOM"},
+      {{"room", q(good), "0", "0x100"}, 2, "not '0x100'"},
+      {{"room", q(good), "0", "0x7G"}, 2, "not '0x7G'"},
+      {{"room", q(good), "0", "-1"}, 2, "ROOM"},
+      {{"room", q(good), "0", "0x"}, 2, "ROOM"},
+      {{"room", q(good), "0", " 7"}, 2, "ROOM"},
+      {{"room", q(good), "zero", "7"}, 2, "LEVEL"},
+      {{"nonsense"}, 2, "unknown verb"},
   };
   for (const Case& c : cases) {
     CliResult result = runCli(c.arguments);
     std::string shown = c.arguments.join(' ').toStdString();
-    EXPECT_FALSE(result.crashed) << shown;
-    EXPECT_EQ(result.status, 2) << shown;
-    EXPECT_NE(result.err.find(c.says), std::string::npos) << shown << ": " << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << shown << ": " << result.err;
+    EXPECT_TRUE(refused(result, c.status, c.says)) << shown;
   }
   EXPECT_EQ(readFile(good), image.bytes);
   EXPECT_EQ(readFile(inDirectory), cut);

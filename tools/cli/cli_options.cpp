@@ -1,17 +1,53 @@
 #include "cli_options.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
-#include "cli_options.h"
+#include <sys/stat.h>
+
 #include "rom/image_file.h"
 #include "rom/layout.h"
 
 namespace tolvane {
+
+namespace {
+
+std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+
+// The settings file that lies beside an image.
+QString settingsFileBeside(const QString& image) {
+  return QFileInfo(image).dir().filePath(QLatin1String(SettingsFileName));
+}
+
+// Whether two paths name one file: the same device and inode once links are followed, or (for a path that does
+// not exist yet) the same place once the folders' links are resolved.
+bool sameFile(const QString& a, const QString& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(fsPath(a), fsPath(b), error)) return true;
+  auto left = std::filesystem::weakly_canonical(fsPath(a), error);
+  if (error) return false;
+  auto right = std::filesystem::weakly_canonical(fsPath(b), error);
+  return !error && left == right;
+}
+
+// The length of the open file as the file system holds it.
+std::optional<uint64_t> lengthOnDisk(QSaveFile& file) {
+  struct stat status {};
+  if (file.handle() < 0 || fstat(file.handle(), &status) != 0) return std::nullopt;
+  return uint64_t(status.st_size);
+}
+
+}  // namespace
 
 void cliError(const QString& message) {
   std::fprintf(stderr, "tolvane-cli: %s\n", message.toLocal8Bit().constData());
@@ -19,10 +55,10 @@ void cliError(const QString& message) {
 
 int cliUsage(const char* usage) {
   cliError(QStringLiteral("usage: tolvane-cli %1").arg(QString::fromLatin1(usage)));
-  return 2;
+  return MisuseStatus;
 }
 
-std::optional<int> parseCliNumber(const QString& text, int low, int high, const char* name) {
+std::optional<CliNumber> parseCliNumber(const QString& text, int low, int high, const char* name) {
   bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
   QString digits = hex ? text.mid(2) : text;
   bool ok = !digits.isEmpty() && digits.size() <= 8;
@@ -33,10 +69,10 @@ std::optional<int> parseCliNumber(const QString& text, int low, int high, const 
                  .arg(QString::fromLatin1(name)).arg(low).arg(high).arg(text));
     return std::nullopt;
   }
-  return int(value);
+  return CliNumber{int(value), text};
 }
 
-void warnDamagedRooms(int count, int level) {
+void warnDamagedRooms(int count, const QString& level) {
   cliError(QStringLiteral("warning: %1 rooms of level %2 have data outside the image; their missing cells are "
                           "drawn as tile 0 without objects")
                .arg(count)
@@ -67,6 +103,11 @@ std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* ver
 }
 
 std::optional<std::string> openableImage(const QString& path) {
+  QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    cliError(QStringLiteral("'%1' is not a regular file").arg(path));
+    return std::nullopt;
+  }
   std::string image = path.toStdString();
   auto length = imageLength(image);
   if (!length) {
@@ -82,46 +123,23 @@ std::optional<std::string> openableImage(const QString& path) {
   return image;
 }
 
-std::optional<Layers> parseLayers(const QString& text) {
-  if (text == QLatin1String("both")) return Layers{true, true};
-  if (text == QLatin1String("none")) return Layers{false, false};
-  if (text == QLatin1String("1")) return Layers{true, false};
-  if (text == QLatin1String("2")) return Layers{false, true};
-  cliError(QStringLiteral("--layers must be none, 1, 2 or both, not '%1'").arg(text));
-  return std::nullopt;
-}
-
-std::optional<LevelTables> levelTables(const std::string& image, const LevelRecord& record, int level) {
-  LevelTables tables;
-  loadLevelTables(image, record, tables);
-  if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) {
-    cliError(QStringLiteral("the room tables of level %1 lie outside the image").arg(level));
-    return std::nullopt;
-  }
-  return tables;
-}
-
-std::optional<RoomData> roomCells(const std::string& image, const LevelTables& tables, uint8_t room, uint8_t level) {
-  uint32_t tiles = tables.roomTilePointers[room], objects = tables.roomObjectPointers[room];
-  if (tiles == EmptyRoomOffset || objects == EmptyRoomOffset) {
-    cliError(QStringLiteral("room %1 of level %2 has no data in the image (deleted room)").arg(room).arg(level));
-    return std::nullopt;
-  }
-  RoomData data;
-  if (!loadRoomTiles(image, tiles, data) || !loadRoomObjects(image, objects, data)) {
-    cliError(QStringLiteral("the data of room %1 of level %2 lies outside the image (tiles at 0x%3, objects at 0x%4)")
-                 .arg(room).arg(level).arg(tiles, 0, 16).arg(objects, 0, 16));
-    return std::nullopt;
-  }
-  return data;
-}
-
-bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height) {
-  QImage wrapped(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * 2, QImage::Format_RGB555);
-  QImage rgb = wrapped.convertToFormat(QImage::Format_RGB888);
-  if (!rgb.save(path, "PNG")) {
-    cliError(QStringLiteral("cannot write '%1'").arg(path));
+bool outputAllowed(const QString& out, const QStringList& inputs) {
+  QFileInfo info(out);
+  if (info.exists() && !info.isFile()) {
+    cliError(QStringLiteral("'%1' is not a regular file; it is not replaced").arg(out));
     return false;
+  }
+  for (const QString& input : inputs) {
+    if (sameFile(out, input)) {
+      cliError(QStringLiteral("'%1' is the same file as the input '%2'; it is not overwritten").arg(out, input));
+      return false;
+    }
+    // The editor keeps the settings beside the image's path as given; through a link, the file it names has its own.
+    QString target = QFileInfo(input).canonicalFilePath();
+    if (sameFile(out, settingsFileBeside(input)) || (!target.isEmpty() && sameFile(out, settingsFileBeside(target)))) {
+      cliError(QStringLiteral("'%1' is the settings file of the image '%2'; it is not overwritten").arg(out, input));
+      return false;
+    }
   }
   return true;
 }
@@ -147,13 +165,66 @@ std::optional<std::vector<uint8_t>> readWholeFile(const QString& path, uint64_t 
   return bytes;
 }
 
-bool writeWholeFile(const QString& path, const std::vector<uint8_t>& bytes) {
+bool writeWholeFile(const QString& path, std::span<const uint8_t> bytes) {
   QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly) &&
-            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size()) &&
-            file.commit();
-  if (!ok) cliError(QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
-  return ok;
+  errno = 0;
+  bool written = file.open(QIODevice::WriteOnly) &&
+                 file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size()) &&
+                 file.flush() && lengthOnDisk(file) == bytes.size();
+  // QSaveFile takes a write that a file-size limit cut short for a whole one, so the length is checked on disk.
+  if (!written) file.cancelWriting();
+  if (file.commit()) return true;
+  // Qt names some failures only "Unknown error"; the system's own reason (a full disk, a size limit) says more.
+  int error = errno;
+  QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file.errorString();
+  cliError(QStringLiteral("cannot write '%1': %2").arg(path, reason));
+  return false;
+}
+
+std::optional<Layers> parseLayers(const QString& text) {
+  if (text == QLatin1String("both")) return Layers{true, true};
+  if (text == QLatin1String("none")) return Layers{false, false};
+  if (text == QLatin1String("1")) return Layers{true, false};
+  if (text == QLatin1String("2")) return Layers{false, true};
+  cliError(QStringLiteral("--layers must be none, 1, 2 or both, not '%1'").arg(text));
+  return std::nullopt;
+}
+
+std::optional<LevelTables> levelTables(const std::string& image, const LevelRecord& record, const CliNumber& level) {
+  LevelTables tables;
+  loadLevelTables(image, record, tables);
+  if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) {
+    cliError(QStringLiteral("the room tables of level %1 lie outside the image").arg(level.typed));
+    return std::nullopt;
+  }
+  return tables;
+}
+
+std::optional<RoomData> roomCells(const std::string& image, const LevelTables& tables, const CliNumber& room,
+                                  const CliNumber& level) {
+  uint32_t tiles = tables.roomTilePointers[room.value], objects = tables.roomObjectPointers[room.value];
+  if (tiles == EmptyRoomOffset || objects == EmptyRoomOffset) {
+    cliError(QStringLiteral("room %1 of level %2 has no data in the image (deleted room)").arg(room.typed, level.typed));
+    return std::nullopt;
+  }
+  RoomData data;
+  if (!loadRoomTiles(image, tiles, data) || !loadRoomObjects(image, objects, data)) {
+    cliError(QStringLiteral("the data of room %1 of level %2 lies outside the image (tiles at 0x%3, objects at 0x%4)")
+                 .arg(room.typed, level.typed).arg(tiles, 0, 16).arg(objects, 0, 16));
+    return std::nullopt;
+  }
+  return data;
+}
+
+bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height) {
+  QImage wrapped(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * 2, QImage::Format_RGB555);
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !wrapped.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG")) {
+    cliError(QStringLiteral("cannot make the picture for '%1'").arg(path));
+    return false;
+  }
+  return writeWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size())));
 }
 
 }  // namespace tolvane

@@ -1,5 +1,6 @@
 #pragma once
-// Shared argument handling of the verbs: numbers in decimal or 0x-hexadecimal, one-line errors, status 2.
+// Shared argument handling of the verbs: numbers in decimal or 0x-hexadecimal, one-line errors, the exit statuses,
+// and the checks every input image and every output file goes through.
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -15,24 +16,45 @@
 
 namespace tolvane {
 
+// Exit statuses: 0 done, 1 a failure at run time (an image that cannot be read, a room without data, an output that
+// cannot be written), 2 misuse (wrong arguments).
+inline constexpr int FailureStatus = 1;
+inline constexpr int MisuseStatus = 2;
+
 // Prints "tolvane-cli: <message>" on stderr.
 void cliError(const QString& message);
-// Prints the verb's usage as an error and returns the error status 2.
+// Prints the verb's usage as an error and returns MisuseStatus.
 int cliUsage(const char* usage);
+
+// A number as typed and its value, so that messages show it the way the user wrote it.
+struct CliNumber {
+  int value = 0;
+  QString typed;
+};
 // A whole decimal or 0x-prefixed hexadecimal number from low to high; otherwise an error naming `name`.
-std::optional<int> parseCliNumber(const QString& text, int low, int high, const char* name);
+std::optional<CliNumber> parseCliNumber(const QString& text, int low, int high, const char* name);
 
-// Warns that some rooms of a level have data outside the image and are drawn from what was read.
-void warnDamagedRooms(int count, int level);
+// Warns that some rooms of a level (as typed) have data outside the image and are drawn from what was read.
+void warnDamagedRooms(int count, const QString& level);
 
-// Option parsing of a verb with QCommandLineParser, and the checks the image verbs share.
 // Parses a verb's arguments with its options; on a parse error or a wrong count of positional arguments
-// prints the error (with the verb's usage) and gives nothing.
+// prints the error (with the verb's usage) and gives nothing: the caller exits with MisuseStatus.
 std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* verb, const QStringList& arguments,
                                      int positionalCount, const char* usage);
 
-// The image path when the image opens and holds the level directory, else an error and nothing.
+// The image path when it names a regular file that opens and holds the level directory, else an error and nothing.
 std::optional<std::string> openableImage(const QString& path);
+
+// Whether OUT may be written: not an existing thing other than a regular file, not the same file as any of the
+// inputs (links followed), and not the settings file beside any of them. Otherwise an error and false.
+bool outputAllowed(const QString& out, const QStringList& inputs);
+
+// The file's bytes, or an error and nothing when it cannot be read or is longer than limit.
+std::optional<std::vector<uint8_t>> readWholeFile(const QString& path, uint64_t limit);
+
+// Writes the whole of bytes to path through a temporary file that replaces it only when every byte reached the
+// disk, so a failed write leaves no half file. False, with an error, when it could not be written.
+bool writeWholeFile(const QString& path, std::span<const uint8_t> bytes);
 
 // Which object layers a room view shows.
 struct Layers {
@@ -42,21 +64,16 @@ struct Layers {
 std::optional<Layers> parseLayers(const QString& text);
 
 // The level's room tables, when both lie whole inside the image; otherwise an error and nothing.
-std::optional<LevelTables> levelTables(const std::string& image, const LevelRecord& record, int level);
+std::optional<LevelTables> levelTables(const std::string& image, const LevelRecord& record, const CliNumber& level);
 
 // A room's 256 cells when its data lies whole inside the image; otherwise an error naming why (deleted room, data
 // outside the image) and nothing.
-std::optional<RoomData> roomCells(const std::string& image, const LevelTables& tables, uint8_t room, uint8_t level);
+std::optional<RoomData> roomCells(const std::string& image, const LevelTables& tables, const CliNumber& room,
+                                  const CliNumber& level);
 
 // Writes RGB555 pixel buffers (blue in the low bits, rows top-down) as 8-bit RGB PNG files, each 5-bit
-// channel c widened to (c << 3) | (c >> 2).
+// channel c widened to (c << 3) | (c >> 2), through a temporary file as writeWholeFile does.
 // False (with one error line on stderr) when the file could not be written.
 bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height);
-
-// The file's bytes, or an error and nothing when it cannot be read or is longer than limit.
-std::optional<std::vector<uint8_t>> readWholeFile(const QString& path, uint64_t limit);
-
-// Writes the file through a temporary file renamed over it, so a failed write leaves the old file or none.
-bool writeWholeFile(const QString& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace tolvane

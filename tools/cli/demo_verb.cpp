@@ -1,4 +1,4 @@
-// make-demo: writes the demo image and an empty settings file beside it.
+// make-demo: writes the demo image and an empty settings file beside it, making the folder when it is missing.
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -18,23 +18,36 @@ int makeDemoVerb(const QStringList& arguments) {
   QCommandLineOption force(QStringLiteral("force"), QStringLiteral("replace an existing image and settings file"));
   parser.addOption(force);
   auto positional = parseVerb(parser, "make-demo", arguments, 1, "make-demo OUT_IMAGE [--force]");
-  if (!positional) return 2;
+  if (!positional) return MisuseStatus;
   const QString& imagePath = (*positional)[0];
   QFileInfo image(imagePath);
   QString settingsPath = image.dir().filePath(QLatin1String(SettingsFileName));
-  // The settings file belongs to every image of its folder, so neither file is replaced unless asked.
+  if (image.fileName() == QLatin1String(SettingsFileName)) {
+    cliError(QStringLiteral("'%1' is the name of the settings file written beside the image; name the image "
+                            "otherwise")
+                 .arg(imagePath));
+    return MisuseStatus;
+  }
+  // The settings file belongs to every image of its folder, so neither file is replaced unless asked; and only
+  // ever a regular file (a device node or a folder is never replaced).
   for (const QString& path : {imagePath, settingsPath}) {
-    if (QFileInfo::exists(path) && !parser.isSet(force)) {
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) continue;
+    if (!info.isFile()) {
+      cliError(QStringLiteral("'%1' is not a regular file; it is not replaced").arg(path));
+      return FailureStatus;
+    }
+    if (!parser.isSet(force)) {
       cliError(QStringLiteral("'%1' exists; give --force to replace it").arg(path));
-      return 2;
+      return FailureStatus;
     }
   }
-  if (!image.dir().exists()) {
-    cliError(QStringLiteral("the folder '%1' does not exist").arg(image.dir().path()));
-    return 2;
+  if (!QDir().mkpath(image.dir().path())) {
+    cliError(QStringLiteral("cannot make the folder '%1'").arg(image.dir().path()));
+    return FailureStatus;
   }
-  if (!writeWholeFile(imagePath, makeDemoImage())) return 2;
-  if (!writeWholeFile(settingsPath, std::vector<uint8_t>(SettingsFileSize, 0))) return 2;
+  if (!writeWholeFile(imagePath, makeDemoImage())) return FailureStatus;
+  if (!writeWholeFile(settingsPath, std::vector<uint8_t>(SettingsFileSize, 0))) return FailureStatus;
   std::printf("wrote %s and %s\n", QDir::toNativeSeparators(imagePath).toLocal8Bit().constData(),
               QDir::toNativeSeparators(settingsPath).toLocal8Bit().constData());
   return 0;

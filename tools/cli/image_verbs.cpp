@@ -28,44 +28,57 @@ const char* const MapImageUsage = "map-image IMAGE LEVEL OUT.png [--current ROOM
 // What every picture verb starts from: the image, the level and its directory record.
 struct LevelSource {
   std::string image;
-  uint8_t level = 0;
+  CliNumber level;
   LevelRecord record;
+  uint8_t levelNumber() const { return uint8_t(level.value); }
 };
 
-std::optional<LevelSource> levelSource(const QString& path, const QString& levelText) {
-  auto image = openableImage(path);
-  if (!image) return std::nullopt;
+// A verb's source, or the exit status of what went wrong: misuse for a wrong argument, a failure for an image that
+// cannot be read or an output that may not be written.
+template <class Source>
+struct SourceOrStatus {
+  std::optional<Source> source;
+  int status = 0;
+};
+
+SourceOrStatus<LevelSource> levelSource(const QString& path, const QString& levelText, const QString& out) {
   auto level = parseCliNumber(levelText, 0, LevelCount - 1, "LEVEL");
-  if (!level) return std::nullopt;
-  return LevelSource{*image, uint8_t(*level), loadLevelDirectory(*image).levels[*level]};
+  if (!level) return {std::nullopt, MisuseStatus};
+  auto image = openableImage(path);
+  if (!image || !outputAllowed(out, {path})) return {std::nullopt, FailureStatus};
+  return {LevelSource{*image, *level, loadLevelDirectory(*image).levels[level->value]}, 0};
 }
 
-// What the room and level pictures start from: the verb's positional arguments, the layers shown, the level
-// and its room tables.
+// What the room and level pictures start from: the verb's positional arguments, the layers shown, the room (for
+// room-image), the level and its room tables.
 struct RoomPictureSource {
   QStringList positional;
   Layers layers;
+  CliNumber room;
   LevelSource level;
   LevelTables tables;
 };
 
-std::optional<RoomPictureSource> roomPictureSource(const char* verb, const QStringList& arguments, int count,
-                                                   const char* usage) {
+SourceOrStatus<RoomPictureSource> roomPictureSource(const char* verb, const QStringList& arguments, bool withRoom,
+                                                    const char* usage) {
   QCommandLineParser parser;
   parser.addOption(QCommandLineOption(QStringLiteral("layers"), QStringLiteral("object layers shown"),
                                       QStringLiteral("LAYERS"), QStringLiteral("both")));
-  auto positional = parseVerb(parser, verb, arguments, count, usage);
-  if (!positional) return std::nullopt;
-  auto layers = parseLayers(parser.value(QStringLiteral("layers")));
-  auto source = layers ? levelSource((*positional)[0], (*positional)[1]) : std::nullopt;
-  auto tables = source ? levelTables(source->image, source->record, source->level) : std::nullopt;
-  if (!tables) return std::nullopt;
-  return RoomPictureSource{*positional, *layers, *source, *tables};
+  auto positional = parseVerb(parser, verb, arguments, withRoom ? 4 : 3, usage);
+  auto layers = positional ? parseLayers(parser.value(QStringLiteral("layers"))) : std::nullopt;
+  std::optional<CliNumber> room = CliNumber{};
+  if (layers && withRoom) room = parseCliNumber((*positional)[2], 0, 255, "ROOM");
+  if (!layers || !room) return {std::nullopt, MisuseStatus};
+  auto [source, status] = levelSource((*positional)[0], (*positional)[1], positional->last());
+  if (!source) return {std::nullopt, status};
+  auto tables = levelTables(source->image, source->record, source->level);
+  if (!tables) return {std::nullopt, FailureStatus};
+  return {RoomPictureSource{*positional, *layers, *room, *source, *tables}, 0};
 }
 
 // The three sheets of the level, all built from the image.
 void buildSheets(Views& views, const LevelSource& source) {
-  rebuildSheets(views, source.image, source.record, source.level, SheetSources{true, true, true});
+  rebuildSheets(views, source.image, source.record, source.levelNumber(), SheetSources{true, true, true});
 }
 
 }  // namespace
@@ -75,9 +88,7 @@ int sheetVerb(const QStringList& arguments) {
   QCommandLineOption builtin(QStringLiteral("builtin"), QStringLiteral("the built-in picture instead of the image"));
   parser.addOption(builtin);
   auto positional = parseVerb(parser, "sheet", arguments, 4, SheetUsage);
-  if (!positional) return 2;
-  auto source = levelSource((*positional)[0], (*positional)[1]);
-  if (!source) return 2;
+  if (!positional) return MisuseStatus;
   const QString& kindText = (*positional)[2];
   SheetKind kind;
   if (kindText == QLatin1String("tiles"))
@@ -88,29 +99,30 @@ int sheetVerb(const QStringList& arguments) {
     kind = SheetKind::Objects2;
   else {
     cliError(QStringLiteral("the sheet must be tiles, objects1 or objects2, not '%1'").arg(kindText));
-    return 2;
+    return MisuseStatus;
   }
+  auto [source, status] = levelSource((*positional)[0], (*positional)[1], (*positional)[3]);
+  if (!source) return status;
   auto sheet = std::make_unique<Sheet>();
-  makeSheet(kind, !parser.isSet(builtin), source->image, source->record, source->level, *sheet);
-  return writeRgb555Png((*positional)[3], *sheet, SheetSide, SheetSide) ? 0 : 2;
+  makeSheet(kind, !parser.isSet(builtin), source->image, source->record, source->levelNumber(), *sheet);
+  return writeRgb555Png((*positional)[3], *sheet, SheetSide, SheetSide) ? 0 : FailureStatus;
 }
 
 int roomImageVerb(const QStringList& arguments) {
-  auto picture = roomPictureSource("room-image", arguments, 4, RoomImageUsage);
-  auto room = picture ? parseCliNumber(picture->positional[2], 0, 255, "ROOM") : std::nullopt;
-  if (!room) return 2;
+  auto [picture, status] = roomPictureSource("room-image", arguments, true, RoomImageUsage);
+  if (!picture) return status;
   const LevelSource& source = picture->level;
-  auto data = roomCells(source.image, picture->tables, uint8_t(*room), uint8_t(source.level));
-  if (!data) return 2;
+  auto data = roomCells(source.image, picture->tables, picture->room, source.level);
+  if (!data) return FailureStatus;
   auto views = std::make_unique<Views>();
   buildSheets(*views, source);
   drawRoomView(*views, *data, picture->layers.objects1, picture->layers.objects2);
-  return writeRgb555Png(picture->positional[3], views->roomView, RoomViewWidth, RoomViewHeight) ? 0 : 2;
+  return writeRgb555Png(picture->positional[3], views->roomView, RoomViewWidth, RoomViewHeight) ? 0 : FailureStatus;
 }
 
 int levelImageVerb(const QStringList& arguments) {
-  auto picture = roomPictureSource("level-image", arguments, 3, LevelImageUsage);
-  if (!picture) return 2;
+  auto [picture, status] = roomPictureSource("level-image", arguments, false, LevelImageUsage);
+  if (!picture) return status;
   const LevelSource& source = picture->level;
   auto views = std::make_unique<Views>();
   buildSheets(*views, source);
@@ -118,15 +130,15 @@ int levelImageVerb(const QStringList& arguments) {
   int damaged = 0;
   RoomData data;
   for (int room = 0; room < 256; ++room) {
-    if (isEmptyRoom(picture->tables, source.level, uint8_t(room))) continue;  // stays black
+    if (isEmptyRoom(picture->tables, source.levelNumber(), uint8_t(room))) continue;  // stays black
     if (!readRoomAsFarAsHeld(source.image, picture->tables, uint8_t(room), data)) ++damaged;
     drawRoomView(*views, data, picture->layers.objects1, picture->layers.objects2);
     uint16_t* corner = &level[size_t(room >> 4) * RoomViewHeight * LevelWidth + (room & 15) * RoomViewWidth];
     for (int y = 0; y < RoomViewHeight; ++y)
       std::copy_n(&views->roomView[y * RoomViewWidth], RoomViewWidth, corner + size_t(y) * LevelWidth);
   }
-  if (damaged) warnDamagedRooms(damaged, source.level);
-  return writeRgb555Png(picture->positional[2], level, LevelWidth, LevelHeight) ? 0 : 2;
+  if (damaged) warnDamagedRooms(damaged, source.level.typed);
+  return writeRgb555Png(picture->positional[2], level, LevelWidth, LevelHeight) ? 0 : FailureStatus;
 }
 
 int mapImageVerb(const QStringList& arguments) {
@@ -135,21 +147,21 @@ int mapImageVerb(const QStringList& arguments) {
                              QStringLiteral("ROOM"));
   parser.addOption(current);
   auto positional = parseVerb(parser, "map-image", arguments, 3, MapImageUsage);
-  if (!positional) return 2;
+  if (!positional) return MisuseStatus;
   std::optional<uint8_t> currentRoom;
   if (parser.isSet(current)) {
     auto room = parseCliNumber(parser.value(current), 0, 255, "--current");
-    if (!room) return 2;
-    currentRoom = uint8_t(*room);
+    if (!room) return MisuseStatus;
+    currentRoom = uint8_t(room->value);
   }
-  auto source = levelSource((*positional)[0], (*positional)[1]);
-  if (!source) return 2;
+  auto [source, status] = levelSource((*positional)[0], (*positional)[1], (*positional)[2]);
+  if (!source) return status;
   auto tables = levelTables(source->image, source->record, source->level);
-  if (!tables) return 2;
+  if (!tables) return FailureStatus;
   auto views = std::make_unique<Views>();
   loadBuiltinPicture(MarkersPicture, MarkerStripWidth, MarkerStripHeight, views->markers);
-  drawRoomMap(*views, *tables, source->level, currentRoom);
-  return writeRgb555Png((*positional)[2], views->roomMap, RoomMapSide, RoomMapSide) ? 0 : 2;
+  drawRoomMap(*views, *tables, source->levelNumber(), currentRoom);
+  return writeRgb555Png((*positional)[2], views->roomMap, RoomMapSide, RoomMapSide) ? 0 : FailureStatus;
 }
 
 }  // namespace tolvane

@@ -24,9 +24,9 @@ constexpr int UsedSlots[] = {LevelRecord::TileGraphics, LevelRecord::Object1Grap
 int infoVerb(const QStringList& arguments) {
   if (arguments.size() != 1) return cliUsage("info IMAGE");
   auto image = openableImage(arguments[0]);
-  if (!image) return 2;
+  if (!image) return FailureStatus;
   auto file = ImageFile::open(*image, ImageAccess::ReadOnly);
-  if (!file) return cliError(QStringLiteral("cannot open image '%1'").arg(arguments[0])), 2;
+  if (!file) return cliError(QStringLiteral("cannot open image '%1'").arg(arguments[0])), FailureStatus;
   uint64_t length = file->length();
   std::optional<ExpansionHeader> header = readExpansionHeader(*file);
   file->close();
@@ -50,14 +50,16 @@ int infoVerb(const QStringList& arguments) {
 
 int roomVerb(const QStringList& arguments) {
   if (arguments.size() != 3) return cliUsage("room IMAGE LEVEL ROOM");
-  auto image = openableImage(arguments[0]);
-  auto level = image ? parseCliNumber(arguments[1], 0, LevelCount - 1, "LEVEL") : std::nullopt;
+  auto level = parseCliNumber(arguments[1], 0, LevelCount - 1, "LEVEL");
   auto room = level ? parseCliNumber(arguments[2], 0, 255, "ROOM") : std::nullopt;
-  if (!room) return 2;
-  auto tables = levelTables(*image, loadLevelDirectory(*image).levels[*level], *level);
-  if (!tables) return 2;
-  auto data = roomCells(*image, *tables, uint8_t(*room), uint8_t(*level));
-  if (!data) return 2;
+  if (!room) return MisuseStatus;
+  auto image = openableImage(arguments[0]);
+  if (!image) return FailureStatus;
+  auto tables = levelTables(*image, loadLevelDirectory(*image).levels[level->value], *level);
+  if (!tables) return FailureStatus;
+  auto data = roomCells(*image, *tables, *room, *level);
+  if (!data) return FailureStatus;
+  int r = room->value;
   // Written by hand so that the keys keep the documented order.
   auto numbers = [&](auto value) {
     std::string list = "[";
@@ -69,7 +71,7 @@ int roomVerb(const QStringList& arguments) {
   };
   std::printf("{\"level\":%d,\"room\":%d,\"exits\":%u,\"tileOffset\":%u,\"objectOffset\":%u,"
               "\"tiles\":%s,\"objects1\":%s,\"objects2\":%s}\n",
-              *level, *room, tables->exits[*room], tables->roomTilePointers[*room], tables->roomObjectPointers[*room],
+              level->value, r, tables->exits[r], tables->roomTilePointers[r], tables->roomObjectPointers[r],
               numbers([](const RoomCell& c) { return c.tile & 0xFF; }).c_str(),
               numbers([](const RoomCell& c) { return c.objects & 0xFF; }).c_str(),
               numbers([](const RoomCell& c) { return c.objects >> 8; }).c_str());

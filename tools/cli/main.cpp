@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include "cli_options.h"
@@ -15,43 +17,96 @@ struct Verb {
   const char* name;
   int (*run)(const QStringList& arguments);
   const char* usage;
+  const char* summary;
 };
 
 constexpr Verb Verbs[] = {
-    {"info", infoVerb, "info IMAGE"},
-    {"room", roomVerb, "room IMAGE LEVEL ROOM"},
-    {"sheet", sheetVerb, "sheet IMAGE LEVEL tiles|objects1|objects2 OUT.png [--builtin]"},
-    {"room-image", roomImageVerb, "room-image IMAGE LEVEL ROOM OUT.png [--layers none|1|2|both]"},
-    {"level-image", levelImageVerb, "level-image IMAGE LEVEL OUT.png [--layers none|1|2|both]"},
-    {"map-image", mapImageVerb, "map-image IMAGE LEVEL OUT.png [--current ROOM]"},
-    {"make-demo", makeDemoVerb, "make-demo OUT_IMAGE [--force]"},
-    {"export-tmx", exportTmxVerb, "export-tmx IMAGE LEVEL OUT.tmx [--builtin]"},
-    {"import-tmx", importTmxVerb, "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run]"},
-    {"patch", patchVerb,
-     "patch create ORIGINAL MODIFIED OUT.bps|OUT.ips\n  tolvane-cli patch apply IMAGE PATCH OUT"},
+    {"info", infoVerb, "info IMAGE", "prints the size, each level's directory slots and the expansion header"},
+    {"room", roomVerb, "room IMAGE LEVEL ROOM", "prints one room as a JSON object"},
+    {"sheet", sheetVerb, "sheet IMAGE LEVEL tiles|objects1|objects2 OUT.png [--builtin]",
+     "writes a level's 256 x 256 sheet, built from the image or the built-in picture"},
+    {"room-image", roomImageVerb, "room-image IMAGE LEVEL ROOM OUT.png [--layers none|1|2|both]",
+     "writes one room, 256 x 176, with the object layers asked for"},
+    {"level-image", levelImageVerb, "level-image IMAGE LEVEL OUT.png [--layers none|1|2|both]",
+     "writes all 256 rooms of a level on their grid, 4096 x 2816"},
+    {"map-image", mapImageVerb, "map-image IMAGE LEVEL OUT.png [--current ROOM]",
+     "writes the 128 x 128 room map, room ROOM inverted"},
+    {"make-demo", makeDemoVerb, "make-demo OUT_IMAGE [--force]",
+     "writes the demo image and an empty settings file beside it (making the folder)"},
+    {"add-header", addHeaderVerb, "add-header IN OUT",
+     "writes OUT: a 512-byte header of zeros, then IN (an image without its header); OUT must not exist"},
+    {"export-tmx", exportTmxVerb, "export-tmx IMAGE LEVEL OUT.tmx [--builtin]",
+     "writes a whole level as a Tiled map with the level's sheets beside it"},
+    {"import-tmx", importTmxVerb, "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run]",
+     "writes the rooms a Tiled map changed into the image, after a backup"},
+    {"patch", patchVerb, "patch create ORIGINAL MODIFIED OUT.bps|OUT.ips\n  tolvane-cli patch apply IMAGE PATCH OUT",
+     "makes a BPS or IPS patch of an image against the unmodified one, or applies one"},
 };
 
-void printUsage(std::FILE* out) {
-  std::fprintf(out, "usage: tolvane-cli VERB ARGUMENTS...\n");
-  for (const Verb& verb : Verbs) std::fprintf(out, "  tolvane-cli %s\n", verb.usage);
+constexpr const char* Notes =
+    "LEVEL is 0 World Map, 1 Caves, 2 to 9 levels 1 to 8 (the editor's keys 1 to 8), 10 Final.\n"
+    "LEVEL and ROOM are decimal or 0x-hexadecimal; rooms are 0 to 255 (column = low 4 bits, row = high 4 bits).\n"
+    "Only import-tmx writes to IMAGE; an output is never the image itself nor the settings file beside it.\n"
+    "Exit status: 0 done, 1 failed (an image that cannot be read, a room without data, an output that cannot be\n"
+    "written), 2 wrong arguments.\n";
+
+void printUsage() {
+  std::printf("usage: tolvane-cli VERB ARGUMENTS...\n       tolvane-cli VERB --help\n       tolvane-cli --version\n");
+  for (const Verb& verb : Verbs) std::printf("  tolvane-cli %s\n      %s\n", verb.usage, verb.summary);
+  std::printf("%s", Notes);
+}
+
+void printVerbUsage(const Verb& verb) {
+  std::printf("usage: tolvane-cli %s\n%s.\n%s", verb.usage, verb.summary, Notes);
+}
+
+bool isHelp(const QString& argument) {
+  return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+// A verb's status once everything it printed has reached standard output: output that could not be written (a
+// full disk, a closed pipe) is a failure, never a success.
+int finished(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    cliError(QStringLiteral("cannot write to standard output"));
+    return FailureStatus;
+  }
+  return status;
+}
+
+int run(QStringList arguments) {
+  if (arguments.isEmpty()) {
+    cliError(QStringLiteral("no verb given (try: tolvane-cli --help)"));
+    return MisuseStatus;
+  }
+  QString name = arguments.takeFirst();
+  if (isHelp(name) || name == QLatin1String("help")) {
+    printUsage();
+    return 0;
+  }
+  if (name == QLatin1String("--version")) {
+    std::printf("tolvane-cli %s\n", TOLVANE_VERSION);
+    return 0;
+  }
+  for (const Verb& verb : Verbs) {
+    if (name != QLatin1String(verb.name)) continue;
+    if (std::any_of(arguments.begin(), arguments.end(), isHelp)) {
+      printVerbUsage(verb);
+      return 0;
+    }
+    return verb.run(arguments);
+  }
+  cliError(QStringLiteral("unknown verb '%1' (try: tolvane-cli --help)").arg(name));
+  return MisuseStatus;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // A file-size limit makes the write fail (and be reported) instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   QCoreApplication application(argc, argv);
-  QStringList arguments = application.arguments().mid(1);
-  if (arguments.isEmpty()) {
-    cliError(QStringLiteral("no verb given (try: tolvane-cli --help)"));
-    return 2;
-  }
-  QString name = arguments.takeFirst();
-  if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
-    printUsage(stdout);
-    return 0;
-  }
-  for (const Verb& verb : Verbs)
-    if (name == QLatin1String(verb.name)) return verb.run(arguments);
-  cliError(QStringLiteral("unknown verb '%1' (try: tolvane-cli --help)").arg(name));
-  return 2;
+  return finished(run(application.arguments().mid(1)));
 }

@@ -41,7 +41,7 @@ std::optional<TiledArguments> tiledArguments(const char* verb, const char* usage
   if (!positional) return std::nullopt;
   auto level = parseCliNumber((*positional)[1], 0, LevelCount - 1, "LEVEL");
   if (!level) return std::nullopt;
-  return TiledArguments{(*positional)[0].toStdString(), uint8_t(*level), (*positional)[2], parser.isSet(option)};
+  return TiledArguments{(*positional)[0].toStdString(), uint8_t(level->value), (*positional)[2], parser.isSet(option)};
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ int exportTmxVerb(const QStringList& arguments) {
   TiledExport result =
       exportLevelToTiled(given->image, given->level, given->map, SheetSources{fromImage, fromImage, fromImage});
   if (!result.error.isEmpty()) return failed(result.error);
-  if (result.damagedRooms) warnDamagedRooms(result.damagedRooms, given->level);
+  if (result.damagedRooms) warnDamagedRooms(result.damagedRooms, QString::number(given->level));
   printLine(exportSummary(result));
   return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The verbs of tolvane-cli. Each takes the arguments after its own name and returns the exit status:
-// 0 done, 2 refused with one line on stderr naming what is wrong.
+// The verbs of tolvane-cli. Each takes the arguments after its own name and returns the exit status: 0 done,
+// otherwise FailureStatus or MisuseStatus (cli_options.h) with one line on stderr naming what is wrong.
 #include <QStringList>
 
 namespace tolvane {
@@ -12,6 +12,7 @@ int roomImageVerb(const QStringList& arguments);
 int levelImageVerb(const QStringList& arguments);
 int mapImageVerb(const QStringList& arguments);
 int makeDemoVerb(const QStringList& arguments);
+int addHeaderVerb(const QStringList& arguments);
 // `patch create` and `patch apply` tell run-time failures (an input that cannot be read, a patch for another
 // image, an output that cannot be written) from misuse: status 1 for the first, 2 for the second.
 int patchVerb(const QStringList& arguments);
