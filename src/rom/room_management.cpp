@@ -58,6 +58,25 @@ HeaderCheck checkHeader(ImageFile& image) {
                      image.length()};
 }
 
+// Whether a room's space may be handed out to a room: space of the expansion blocks, inside the image, and
+// referred to by no room of the current level in memory nor of any level's table as stored in the image.
+// Handing out space that another room still uses would make the two overwrite each other.
+bool mayHandOut(const RoomContext& context, uint32_t space) {
+  if (!isExpansionRoomSpace(space) || usedInMemory(context.tables, space)) return false;
+  std::optional<uint64_t> length = imageLength(context.imagePath);
+  if (!length || space + uint64_t(RoomSpaceSize) > *length) return false;
+  return !usedInStoredTables(context.imagePath, context.directory, space);
+}
+
+// How many entries at the top of the freed list may no longer be handed out (a room was pointed at them since
+// they were freed): below them lies free space, if any is left.
+uint16_t freedRoomsInUse(const RoomContext& context) {
+  const FreedRooms& freed = context.freedRooms;
+  uint16_t inUse = 0;
+  while (inUse < freed.count && !mayHandOut(context, freed.entries[freed.count - inUse])) ++inUse;
+  return inUse;
+}
+
 void setRoomPointers(RoomContext& context, uint32_t tileOffset, uint32_t objectOffset) {
   context.tables.roomTilePointers[context.currentRoom] = tileOffset;
   context.tables.roomObjectPointers[context.currentRoom] = objectOffset;
@@ -79,12 +98,7 @@ void deleteRoom(RoomContext& context) {
   setRoomPointers(context, EmptyRoomOffset, EmptyRoomOffset);
 
   FreedRooms& freed = context.freedRooms;
-  if (!isExpansionRoomSpace(old) || freed.count >= FreedRooms::Capacity || inFreedList(freed, old)) return;
-  // Handing out space that another room still uses would make the two overwrite each other.
-  if (usedInMemory(context.tables, old)) return;
-  std::optional<uint64_t> length = imageLength(context.imagePath);
-  if (!length || old + uint64_t(RoomSpaceSize) > *length) return;
-  if (usedInStoredTables(context.imagePath, context.directory, old)) return;
+  if (freed.count >= FreedRooms::Capacity || inFreedList(freed, old) || !mayHandOut(context, old)) return;
   freed.entries[++freed.count] = old;
 }
 
@@ -95,11 +109,23 @@ ShareCheck checkShareBufferedRoom(const RoomContext& context) {
 }
 
 void shareBufferedRoom(RoomContext& context) {
-  setRoomPointers(context, context.buffer.tileOffset, context.buffer.objectOffset);
+  const RoomBuffer& buffer = context.buffer;
+  setRoomPointers(context, buffer.tileOffset, buffer.objectOffset);
+  // Space the room now shares is in use again: it leaves the freed list.
+  FreedRooms& freed = context.freedRooms;
+  uint16_t kept = 0;
+  for (uint16_t entry = 1; entry <= freed.count; ++entry) {
+    uint32_t space = freed.entries[entry];
+    if (!pointsInto(buffer.tileOffset, space) && !pointsInto(buffer.objectOffset, space))
+      freed.entries[++kept] = space;
+  }
+  freed.count = kept;
 }
 
 RoomSpacePlan planRoomSpace(const RoomContext& context) {
   RoomSpacePlan plan;
+  // Before the image is opened here: the test reads it through opens of its own.
+  plan.freedInUse = freedRoomsInUse(context);
   std::optional<ImageFile> image = ImageFile::open(context.imagePath);
   if (!image) {
     plan.status = RoomSpaceStatus::ImageUnreadable;
@@ -111,7 +137,7 @@ RoomSpacePlan planRoomSpace(const RoomContext& context) {
     return plan;
   }
   const ExpansionHeader& header = plan.check.header;
-  bool reusable = context.freedRooms.count > 0;
+  bool reusable = context.freedRooms.count > plan.freedInUse;
   if (header.expansionCount == 0) {
     plan.expansion = Expansion::First;
   } else if (header.bytesUsed + RoomSpaceSize > ExpansionBlockSize) {
@@ -150,8 +176,9 @@ RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan,
     next.expansionCount += 1;
     next.bytesUsed = 0;
   }
-  bool reuse = plan.reuseFreed && freed.count > 0;
-  uint32_t tile = reuse ? freed.entries[freed.count] : expansionBlockStart(next.expansionCount) + next.bytesUsed;
+  uint16_t available = freed.count - std::min(plan.freedInUse, freed.count);
+  bool reuse = plan.reuseFreed && available > 0;
+  uint32_t tile = reuse ? freed.entries[available] : expansionBlockStart(next.expansionCount) + next.bytesUsed;
   if (!reuse) next.bytesUsed += RoomSpaceSize;
   next.roomsCreated += 1;
 
@@ -163,7 +190,7 @@ RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan,
   }
   if (!image->close()) return fail(RoomSpaceStatus::HeaderWriteFailed);
 
-  if (reuse) --freed.count;
+  freed.count = reuse ? available - 1 : available;
   setRoomPointers(context, tile, tile + RoomTilesSize);
   if (fromBuffer) context.room.cells = context.buffer.cells;
   return result;

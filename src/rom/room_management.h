@@ -100,8 +100,8 @@ void deleteRoom(RoomContext& context);
 // 0, which lie in the image header; a room copied from another level may not fit this one's graphics.
 enum class ShareCheck { Ready, BufferEmpty, OtherLevel };
 ShareCheck checkShareBufferedRoom(const RoomContext& context);
-// Points the room at the buffered room's data (both then share it). Only after checkShareBufferedRoom said
-// Ready, or the user accepted OtherLevel.
+// Points the room at the buffered room's data (both then share it); freed space it now shares leaves the
+// freed list. Only after checkShareBufferedRoom said Ready, or the user accepted OtherLevel.
 void shareBufferedRoom(RoomContext& context);
 
 // Giving the room 0x300 bytes of its own is planned, then committed: the plan reads the image and says what
@@ -131,10 +131,12 @@ struct RoomSpacePlan {
   RoomSpaceStatus status = RoomSpaceStatus::Done;  // Done: the plan can be committed
   HeaderCheck check;
   Expansion expansion = Expansion::None;  // a block is appended first
-  bool reuseFreed = false;                // the last freed space is given out
+  bool reuseFreed = false;                // the last freed space that no room uses is given out
+  uint16_t freedInUse = 0;                // entries on top of it that rooms use again, to be dropped
 };
 
-// Reads the image and plans; writes nothing.
+// Reads the image and plans; writes nothing. Freed space is handed out only when no room refers to it (in
+// memory or in any level's stored tables); the entries on top of it that fail are dropped by the commit.
 RoomSpacePlan planRoomSpace(const RoomContext& context);
 
 struct RoomSpaceResult {

@@ -107,6 +107,11 @@ bool shareBuffered(Editor& editor) {
 // "Use nothing" and "Use data from buffer": the room gets space of its own, after the questions that the plan
 // calls for and the run's backup of the image; news of an expansion is owned by the main window.
 bool giveRoomSpace(Editor& editor, bool fromBuffer) {
+  // A buffer never filled holds no room: its cells are zeros, and 00 is a real object of both sets.
+  if (fromBuffer && !editor.buffer.filled) {
+    errorInCreateDialog(editor, EmptyBufferDataMessage);
+    return false;
+  }
   RoomContext context = roomContext(editor);
   RoomSpacePlan plan = planRoomSpace(context);
   if (plan.status != RoomSpaceStatus::Done) {

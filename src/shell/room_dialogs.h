@@ -19,6 +19,8 @@ inline constexpr const char* OtherLevelQuestion =
 inline constexpr const char* ExpansionCompleteMessage = "Rom expansion complete!";
 inline constexpr const char* EmptyBufferMessage =
     "No room has been copied to the buffer yet.\nUse \"Copy Room to Buffer\" on the room whose data is to be shared.";
+inline constexpr const char* EmptyBufferDataMessage =
+    "No room has been copied to the buffer yet.\nUse \"Copy Room to Buffer\" on the room whose data is to be copied.";
 
 // Control ids of dialog 700.
 inline constexpr int RoomPropertiesTop = 702;

@@ -86,6 +86,25 @@ TEST_F(GuiTest, RightClickInRoomSelectionOpensRoomPropertiesAndUseNothingExpands
   EXPECT_EQ(readFile(image).size(), size_t(BaseImageEnd) + 0x100000);
 }
 
+TEST_F(GuiTest, UseDataFromBufferBeforeAnyCopyIsRefusedNamingTheCopy) {
+  std::vector<uint8_t> before = readFile(image);
+  ModalScript script;
+  script.click("Room Properies", 711)
+      .click("Create room", 802)
+      .press("Error", QMessageBox::Ok)
+      .click("Create room", 804)
+      .click("Room Properies", 713);
+  run.run(image, [&] {
+    click(run.front(WindowId::RoomSelection), QPoint(3, 3), Qt::RightButton);
+    EXPECT_FALSE(run.editor().state.tablesChanged);
+  });
+  EXPECT_TRUE(script.finished());
+  ASSERT_EQ(script.seen.size(), 5u);
+  EXPECT_EQ(script.seen[2].text, QString(EmptyBufferDataMessage));
+  EXPECT_EQ(script.seen[2].ownerTitle, "Create room");
+  EXPECT_TRUE(readFile(image) == before);  // nothing appended
+}
+
 TEST_F(GuiTest, DialogsAreLaidOutInDialogUnitsOfTheirFont) {
   ModalScript script;
   script.inside("Room Properies", [&](QWidget* window) {

@@ -133,6 +133,7 @@ TEST_F(RoomDialogsTest, CopyFillsTheBufferAndStaysOpen) {
 
 TEST_F(RoomDialogsTest, CreateNewRoomWithUseNothingClosesOnlyTheCreateDialog) {
   editor.tables.exits[Room] = 0x03;
+  roomPropertiesCommand(editor, RoomPropertiesCopyToBuffer, {});
   bool closed = false;
   platform.onDialog(DialogId::CreateRoom, [&] {
     platform.answers({Answer::No, Answer::Yes});
