@@ -2,12 +2,12 @@
 // Bounded access to the cartridge image. Every operation opens the image by path, transfers at absolute
 // offsets and closes it again; nothing keeps the file open between operations.
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "rom/image_source.h"
+#include "rom/file_handle.h"
 
 namespace tolvane {
 
@@ -16,49 +16,58 @@ inline constexpr uint32_t ImageHeaderSize = 0x200;
 
 enum class ImageAccess { ReadWrite, ReadOnly };
 
+// How long an operation waits for another program's lock on the image (a writer's, for a reader) before it
+// gives up.
+inline constexpr int ImageLockWaitMilliseconds = 2000;
+
 class ImageFile final : public ImageSource {
 public:
-  // Opens an existing image (never creates one). Where the platform has advisory locks, a writer takes an
-  // exclusive one and a reader a shared one, so that no one reads an image while another editor writes it.
-  // A read-only image refuses every write.
+  // Opens an existing image (never creates one). A writer takes an exclusive advisory lock and a reader a shared
+  // one, each waiting a short while for another's, so that no one reads an image while another program writes
+  // it. A read-only image refuses every write.
   static std::optional<ImageFile> open(const std::string& path, ImageAccess access = ImageAccess::ReadWrite);
 
-  ImageFile(ImageFile&& other) noexcept;
-  ImageFile& operator=(ImageFile&& other) noexcept;
-  ImageFile(const ImageFile&) = delete;
-  ImageFile& operator=(const ImageFile&) = delete;
-  ~ImageFile();
-
   uint64_t length() const override { return length_; }
+  const std::string& path() const { return path_; }
+  std::optional<FileIdentity> identity() const { return file_.identity(); }
 
   // Reads up to out.size() bytes at offset, never past the end of the file; returns how many were delivered.
   // Bytes of out that were not delivered keep what they held.
   size_t read(uint64_t offset, std::span<uint8_t> out) override;
 
   // Writes data at offset. Refuses (returns false, writes nothing) a write that would touch the header or
-  // reach past the end of the file: only append() makes the image longer.
+  // reach past the end of the file: only append() makes the image longer. These write without a journal;
+  // every change of the editor goes through writeImageChanges (image_journal.h) instead.
   bool write(uint64_t offset, std::span<const uint8_t> data);
 
   // Appends data at the end of the file. Returns false when not every byte reached the file.
   bool append(std::span<const uint8_t> data);
 
-  // Cuts the file back to length (used to undo a partly appended block).
+  // Cuts the file back to length.
   bool truncate(uint64_t length);
 
-  // Flushes and closes; false when buffered bytes could not be written. The destructor closes too.
+  // Waits until what was written has reached the device.
+  bool sync() { return file_.sync(); }
+
+  // Closes; false when the close failed. The destructor closes too.
   bool close();
 
 private:
-  ImageFile(std::FILE* file, uint64_t length, bool writable) : file_(file), length_(length), writable_(writable) {}
-  std::FILE* file_ = nullptr;
+  ImageFile(FileHandle file, std::string path, uint64_t length, bool writable)
+      : file_(std::move(file)), path_(std::move(path)), length_(length), writable_(writable) {}
+  FileHandle file_;
+  std::string path_;
   uint64_t length_ = 0;
   bool writable_ = false;
-  bool failed_ = false;
 };
 
-// One-shot forms: open, transfer, close (reads open the image read-only).
+// The name of a file the editor keeps beside the image (its backup, journal, lock): the image's name followed
+// by suffix. When that would pass the 255 bytes a file name may have, the image's name is cut short and a
+// hash of the whole name keeps it apart from other images of the folder.
+std::string besideImage(const std::string& imagePath, const std::string& suffix);
+
+// One-shot forms: open, transfer, close (reads open the image read-only; writeImage is in image_journal.h).
 size_t readImage(const std::string& path, uint64_t offset, std::span<uint8_t> out);
-bool writeImage(const std::string& path, uint64_t offset, std::span<const uint8_t> data);
 std::optional<uint64_t> imageLength(const std::string& path);
 
 // Runs read(ImageSource&) over the image opened read-only for the length of the call, so that one open serves
@@ -77,7 +86,9 @@ enum class ImageStatus {
   NoDataSpace,    // the room has no data of its own (its pointer is EmptyRoomOffset)
   OutsideImage,   // the offset lies in the header or the data would reach past the end of the image
   TablesNotLoaded,// the level's tables were not read whole, so writing them back would store unread bytes
-  WriteFailed,    // the file refused some of the bytes
+  WriteFailed,    // the file refused some of the bytes (the image keeps its old bytes and length)
+  JournalFailed,  // the rollback journal could not be written beside the image; nothing was written
+  JournalPending, // a journal of an earlier write is still beside the image; nothing was written
 };
 
 
@@ -85,9 +96,10 @@ enum class ImageStatus {
 // The backup's path: the image's path followed by ".bak".
 std::string backupPathFor(const std::string& imagePath);
 
-// Copies the image to backupPathFor(imagePath) through a temporary file beside it, checks that the copy holds the
-// same bytes, and only then puts it in place of an older backup. On failure an older backup is left as it was.
-enum class BackupStatus { Done, CopyFailed, NotPutInPlace };
+// Copies the image to backupPathFor(imagePath) through a new temporary file of a short name beside it (created
+// exclusively, following no link), checks that the copy has the image's length and bytes, flushes it, and only
+// then puts it in place of an older backup. On failure an older backup is left as it was.
+enum class BackupStatus { Done, ImageUnreadable, TemporaryNotCreated, CopyFailed, CopyDiffers, NotPutInPlace };
 BackupStatus backupImage(const std::string& imagePath);
 
 }  // namespace tolvane

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rom/image_file.h"
+#include "rom/image_journal.h"
 #include "rom/image_source.h"
 #include "rom/layout.h"
 
@@ -14,10 +15,14 @@ namespace tolvane {
 namespace {
 
 // A table or room extent is read only from an offset a stored pointer can address; pointers into the header,
-// below 0xC00000 or past EmptyRoomOffset read nothing.
-size_t readExtent(ImageSource& image, uint32_t offset, std::span<uint8_t> out) {
+// below 0xC00000 or past EmptyRoomOffset read nothing. Nothing at all (no count) when a read inside the image
+// failed, as against an extent that lies (partly) past its end.
+std::optional<size_t> readExtent(ImageSource& image, uint32_t offset, std::span<uint8_t> out) {
   if (!isAddressableOffset(offset) || offset == EmptyRoomOffset) return 0;
-  return image.read(offset, out);
+  size_t delivered = image.read(offset, out);
+  uint64_t available = offset < image.length() ? image.length() - offset : 0;
+  if (delivered < out.size() && delivered < available) return std::nullopt;
+  return delivered;
 }
 
 struct Extent {
@@ -25,32 +30,22 @@ struct Extent {
   std::span<const uint8_t> bytes;
 };
 
-// Writes extents that must all lie wholly inside the image's ROM part; nothing is written unless all do. When a
-// write fails part-way, the bytes each touched extent held before are written back, so the image keeps its old
-// state rather than a mix of old and new.
+// Writes extents that must all lie wholly inside the image's ROM part; nothing is written unless all do. The
+// write goes through the image's journal, so the image keeps either its old state or the new one.
 ImageStatus writeExtents(const std::string& path, std::initializer_list<Extent> extents) {
   for (const Extent& extent : extents)
     if (extent.offset == EmptyRoomOffset) return ImageStatus::NoDataSpace;
   auto image = ImageFile::open(path);
   if (!image) return ImageStatus::OpenFailed;
-  for (const Extent& extent : extents)
+  ImageChanges changes;
+  for (const Extent& extent : extents) {
     if (!isAddressableOffset(extent.offset) || extent.offset + uint64_t(extent.bytes.size()) > image->length())
       return ImageStatus::OutsideImage;
-  std::vector<std::vector<uint8_t>> before;
-  for (const Extent& extent : extents) {
-    before.emplace_back(extent.bytes.size());
-    if (image->read(extent.offset, before.back()) != extent.bytes.size()) return ImageStatus::WriteFailed;
+    changes.writes.push_back({extent.offset, std::vector<uint8_t>(extent.bytes.begin(), extent.bytes.end())});
   }
-  size_t written = 0;
-  for (const Extent& extent : extents) {
-    if (!image->write(extent.offset, extent.bytes)) break;
-    ++written;
-  }
-  if (written == extents.size() && image->close()) return ImageStatus::Done;
-  size_t index = 0;
-  for (const Extent& extent : extents)
-    if (index <= written) image->write(extent.offset, before[index++]);
-  return ImageStatus::WriteFailed;
+  ImageStatus status = writeImageChanges(*image, changes);
+  if (!image->close() && status == ImageStatus::Done) return ImageStatus::WriteFailed;
+  return status;
 }
 
 void readPointers(const uint8_t* bytes, size_t delivered, std::array<uint32_t, 256>& pointers) {
@@ -89,6 +84,23 @@ std::array<uint8_t, ObjectPointersSize> objectPointerBytes(const LevelTables& ta
   return bytes;
 }
 
+RoomRead readRoomTiles(ImageSource& image, uint32_t offset, RoomData& room) {
+  std::array<uint8_t, RoomTilesSize> bytes{};
+  std::optional<size_t> delivered = readExtent(image, offset, bytes);
+  if (!delivered) return RoomRead::Failed;
+  for (size_t i = 0; i < *delivered; ++i) room.cells[i].tile = bytes[i];
+  return *delivered == bytes.size() ? RoomRead::Read : RoomRead::NoData;
+}
+
+RoomRead readRoomObjects(ImageSource& image, uint32_t offset, RoomData& room) {
+  std::array<uint8_t, RoomObjectsSize> bytes{};
+  std::optional<size_t> delivered = readExtent(image, offset, bytes);
+  if (!delivered) return RoomRead::Failed;
+  for (size_t i = 0; i < 256 && 2 * i + 2 <= *delivered; ++i)
+    room.cells[i].objects = uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  return *delivered == bytes.size() ? RoomRead::Read : RoomRead::NoData;
+}
+
 }  // namespace
 
 bool loadExitsAndTilePointers(const std::string& path, uint32_t offset, LevelTables& tables) {
@@ -97,7 +109,10 @@ bool loadExitsAndTilePointers(const std::string& path, uint32_t offset, LevelTab
 
 bool loadExitsAndTilePointers(ImageSource& image, uint32_t offset, LevelTables& tables) {
   std::array<uint8_t, ExitsAndTilePointersSize> bytes{};
-  size_t delivered = readExtent(image, offset, bytes);
+  size_t delivered = readExtent(image, offset, bytes).value_or(0);
+  // What was not read is not kept from an earlier level either: those rooms have no exits and no data.
+  tables.exits.fill(0);
+  tables.roomTilePointers.fill(EmptyRoomOffset);
   for (size_t r = 0; r < 256 && r < delivered; ++r) tables.exits[r] = bytes[r];
   if (delivered > 256) readPointers(&bytes[256], delivered - 256, tables.roomTilePointers);
   tables.exitsAndTilePointersLoaded = delivered == bytes.size();
@@ -116,7 +131,8 @@ bool loadObjectPointers(const std::string& path, uint32_t offset, LevelTables& t
 
 bool loadObjectPointers(ImageSource& image, uint32_t offset, LevelTables& tables) {
   std::array<uint8_t, ObjectPointersSize> bytes{};
-  size_t delivered = readExtent(image, offset, bytes);
+  size_t delivered = readExtent(image, offset, bytes).value_or(0);
+  tables.roomObjectPointers.fill(EmptyRoomOffset);
   readPointers(bytes.data(), delivered, tables.roomObjectPointers);
   tables.objectPointersLoaded = delivered == bytes.size();
   return tables.objectPointersLoaded;
@@ -133,10 +149,7 @@ bool loadRoomTiles(const std::string& path, uint32_t offset, RoomData& room) {
 }
 
 bool loadRoomTiles(ImageSource& image, uint32_t offset, RoomData& room) {
-  std::array<uint8_t, RoomTilesSize> bytes{};
-  size_t delivered = readExtent(image, offset, bytes);
-  for (size_t i = 0; i < delivered; ++i) room.cells[i].tile = bytes[i];
-  return delivered == bytes.size();
+  return readRoomTiles(image, offset, room) == RoomRead::Read;
 }
 
 ImageStatus saveRoomTiles(const std::string& path, uint32_t offset, const RoomData& room) {
@@ -149,11 +162,7 @@ bool loadRoomObjects(const std::string& path, uint32_t offset, RoomData& room) {
 }
 
 bool loadRoomObjects(ImageSource& image, uint32_t offset, RoomData& room) {
-  std::array<uint8_t, RoomObjectsSize> bytes{};
-  size_t delivered = readExtent(image, offset, bytes);
-  for (size_t i = 0; i < 256 && 2 * i + 2 <= delivered; ++i)
-    room.cells[i].objects = uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  return delivered == bytes.size();
+  return readRoomObjects(image, offset, room) == RoomRead::Read;
 }
 
 ImageStatus saveRoomObjects(const std::string& path, uint32_t offset, const RoomData& room) {
@@ -161,13 +170,13 @@ ImageStatus saveRoomObjects(const std::string& path, uint32_t offset, const Room
   return writeExtents(path, {{offset, bytes}});
 }
 
-void loadLevelTables(const std::string& path, const LevelRecord& record, LevelTables& tables) {
-  readingImage(path, [&](ImageSource& image) { loadLevelTables(image, record, tables); });
+bool loadLevelTables(const std::string& path, const LevelRecord& record, LevelTables& tables) {
+  return readingImage(path, [&](ImageSource& image) { return loadLevelTables(image, record, tables); });
 }
 
-void loadLevelTables(ImageSource& image, const LevelRecord& record, LevelTables& tables) {
-  loadExitsAndTilePointers(image, record.slots[LevelRecord::ExitsAndTilePointers], tables);
-  loadObjectPointers(image, record.slots[LevelRecord::ObjectPointers], tables);
+bool loadLevelTables(ImageSource& image, const LevelRecord& record, LevelTables& tables) {
+  bool exitsAndTiles = loadExitsAndTilePointers(image, record.slots[LevelRecord::ExitsAndTilePointers], tables);
+  return loadObjectPointers(image, record.slots[LevelRecord::ObjectPointers], tables) && exitsAndTiles;
 }
 
 ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, const LevelTables& tables) {
@@ -178,16 +187,23 @@ ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, 
                              {record.slots[LevelRecord::ObjectPointers], objects}});
 }
 
-void loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data) {
-  readingImage(path, [&](ImageSource& image) { loadRoom(image, tables, room, data); });
+RoomRead loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data) {
+  std::optional<ImageFile> image = ImageFile::open(path, ImageAccess::ReadOnly);
+  if (!image) return RoomRead::Failed;
+  return loadRoom(*image, tables, room, data);
 }
 
-void loadRoom(ImageSource& image, const LevelTables& tables, uint8_t room, RoomData& data) {
-  loadRoomTiles(image, tables.roomTilePointers[room], data);
-  loadRoomObjects(image, tables.roomObjectPointers[room], data);
+RoomRead loadRoom(ImageSource& image, const LevelTables& tables, uint8_t room, RoomData& data) {
+  RoomRead tiles = readRoomTiles(image, tables.roomTilePointers[room], data);
+  if (tiles == RoomRead::Failed) return tiles;
+  RoomRead objects = readRoomObjects(image, tables.roomObjectPointers[room], data);
+  if (objects == RoomRead::Failed) return objects;
+  return tiles == RoomRead::Read && objects == RoomRead::Read ? RoomRead::Read : RoomRead::NoData;
 }
 
 ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t room, const RoomData& data) {
+  // Pointers of a table that was not read whole are not the room's own.
+  if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) return ImageStatus::TablesNotLoaded;
   auto tiles = tileBytes(data);
   auto objects = objectBytes(data);
   return writeExtents(path, {{tables.roomTilePointers[room], tiles}, {tables.roomObjectPointers[room], objects}});
@@ -199,9 +215,8 @@ bool readStoredTilePointers(const std::string& path, uint32_t offset, std::array
 
 bool readStoredTilePointers(ImageSource& image, uint32_t offset, std::array<uint32_t, 256>& pointers) {
   std::array<uint8_t, ExitsAndTilePointersSize> bytes{};
-  size_t delivered = readExtent(image, offset, bytes);
-  if (delivered != bytes.size()) return false;
-  readPointers(&bytes[256], delivered - 256, pointers);
+  if (readExtent(image, offset, bytes) != bytes.size()) return false;
+  readPointers(&bytes[256], bytes.size() - 256, pointers);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rom/image_file.h"
+#include "rom/image_journal.h"
 #include "rom/image_source.h"
 #include "rom/layout.h"
 
@@ -34,8 +35,15 @@ inline constexpr uint32_t ObjectPointersSize = 256 * 3;
 inline constexpr uint32_t RoomTilesSize = 256;
 inline constexpr uint32_t RoomObjectsSize = 512;
 
+// How a room's read went. NoData: the room has no data there (its pointer is EmptyRoomOffset, or the data lie
+// outside the image), and what was not read keeps what it held. Failed: the image could not be opened or read
+// (another program holds it, say), so the cells are not the room's.
+enum class RoomRead { Read, NoData, Failed };
+
 // Primitives: each opens the image, transfers at the given file offset and closes. Loads return whether the
-// whole extent was read; bytes past the end of the image are not read and what they would fill is kept.
+// whole extent was read. A table's entries that were not read become rooms without exits or data
+// (EmptyRoomOffset), so that nothing of an earlier level is left; room bytes past the end of the image are not
+// read and what they would fill is kept.
 // Every load also reads from an image already open (a file or bytes in memory), with the same result.
 bool loadExitsAndTilePointers(const std::string& path, uint32_t offset, LevelTables& tables);
 bool loadExitsAndTilePointers(ImageSource& image, uint32_t offset, LevelTables& tables);
@@ -51,12 +59,14 @@ bool loadRoomObjects(ImageSource& image, uint32_t offset, RoomData& room);
 ImageStatus saveRoomObjects(const std::string& path, uint32_t offset, const RoomData& room);
 
 // Composites over the level's directory record and the room's pointers.
-void loadLevelTables(const std::string& path, const LevelRecord& record, LevelTables& tables);
-void loadLevelTables(ImageSource& image, const LevelRecord& record, LevelTables& tables);
+// True when both tables were read whole; only then can the level's tables or rooms be saved.
+bool loadLevelTables(const std::string& path, const LevelRecord& record, LevelTables& tables);
+bool loadLevelTables(ImageSource& image, const LevelRecord& record, LevelTables& tables);
 ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, const LevelTables& tables);
-void loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data);
-void loadRoom(ImageSource& image, const LevelTables& tables, uint8_t room, RoomData& data);
-// Checks both of the room's extents before it writes either, so a refused save writes nothing.
+RoomRead loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data);
+RoomRead loadRoom(ImageSource& image, const LevelTables& tables, uint8_t room, RoomData& data);
+// Checks both of the room's extents before it writes either, so a refused save writes nothing; refuses
+// (TablesNotLoaded) a room of tables not read whole.
 ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t room, const RoomData& data);
 
 // The 256 tile offsets a level's stored table holds, read into scratch storage (for the search before a room's

@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "rom/image_journal.h"
 #include "rom/layout.h"
 
 namespace tolvane {
 
 namespace {
-
-// The pieces in which a block is appended: 64 KiB of 0xFF, made once at compile time.
-constexpr auto FilledPiece = [] {
-  std::array<uint8_t, 0x10000> piece{};
-  piece.fill(0xFF);
-  return piece;
-}();
-static_assert(ExpansionBlockSize % FilledPiece.size() == 0);
 
 // Whether an offset is the start of a room's space that the allocator hands out: in block 1, 2 or 3, a whole
 // number of rooms into its block. The first room of block 1 (0x100200 exactly) is kept like the rooms of the
@@ -169,10 +162,8 @@ RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan,
 
   FreedRooms& freed = context.freedRooms;
   bool expand = plan.expansion != Expansion::None;
-  uint64_t oldLength = image->length();
   ExpansionHeader next = before;
   if (expand) {
-    if (!expandRom(*image)) return fail(RoomSpaceStatus::ExpansionFailed);
     next.expansionCount += 1;
     next.bytesUsed = 0;
   }
@@ -182,13 +173,17 @@ RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan,
   if (!reuse) next.bytesUsed += RoomSpaceSize;
   next.roomsCreated += 1;
 
-  if (!writeExpansionHeader(*image, next)) {
-    // Put back whatever part of the header did reach the file, then the old length.
-    writeExpansionHeader(*image, before);
-    if (expand) image->truncate(oldLength);
-    return fail(RoomSpaceStatus::HeaderWriteFailed);
-  }
-  if (!image->close()) return fail(RoomSpaceStatus::HeaderWriteFailed);
+  // The block and the header that counts it are one journaled write: a run killed in between leaves neither.
+  ImageChanges changes;
+  auto header = encodeExpansionHeader(next);
+  changes.writes.push_back({ExpansionHeaderOffset, std::vector<uint8_t>(header.begin(), header.end())});
+  if (expand) changes.appended.assign(ExpansionBlockSize, 0xFF);
+  ImageStatus status = writeImageChanges(*image, changes);
+  if (!image->close() && status == ImageStatus::Done) status = ImageStatus::WriteFailed;
+  if (status == ImageStatus::JournalFailed || status == ImageStatus::JournalPending)
+    return fail(RoomSpaceStatus::JournalFailed);
+  if (status != ImageStatus::Done)
+    return fail(expand ? RoomSpaceStatus::ExpansionFailed : RoomSpaceStatus::HeaderWriteFailed);
 
   freed.count = reuse ? available - 1 : available;
   setRoomPointers(context, tile, tile + RoomTilesSize);
@@ -197,14 +192,9 @@ RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan,
 }
 
 bool expandRom(ImageFile& image) {
-  uint64_t oldLength = image.length();
-  for (uint32_t appended = 0; appended < ExpansionBlockSize; appended += FilledPiece.size()) {
-    if (!image.append(FilledPiece)) {
-      image.truncate(oldLength);
-      return false;
-    }
-  }
-  return true;
+  ImageChanges changes;
+  changes.appended.assign(ExpansionBlockSize, 0xFF);
+  return writeImageChanges(image, changes) == ImageStatus::Done;
 }
 
 std::array<uint8_t, ExpansionHeaderSize> encodeExpansionHeader(const ExpansionHeader& header) {
@@ -223,10 +213,6 @@ std::optional<ExpansionHeader> readExpansionHeader(ImageFile& image) {
   std::array<uint8_t, ExpansionHeaderSize> bytes{};
   if (image.read(ExpansionHeaderOffset, bytes) != bytes.size()) return std::nullopt;
   return decodeExpansionHeader(bytes);
-}
-
-bool writeExpansionHeader(ImageFile& image, const ExpansionHeader& header) {
-  return image.write(ExpansionHeaderOffset, encodeExpansionHeader(header));
 }
 
 HeaderProblem expansionHeaderProblem(const std::optional<ExpansionHeader>& header, uint64_t imageLength) {

@@ -40,8 +40,6 @@ ExpansionHeader decodeExpansionHeader(const std::array<uint8_t, ExpansionHeaderS
 
 // Reads the 9 bytes at 0xF0000; nothing when the image is too short to hold them.
 std::optional<ExpansionHeader> readExpansionHeader(ImageFile& image);
-// Writes the 9 bytes at 0xF0000 in one write; false when the file refused some of them.
-bool writeExpansionHeader(ImageFile& image, const ExpansionHeader& header);
 
 // The length an image must have for its header: the base image and one block per expansion.
 constexpr uint64_t expectedImageLength(uint8_t expansionCount) {
@@ -125,6 +123,7 @@ enum class RoomSpaceStatus {
   ImageChanged,       // the header changed since the plan was made
   ExpansionFailed,    // the block could not be appended (it was cut off again)
   HeaderWriteFailed,  // the header could not be written (old bytes and length put back)
+  JournalFailed,      // the rollback journal could not be made beside the image; nothing was written
 };
 
 struct RoomSpacePlan {
@@ -145,13 +144,14 @@ struct RoomSpaceResult {
 };
 
 // Carries the plan out: appends the block (if planned), gives out the space, writes the expansion header and
-// points the room at the space; with fromBuffer the room also takes the buffered cells. Refuses with
+// points the room at the space; with fromBuffer the room also takes the buffered cells. The block and the
+// header are one journaled write (image_journal.h). Refuses with
 // ImageChanged when the image's header is no longer the one the plan read. On any failure nothing has
 // changed, in memory or in the image.
 RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan, bool fromBuffer);
 
-// Appends one block of 0x100000 bytes of 0xFF to the open image, in large pieces. When the file refuses any of
-// it, what was appended is cut off again and the result is false.
+// Appends one block of 0x100000 bytes of 0xFF to the open image, in large pieces, through the image's journal.
+// When the file refuses any of it, what was appended is cut off again and the result is false.
 bool expandRom(ImageFile& image);
 
 }  // namespace tolvane

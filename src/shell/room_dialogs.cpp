@@ -72,6 +72,9 @@ std::string roomSpaceFailureText(RoomSpaceStatus status, const HeaderCheck& chec
     case RoomSpaceStatus::ExpansionFailed:
       return "The 8 megabits could not be added to the ROM (read-only file or disk full?).\nThe image keeps its old "
              "length; the room was not given space.";
+    case RoomSpaceStatus::JournalFailed:
+      return "No rollback journal could be written beside the image (read-only folder or disk full?), so nothing "
+             "was written.\nThe room was not given space.";
     case RoomSpaceStatus::HeaderWriteFailed:
       return "The expansion header at F0000 could not be written (read-only file or disk full?).\nThe image keeps "
              "its old length; the room was not given space.";

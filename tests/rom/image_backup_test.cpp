@@ -14,7 +14,7 @@ TEST(ImageBackup, CopiesTheImageBesideItAndReplacesAnOlderCopy) {
   dir.write("game image.bin.bak", {1, 2, 3});
   EXPECT_EQ(backupImage(path), BackupStatus::Done);
   EXPECT_EQ(readFile(dir.file("game image.bin.bak")), image);
-  EXPECT_FALSE(std::filesystem::exists(dir.file("game image.bin.bak.partial")));
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"game image.bin", "game image.bin.bak"}));
 }
 
 TEST(ImageBackup, ACopyThatCannotBeMadeLeavesTheOlderBackup) {
@@ -26,8 +26,8 @@ TEST(ImageBackup, ACopyThatCannotBeMadeLeavesTheOlderBackup) {
     EXPECT_EQ(backupImage(path), BackupStatus::CopyFailed);
   }
   EXPECT_EQ(readFile(dir.file("game.bin.bak")), (std::vector<uint8_t>{9, 9}));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("game.bin.bak.partial")));
-  EXPECT_EQ(backupImage(dir.file("missing.bin")), BackupStatus::CopyFailed);
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"game.bin", "game.bin.bak"})) << "no temporary copy is left";
+  EXPECT_EQ(backupImage(dir.file("missing.bin")), BackupStatus::ImageUnreadable);
 }
 
 }  // namespace tolvane

@@ -132,12 +132,14 @@ TEST(RoomData, RoomsWithoutSpaceOrOutsideTheImageAreNeverWritten) {
   for (RoomCell& cell : room.cells) cell = {0x55, 0x6677};
   for (const Case& c : cases) {
     LevelTables tables;
+    tables.exitsAndTilePointersLoaded = tables.objectPointersLoaded = true;
     tables.roomTilePointers[9] = c.tiles;
     tables.roomObjectPointers[9] = c.objects;
     EXPECT_EQ(saveRoom(path, tables, 9, room), c.expected) << c.name;
     EXPECT_EQ(readFile(path), image.bytes) << c.name;
   }
   LevelTables fits;
+  fits.exitsAndTilePointersLoaded = fits.objectPointersLoaded = true;
   fits.roomTilePointers[9] = BaseImageEnd - 256;
   fits.roomObjectPointers[9] = BaseImageEnd - 512;
   EXPECT_EQ(saveRoom(path, fits, 9, room), ImageStatus::Done);
@@ -191,7 +193,7 @@ TEST(RoomData, TablesThatDidNotLoadWholeAreNotWrittenBack) {
   EXPECT_EQ(readFile(path), image.bytes);
   LevelTables partial;
   loadLevelTables(path, directory.levels[0], partial);
-  EXPECT_EQ(partial.roomObjectPointers[233], 0u) << "pointer 233 ends past the image and stays untranslated";
+  EXPECT_EQ(partial.roomObjectPointers[233], EmptyRoomOffset) << "pointer 233 ends past the image: a room without data";
   EXPECT_EQ(partial.roomObjectPointers[232], readStoredPointer((const uint8_t[]){0, 0, 0}));
 }
 

@@ -141,8 +141,8 @@ struct RoomSession {
   // A button of the Create room dialog; true when the operation completed.
   bool create(int controlId) {
     if (!writable) {
-      // A folder where the backup's temporary copy goes: the copy cannot be made.
-      std::filesystem::create_directory(path + ".bak.partial");
+      // A folder that is not empty where the backup goes: the copy cannot be put in place.
+      std::filesystem::create_directories(path + ".bak/kept");
       editor.imageBackedUp = false;
     }
     return createRoomCommand(editor, controlId);

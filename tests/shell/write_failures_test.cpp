@@ -80,7 +80,8 @@ TEST_P(WriteFailures, AreReportedAndLeaveTheFilesAsTheyWere) {
   EXPECT_TRUE(reported) << path.name << ": no \"Error\" box naming it among " << shown.size() << " boxes";
   EXPECT_EQ(imageOnDisk(), imageBefore) << path.name;
   EXPECT_EQ(readFile(settingsPath), settings.bytes) << path.name;
-  EXPECT_FALSE(std::filesystem::exists(backupPathFor(romPath) + ".partial")) << path.name;
+  for (const std::string& name : dir.names())
+    EXPECT_TRUE(name == "game.bin" || name == "tolme.dat" || name == "game.bin.bak") << path.name << ": " << name;
 
   // The editor keeps working: without the limit the same operation goes through.
   platform.answers({Answer::Yes});

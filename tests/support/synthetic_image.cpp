@@ -89,6 +89,12 @@ std::string TempDir::write(const std::string& name, const std::vector<uint8_t>& 
   return target;
 }
 
+std::set<std::string> TempDir::names() const {
+  std::set<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) found.insert(entry.path().filename().string());
+  return found;
+}
+
 std::vector<uint8_t> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});

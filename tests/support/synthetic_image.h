@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
   std::string file(const std::string& name) const { return (path_ / name).string(); }
   // Writes bytes to a file of the folder and returns its path.
   std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+  // The names in the folder, so a test can see that nothing was left behind (a temporary copy, a journal).
+  std::set<std::string> names() const;
 
 private:
   std::filesystem::path path_;

@@ -1,0 +1,69 @@
+#pragma once
+// Every change of the image goes through a rollback journal beside it, so that a run killed in the middle of a
+// write leaves the image either as it was or as it was to become, never a mix:
+//
+//   1. the bytes each write replaces, and the image's length, go into IMAGE.journal (a new file), which is
+//      flushed to the device together with its folder entry;
+//   2. the image is written (and appended to, or cut) and flushed;
+//   3. the journal is removed.
+//
+// A journal found beside the image means a write did not finish: recoverImageJournal puts the old bytes and the
+// old length back. A journal that is itself incomplete (cut short by the kill) was never flushed, so the image
+// was not yet touched; it is removed.
+//
+// Any code that changes an image (Save Map, Save Level, room space and expansion, importers, patches) builds an
+// ImageChanges and calls writeImageChanges; nothing else should write to an image.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "rom/image_file.h"
+
+namespace tolvane {
+
+struct ImageChange {
+  uint64_t offset = 0;
+  std::vector<uint8_t> bytes;
+};
+
+struct ImageChanges {
+  // Each inside the ROM part of the image (never the 512-byte header, never past the end).
+  std::vector<ImageChange> writes;
+  // Added at the end of the image, after the writes.
+  std::vector<uint8_t> appended;
+  // The image cut back to this length first (only shorter; the writes must lie before it).
+  std::optional<uint64_t> cutTo;
+};
+
+// The journal's path beside the image.
+std::string journalPathFor(const std::string& imagePath);
+
+// Carries the changes out through the journal on an image opened for writing. Done when all of them reached
+// the device; otherwise nothing has changed (OutsideImage, JournalPending, JournalFailed before anything was
+// written; WriteFailed after the old bytes and length were put back).
+ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes);
+// The same, opening and closing the image.
+ImageStatus writeImageChanges(const std::string& imagePath, const ImageChanges& changes);
+// One write of bytes at an offset, journaled.
+bool writeImage(const std::string& path, uint64_t offset, std::span<const uint8_t> data);
+
+struct JournalRecovery {
+  enum class Outcome {
+    NoJournal,
+    RolledBack,  // the old bytes and length were put back and the journal removed
+    Discarded,   // the journal was incomplete: the image had not been touched; the journal was removed
+    Failed,      // the image could not be opened or written; the journal was kept for the next try
+  };
+  Outcome outcome = Outcome::NoJournal;
+  uint64_t bytesRestored = 0;  // how many bytes were written back
+  uint64_t lengthFound = 0;    // the image's length before the rollback
+  uint64_t lengthRestored = 0; // its length after it
+};
+
+// Rolls back a journal left beside the image by a write that did not finish. Only the one editor that holds
+// the image's lock (image_lock.h) may call it, as a write may be under way otherwise.
+JournalRecovery recoverImageJournal(const std::string& imagePath);
+
+}  // namespace tolvane
