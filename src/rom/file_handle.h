@@ -56,6 +56,8 @@ public:
   // held (or the platform has no advisory locks).
   bool lock(FileLock kind, int waitMilliseconds);
   bool close();
+  // For the few calls these functions do not cover (range locks of image_claim.cpp); -1 when closed.
+  int descriptor() const { return descriptor_; }
 
 private:
   friend std::optional<TemporaryFile> createTemporaryFile(const std::string& folder);

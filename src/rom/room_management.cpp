@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "rom/image_journal.h"
 #include "rom/layout.h"
@@ -189,6 +190,42 @@ RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan,
   setRoomPointers(context, tile, tile + RoomTilesSize);
   if (fromBuffer) context.room.cells = context.buffer.cells;
   return result;
+}
+
+namespace {
+
+std::optional<UncountedTail> uncountedTail(ImageFile& image) {
+  std::optional<ExpansionHeader> header = readExpansionHeader(image);
+  if (!header || header->expansionCount > MaxExpansionBlocks) return std::nullopt;
+  UncountedTail tail{image.length(), expectedImageLength(header->expansionCount), header->expansionCount};
+  if (tail.imageLength <= tail.countedLength) return std::nullopt;
+  std::vector<uint8_t> piece(0x10000);
+  for (uint64_t at = tail.countedLength; at < tail.imageLength; at += piece.size()) {
+    size_t got = image.read(at, piece);
+    if (got == 0 || std::any_of(piece.begin(), piece.begin() + got, [](uint8_t b) { return b != 0xFF; }))
+      return std::nullopt;
+  }
+  return tail;
+}
+
+}  // namespace
+
+std::optional<UncountedTail> findUncountedTail(const std::string& imagePath) {
+  std::optional<ImageFile> image = ImageFile::open(imagePath, ImageAccess::ReadOnly);
+  return image ? uncountedTail(*image) : std::nullopt;
+}
+
+ImageStatus cutUncountedTail(const std::string& imagePath, const UncountedTail& tail) {
+  std::optional<ImageFile> image = ImageFile::open(imagePath);
+  if (!image) return ImageStatus::OpenFailed;
+  std::optional<UncountedTail> now = uncountedTail(*image);
+  if (!now || now->imageLength != tail.imageLength || now->countedLength != tail.countedLength)
+    return ImageStatus::OutsideImage;
+  ImageChanges changes;
+  changes.cutTo = tail.countedLength;
+  ImageStatus status = writeImageChanges(*image, changes);
+  if (!image->close() && status == ImageStatus::Done) return ImageStatus::WriteFailed;
+  return status;
 }
 
 bool expandRom(ImageFile& image) {

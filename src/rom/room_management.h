@@ -150,6 +150,18 @@ struct RoomSpaceResult {
 // changed, in memory or in the image.
 RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan, bool fromBuffer);
 
+// What an expansion that did not finish (in a run of an older editor, killed before it wrote the header) left:
+// an image longer than its expansion header counts, every byte past the counted length 0xFF.
+struct UncountedTail {
+  uint64_t imageLength = 0;
+  uint64_t countedLength = 0;  // what the header's block count makes
+  uint8_t expansionCount = 0;
+};
+// Nothing when the image has no such tail (or its header cannot be read, or the tail holds other bytes).
+std::optional<UncountedTail> findUncountedTail(const std::string& imagePath);
+// Cuts the tail off through the image's journal, when the image still has exactly that tail.
+ImageStatus cutUncountedTail(const std::string& imagePath, const UncountedTail& tail);
+
 // Appends one block of 0x100000 bytes of 0xFF to the open image, in large pieces, through the image's journal.
 // When the file refuses any of it, what was appended is cut off again and the result is false.
 bool expandRom(ImageFile& image);

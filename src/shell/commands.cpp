@@ -4,6 +4,7 @@
 
 #include "resources/menu_resource.h"
 #include "shell/editor.h"
+#include "shell/image_session.h"
 #include "shell/patch_export.h"
 #include "shell/room_saving.h"
 #include "shell/undo_history.h"
@@ -70,11 +71,11 @@ void selectLevel(Editor& editor, uint8_t level) {
   if (!promptSaveIfChanged(editor) || !promptSaveLevelIfChanged(editor)) return;
   EditorState& state = editor.state;
   state.currentLevel = level;
-  loadLevelTables(state.romPath, editor.directory.levels[level], editor.tables);
+  loadCurrentLevel(editor);
   state.tablesChanged = false;
   state.currentRoom = LevelStartRooms[level];
   checkLevelMenuItem(editor, level);
-  loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  loadCurrentRoom(editor);
   clearHistory(editor);
   state.rebuildGraphics = 1;
   refreshViews(editor);
@@ -157,7 +158,7 @@ void navigateRoom(Editor& editor, Direction direction) {
   }
   state.currentRoom = room;
   // Read back even when the room stayed, so edits the user chose not to save are dropped from the screen too.
-  loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  loadCurrentRoom(editor);
   clearHistory(editor);
   refreshViews(editor);
 }

@@ -2,10 +2,12 @@
 // What the user is doing: level, room, selections, flags, window positions and option switches.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "graphics/views.h"
 #include "platform/platform.h"
+#include "rom/image_claim.h"
 #include "rom/layout.h"
 #include "rom/room_management.h"
 #include "rom/room_data.h"
@@ -86,6 +88,13 @@ struct Editor {
   UndoHistory history;  // the changes to the current room that can be undone
   // A copy of the image was made before the run's first write to it, or the user chose to write without one.
   bool imageBackedUp = false;
+  // The editor's claim on its image for the run; without it (another editor has the image) nothing is written.
+  std::optional<ImageClaim> claim;
+  bool readOnly = false;
+  int64_t otherEditor = 0;  // the process id of the editor that has the image, when read-only
+  // The image as the editor opened it and last left it; a file that no longer matches is not written.
+  std::optional<FileIdentity> openedImage;
+  bool roomUnread = false;  // the current room's read failed: its cells are not the room's and are not saved
 };
 
 // Everything the editor knows of one of the five tool windows, in the order they are made.

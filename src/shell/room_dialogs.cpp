@@ -5,6 +5,7 @@
 
 #include "rom/room_management.h"
 #include "shell/editor.h"
+#include "shell/image_session.h"
 #include "shell/room_saving.h"
 #include "shell/undo_history.h"
 
@@ -24,12 +25,6 @@ std::string offsetText(uint32_t offset) {
   return text;
 }
 
-std::string hex(uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
-  return text;
-}
-
 // Why the expansion header keeps the room from being given space.
 std::string headerProblemText(const HeaderCheck& check) {
   const std::string refusal = "\nNo room space was given out, so that no room is placed outside the image or over "
@@ -38,7 +33,7 @@ std::string headerProblemText(const HeaderCheck& check) {
   switch (check.problem) {
     case HeaderProblem::None: return "";
     case HeaderProblem::ImageTooShort:
-      return "The image is only " + hex(check.imageLength) +
+      return "The image is only " + hexText(check.imageLength) +
              " bytes long: it cannot hold the expansion header at F0000." + refusal;
     case HeaderProblem::TooManyBlocks:
       return "The expansion header at F0000 counts " + std::to_string(header.expansionCount) +
@@ -48,11 +43,11 @@ std::string headerProblemText(const HeaderCheck& check) {
                          "zero: they may belong to other data.") +
              refusal;
     case HeaderProblem::LengthMismatch:
-      return "The image is " + hex(check.imageLength) + " bytes long, but its expansion header counts " +
+      return "The image is " + hexText(check.imageLength) + " bytes long, but its expansion header counts " +
              std::to_string(header.expansionCount) + " added blocks, which make " +
-             hex(expectedImageLength(header.expansionCount)) + " bytes." + refusal;
+             hexText(expectedImageLength(header.expansionCount)) + " bytes." + refusal;
     case HeaderProblem::PartialRoom:
-      return "The expansion header at F0000 counts " + hex(header.bytesUsed) +
+      return "The expansion header at F0000 counts " + hexText(header.bytesUsed) +
              " bytes used in the last block, which is not a whole number of rooms of that block." + refusal;
   }
   return refusal;
@@ -90,8 +85,17 @@ void errorInCreateDialog(Editor& editor, const std::string& text) {
   editor.platform->showMessage(WindowId::CreateRoomDialog, text, "Error", Icon::Error);
 }
 
+// A level whose tables were not read whole cannot store a room's new location, so no room of it is created.
+bool levelTablesReadable(Editor& editor) {
+  if (editor.tables.exitsAndTilePointersLoaded && editor.tables.objectPointersLoaded) return true;
+  errorInCreateDialog(editor, "The room tables of this level could not be read whole from the image, so Save Level "
+                              "could not store the room's new location.\nNo room was created.");
+  return false;
+}
+
 // "Use locations from buffer": the room shares the buffered room's data.
 bool shareBuffered(Editor& editor) {
+  if (!levelTablesReadable(editor)) return false;
   RoomContext context = roomContext(editor);
   switch (checkShareBufferedRoom(context)) {
     case ShareCheck::BufferEmpty: errorInCreateDialog(editor, EmptyBufferMessage); return false;
@@ -121,11 +125,13 @@ bool giveRoomSpace(Editor& editor, bool fromBuffer) {
     errorInCreateDialog(editor, roomSpaceFailureText(plan.status, plan.check));
     return false;
   }
+  if (!levelTablesReadable(editor)) return false;
   if (plan.expansion == Expansion::First && !askInCreateDialog(editor, FirstExpansionQuestion)) return false;
   if (plan.expansion == Expansion::Next && !askInCreateDialog(editor, NextExpansionQuestion)) return false;
-  if (!backUpBeforeFirstWrite(editor, WindowId::CreateRoomDialog)) return false;
+  if (!mayWriteImage(editor, WindowId::CreateRoomDialog)) return false;
   EditSnapshot before = beginEdit(editor);
   RoomSpaceResult result = commitRoomSpace(context, plan, fromBuffer);
+  imageWritten(editor);
   if (result.status != RoomSpaceStatus::Done) {
     errorInCreateDialog(editor, roomSpaceFailureText(result.status, result.check));
     return false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "rom/image_file.h"
+#include "shell/image_session.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {
@@ -18,6 +19,12 @@ const char* describeImageStatus(ImageStatus status) {
     case ImageStatus::OutsideImage: return "The room's data location lies outside the image";
     case ImageStatus::TablesNotLoaded: return "The level's room tables could not be read whole from the image";
     case ImageStatus::WriteFailed: return "The image could not be written (read-only file or disk full?)";
+    case ImageStatus::JournalFailed:
+      return "No rollback journal could be written beside the image (read-only folder or disk full?), so nothing "
+             "was written";
+    case ImageStatus::JournalPending:
+      return "The journal of an unfinished earlier change still lies beside the image; it is rolled back when the "
+             "editor next starts";
   }
   return "Unknown error";
 }
@@ -26,8 +33,15 @@ const char* describeImageStatus(ImageStatus status) {
 // an "Error" box and mapChanged and the title stay, so the edits are not taken for saved.
 bool saveCurrentRoom(Editor& editor, WindowId owner) {
   EditorState& state = editor.state;
-  if (!backUpBeforeFirstWrite(editor, owner)) return false;
+  if (editor.roomUnread) {
+    editor.platform->showMessage(owner, "Map not saved.\nThe room could not be read from the image, so the cells "
+                                        "shown are not its own; move to the room again to read it.", "Error",
+                                 Icon::Error);
+    return false;
+  }
+  if (!mayWriteImage(editor, owner)) return false;
   ImageStatus status = saveRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  imageWritten(editor);
   if (status != ImageStatus::Done) {
     editor.platform->showMessage(owner, std::string("Map not saved.\n") + describeImageStatus(status) + ".", "Error",
                                  Icon::Error);
@@ -42,8 +56,9 @@ bool saveCurrentRoom(Editor& editor, WindowId owner) {
 // Writes the level's tables; the flag clears on success, an "Error" box says why on failure.
 bool saveCurrentLevel(Editor& editor, WindowId owner) {
   EditorState& state = editor.state;
-  if (!backUpBeforeFirstWrite(editor, owner)) return false;
+  if (!mayWriteImage(editor, owner)) return false;
   ImageStatus status = saveLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
+  imageWritten(editor);
   if (status != ImageStatus::Done) {
     editor.platform->showMessage(owner, std::string("Level not saved.\n") + describeImageStatus(status) + ".",
                                  "Error", Icon::Error);
@@ -109,8 +124,17 @@ bool backUpBeforeFirstWrite(Editor& editor, WindowId owner) {
   BackupStatus status = backupImage(editor.state.romPath);
   if (status != BackupStatus::Done) {
     std::string backup = backupPathFor(editor.state.romPath);
-    std::string reason = status == BackupStatus::CopyFailed ? "the image could not be copied to " + backup
-                                                            : backup + " could not be put in place";
+    std::string reason;
+    switch (status) {
+      case BackupStatus::ImageUnreadable: reason = "the image could not be read; another program may hold it"; break;
+      case BackupStatus::TemporaryNotCreated:
+        reason = "no new file could be made in the image's folder for the copy; the folder may be read-only";
+        break;
+      case BackupStatus::CopyFailed: reason = "the image could not be copied to " + backup; break;
+      case BackupStatus::CopyDiffers: reason = "the copy read back differs from the image"; break;
+      case BackupStatus::NotPutInPlace:
+      case BackupStatus::Done: reason = backup + " could not be put in place"; break;
+    }
     // A folder the user may not write to would otherwise refuse every save for good.
     Answer answer = editor.platform->askYesNo(
         owner, "No backup of the image could be made (" + reason + "). Write to the image without a backup?",

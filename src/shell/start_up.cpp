@@ -4,6 +4,7 @@
 
 #include "shell/commands.h"
 #include "shell/editor.h"
+#include "shell/image_session.h"
 #include "shell/settings_file.h"
 #include "shell/undo_history.h"
 
@@ -54,14 +55,16 @@ int runEditor(Editor& editor, const std::string& argument) {
   EditorState& state = editor.state;
   // The dialog ends only with a valid path; a platform that ended it otherwise leaves nothing to edit.
   if (!obtainRomPath(editor, argument)) return 1;
+  // The user chose to quit rather than look at an image that another editor has.
+  if (!openImageSession(editor)) return 0;
   readSettings(editor);
   state.rebuildGraphics = 1;
   platform.createMainWindow(state.windowPositions[WindowSlot::Main]);
   initMenuChecks(editor);
   setZoom(editor, platform.zoom());  // the factor the platform kept from the last run, and its items' state
   editor.directory = loadLevelDirectory(state.romPath);
-  loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
-  loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  loadCurrentLevel(editor);
+  loadCurrentRoom(editor);
   clearHistory(editor);
   for (const ToolWindowInfo& tool : ToolWindows) {
     platform.createToolWindow(tool.window, state.windowPositions[tool.slot]);
@@ -73,6 +76,7 @@ int runEditor(Editor& editor, const std::string& argument) {
   refreshViews(editor);
   int exitCode = platform.runMessageLoop();
   writeSettings(editor);
+  editor.claim.reset();  // the image is free for the next editor
   return exitCode;
 }
 

@@ -5,6 +5,7 @@
 #include "graphics/views.h"
 #include "shell/commands.h"
 #include "shell/editor.h"
+#include "shell/image_session.h"
 #include "shell/room_dialogs.h"
 #include "shell/room_saving.h"
 #include "shell/undo_history.h"
@@ -123,7 +124,7 @@ void roomSelectionLeftClick(Editor& editor, uint16_t x, uint16_t y) {
   // Rooms are 8 x 8 pixels on the map; the current room is read again when it is the one clicked.
   state.currentRoom = uint8_t(x / 8 + 16 * (y / 8));
   editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
-  loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  loadCurrentRoom(editor);
   clearHistory(editor);
   refreshViews(editor);
   refreshViews(editor);

@@ -56,6 +56,7 @@ protected:
     editor.directory = loadLevelDirectory(romPath);
     loadLevelTables(romPath, editor.directory.levels[level], editor.tables);
     loadRoom(romPath, editor.tables, room, editor.room);
+    editor.openedImage = fileIdentity(romPath);
   }
 
   std::vector<uint8_t> imageOnDisk() const { return readFile(romPath); }

@@ -164,11 +164,11 @@ TEST_F(UnsavedWorkTest, ALevelWhoseSaveFailsIsNotLeft) {
 }
 
 TEST_F(UnsavedWorkTest, WithoutABackupTheUserIsAskedAndYesHoldsForTheRun) {
-  // A folder (not empty, so it stays) where the backup's temporary copy would go: no copy can be made.
-  std::filesystem::create_directory(backupPathFor(romPath) + ".partial");
-  dir.write("game.bin.bak.partial/keep", {1});
-  const std::string question = "No backup of the image could be made (the image could not be copied to " +
-                               backupPathFor(romPath) + "). Write to the image without a backup?";
+  // A folder (not empty, so it stays) where the backup would go: the copy cannot be put in place.
+  std::filesystem::create_directory(backupPathFor(romPath));
+  dir.write("game.bin.bak/keep", {1});
+  const std::string question = "No backup of the image could be made (" + backupPathFor(romPath) +
+                               " could not be put in place). Write to the image without a backup?";
   paintCell();
   platform.answers({Answer::No});
   dispatchCommand(editor, WindowId::Main, CommandSaveMap);
@@ -185,7 +185,7 @@ TEST_F(UnsavedWorkTest, WithoutABackupTheUserIsAskedAndYesHoldsForTheRun) {
   dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
   EXPECT_TRUE(platform.shown().empty());
   EXPECT_EQ(storedExits(), 0xF9);
-  EXPECT_FALSE(std::filesystem::exists(backupPathFor(romPath)));
+  EXPECT_FALSE(std::filesystem::is_regular_file(backupPathFor(romPath)));
 }
 
 }  // namespace

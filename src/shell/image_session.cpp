@@ -1,0 +1,178 @@
+#include "shell/image_session.h"
+
+#include <array>
+#include <cstdio>
+
+#include "rom/image_journal.h"
+#include "rom/room_management.h"
+#include "shell/editor.h"
+#include "shell/room_saving.h"
+#include "shell/undo_history.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::array<const char*, LevelCount> LevelNames = {
+    "the World Map", "the Caves", "level 1", "level 2", "level 3", "level 4",
+    "level 5",       "level 6",   "level 7", "level 8", "the Final level"};
+
+std::string otherEditorText(int64_t process) {
+  return process > 0 ? "another Tolvane Editor (process " + std::to_string(process) + ")" : "another Tolvane Editor";
+}
+
+// Claims the image; when another editor has it, the user chooses between looking only and quitting.
+bool claimImage(Editor& editor, bool askWhenClaimed) {
+  ImageClaimResult result = ImageClaim::take(editor.state.romPath);
+  editor.claim = std::move(result.claim);
+  editor.readOnly = result.status == ImageClaim::Status::ClaimedByOther;
+  editor.otherEditor = result.otherProcess;
+  if (!editor.readOnly) return true;
+  std::string text = editor.state.romPath + " is open in " + otherEditorText(result.otherProcess) +
+                     ".\nOnly one editor at a time may change an image.";
+  if (!askWhenClaimed) {
+    editor.platform->showMessage(WindowId::Main, text + "\nThis editor now only shows it: nothing will be written.",
+                                 "Message", Icon::Information);
+    return true;
+  }
+  return editor.platform->askYesNo(WindowId::None, text +
+                                                       "\n\nOpen it read-only, to look at it without changing it?\n"
+                                                       "(No quits.)",
+                                   "Message") == Answer::Yes;
+}
+
+void recoverJournal(Editor& editor) {
+  const std::string& path = editor.state.romPath;
+  JournalRecovery recovery = recoverImageJournal(path);
+  using Outcome = JournalRecovery::Outcome;
+  if (recovery.outcome == Outcome::RolledBack) {
+    editor.platform->showMessage(
+        WindowId::None,
+        "The last change to " + path + " did not finish: the editor was stopped while writing it.\nThe image was put "
+        "back as it was before that change, from " + journalPathFor(path) + ": " +
+            std::to_string(recovery.bytesRestored) + " bytes restored, and its length " +
+            hexText(recovery.lengthRestored) + " (it was " + hexText(recovery.lengthFound) + ").",
+        "Message", Icon::Information);
+  } else if (recovery.outcome == Outcome::Failed) {
+    editor.platform->showMessage(
+        WindowId::None,
+        "The last change to " + path + " did not finish, but it could not be undone: the image could not be "
+        "written.\nNothing will be written to it until " + journalPathFor(path) + " has been rolled back at a later "
+        "start.",
+        "Error", Icon::Error);
+  }
+}
+
+void offerToCutTail(Editor& editor) {
+  std::optional<UncountedTail> tail = findUncountedTail(editor.state.romPath);
+  if (!tail) return;
+  std::string question =
+      "The image is " + hexText(tail->imageLength) + " bytes long, but its expansion header counts " +
+      std::to_string(tail->expansionCount) + " added blocks, which make " + hexText(tail->countedLength) +
+      " bytes.\nThe last " + hexText(tail->imageLength - tail->countedLength) +
+      " bytes (all FF) were left by an expansion that did not finish; until they are cut off no room can be "
+      "created.\n\nCut the image back to " + hexText(tail->countedLength) + " bytes?";
+  if (editor.platform->askYesNo(WindowId::None, question, "Message") != Answer::Yes) return;
+  if (!mayWriteImage(editor, WindowId::None)) return;
+  ImageStatus status = cutUncountedTail(editor.state.romPath, *tail);
+  imageWritten(editor);
+  if (status != ImageStatus::Done)
+    editor.platform->showMessage(WindowId::None, "The image could not be cut back; it keeps its length " +
+                                                     hexText(tail->imageLength) + ".", "Error", Icon::Error);
+}
+
+void blankRoom(RoomData& room) {
+  for (RoomCell& cell : room.cells) cell = RoomCell{0, 0xFFFF};
+}
+
+bool tablesLoaded(const LevelTables& tables) { return tables.exitsAndTilePointersLoaded && tables.objectPointersLoaded; }
+
+}  // namespace
+
+std::string hexText(uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+  return text;
+}
+
+bool openImageSession(Editor& editor) {
+  if (!claimImage(editor, true)) return false;
+  if (!editor.readOnly) {
+    recoverJournal(editor);
+    offerToCutTail(editor);
+  }
+  editor.openedImage = fileIdentity(editor.state.romPath);
+  return true;
+}
+
+bool mayWriteImage(Editor& editor, WindowId owner) {
+  Platform& platform = *editor.platform;
+  const std::string& path = editor.state.romPath;
+  if (editor.readOnly) {
+    platform.showMessage(owner, "The image is open read-only: " + otherEditorText(editor.otherEditor) +
+                                    " has it.\nNothing was written.", "Message", Icon::Information);
+    return false;
+  }
+  // A file that is gone is left to the write, which then reports that the image could not be opened.
+  std::optional<FileIdentity> now = fileIdentity(path);
+  if (!editor.openedImage) editor.openedImage = now;
+  if (now && *now != *editor.openedImage) {
+    std::string question =
+        path + " is no longer the file this editor opened: another program replaced or changed it.\nNothing was "
+        "written, so that it is not overwritten with this editor's older tables and rooms.\n\nReopen it? Its "
+        "tables and the current room are read again, and changes not yet saved are dropped.";
+    if (platform.askYesNo(owner, question, "Message") == Answer::Yes) reopenImage(editor);
+    return false;
+  }
+  return backUpBeforeFirstWrite(editor, owner);
+}
+
+void imageWritten(Editor& editor) { editor.openedImage = fileIdentity(editor.state.romPath); }
+
+void loadCurrentLevel(Editor& editor) {
+  EditorState& state = editor.state;
+  if (loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables)) return;
+  editor.platform->showMessage(WindowId::Main,
+                               std::string("The room tables of ") + LevelNames[state.currentLevel] +
+                                   " could not be read whole from the image (its entry in the level directory is "
+                                   "damaged, or another program holds the image).\nIts rooms are not shown, and "
+                                   "no room of it can be saved or created.",
+                               "Error", Icon::Error);
+}
+
+void loadCurrentRoom(Editor& editor) {
+  EditorState& state = editor.state;
+  editor.roomUnread = false;
+  if (!tablesLoaded(editor.tables)) return blankRoom(editor.room);
+  if (loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room) != RoomRead::Failed) return;
+  editor.roomUnread = true;
+  blankRoom(editor.room);
+  char room[8];
+  std::snprintf(room, sizeof room, "%02X", state.currentRoom);
+  editor.platform->showMessage(WindowId::Main,
+                               std::string("Room ") + room + " could not be read from the image (another program "
+                               "may be holding it).\nIt is shown empty and cannot be saved until it has been read: "
+                               "move to it again to read it.",
+                               "Error", Icon::Error);
+}
+
+void reopenImage(Editor& editor) {
+  EditorState& state = editor.state;
+  if (!editor.claim || !editor.claim->covers(state.romPath)) {
+    editor.claim.reset();
+    claimImage(editor, false);
+  }
+  editor.imageBackedUp = false;  // the file now at the path has not been copied yet
+  editor.directory = loadLevelDirectory(state.romPath);
+  loadCurrentLevel(editor);
+  loadCurrentRoom(editor);
+  state.mapChanged = 0;
+  state.tablesChanged = false;
+  clearHistory(editor);
+  editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
+  editor.openedImage = fileIdentity(state.romPath);
+  state.rebuildGraphics = 1;
+  refreshViews(editor);
+}
+
+}  // namespace tolvane
