@@ -8,11 +8,11 @@ namespace {
 
 using enum ControlKind;
 
-// The path field takes the longest path the editor stores (255 characters) and scrolls while it is typed,
-// so a path is never cut to what fits the field's width.
+// The path field scrolls while it is typed, so a path is never cut to what fits the field's width, and it takes
+// more than the longest path the editor stores (255 characters): a longer path reaches the check whole and is
+// refused, rather than cut to a shorter one that may name another file.
 constexpr std::array<DialogControl, 2> openFileControls = {{
-    {.id = 5002, .kind = Edit, .text = "", .x = 9, .y = 9, .width = 93, .height = 12, .tabStop = true, .border = true,
-     .textLimit = 255},
+    {.id = 5002, .kind = Edit, .text = "", .x = 9, .y = 9, .width = 93, .height = 12, .tabStop = true, .border = true},
     {.id = 5001, .kind = PushButton, .text = "Open", .x = 115, .y = 8, .width = 40, .height = 14, .tabStop = true,
      .defaultButton = true},
 }};

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "rom/file_handle.h"
 #include "rom/layout.h"
 #include "shell/editor.h"
 
@@ -28,12 +29,6 @@ uint32_t readU32(const uint8_t* bytes) {
 
 void appendU32(std::vector<uint8_t>& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(value >> shift));
-}
-
-// Writes bytes at an offset of the open file; false (with errno set) when the file refused them.
-bool writeAt(std::FILE* file, long offset, const std::vector<uint8_t>& bytes) {
-  if (std::fseek(file, offset, SEEK_SET) != 0) return false;
-  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 // The parts of the layout, each built field by field in the order of the file.
@@ -109,17 +104,28 @@ void readSettings(Editor& editor) {
 }
 
 void writeSettings(Editor& editor) {
+  // An editor that only looks at an image another editor has leaves the settings to that one.
+  if (editor.readOnly) return;
   auto path = settingsPath(editor.state.romPath);
   if (!path) return reportError(editor, ENAMETOOLONG);
-  // "rb+" opens an existing file only: the settings file is never created and never truncated.
-  std::FILE* file = std::fopen(path->c_str(), "rb+");
-  if (!file) return reportError(editor, errno);
-  // The new layout is the file's old bytes with the written parts laid over them, so one write stores it, and
-  // a write that fails part-way can be undone with the old bytes: the file never holds a mix of two states.
-  std::vector<uint8_t> before(SettingsFileSize);
-  before.resize(std::fread(before.data(), 1, before.size(), file));
-  std::vector<uint8_t> after = before;
-  after.resize(SettingsFileSize, 0);
+  // The file is replaced whole; through a link the file it points to is the one replaced, and a missing file
+  // is not created.
+  std::error_code missing;
+  std::string target = std::filesystem::canonical(*path, missing).string();
+  if (missing) return reportError(editor, missing.value());
+  std::optional<FileIdentity> settings = fileIdentity(target), image = fileIdentity(editor.state.romPath);
+  if (settings && image && settings->sameFile(*image)) {
+    editor.platform->showMessage(WindowId::None, "Settings not saved: " + *path + " is the image itself, which "
+                                 "the settings must never be written into.", "Error", Icon::Error);
+    return;
+  }
+  std::optional<FileHandle> old = FileHandle::open(target, FileMode::Read);
+  if (!old) return reportError(editor, errno);
+  // The new file is the old one with the written parts laid over it: bytes the layout leaves out, and any past
+  // it, keep what they held.
+  std::vector<uint8_t> after(std::max<uint64_t>(SettingsFileSize, settings ? settings->length : 0));
+  after.resize(std::max<size_t>(SettingsFileSize, old->readAt(0, after)));
+  old->close();
   auto lay = [&](uint32_t offset, const std::vector<uint8_t>& part) {
     std::copy(part.begin(), part.end(), after.begin() + offset);
   };
@@ -130,24 +136,27 @@ void writeSettings(Editor& editor) {
   if (options[OptionFlags::noSaveState] == 0) lay(SettingsStateOffset, statePart(state));
   lay(SettingsFreedRoomsOffset, freedRoomsPart(state));
 
-  bool written = writeAt(file, 0, after) && std::fflush(file) == 0;
+  // Written whole to a new file beside it, flushed, then put in its place in one step: the settings file holds
+  // either its old bytes or the new ones.
+  std::optional<TemporaryFile> temporary = createTemporaryFile(folderOf(target));
+  bool written = temporary && temporary->handle.writeAt(0, after) && temporary->handle.sync();
   int error = errno;
-  if (!written) {
-    writeAt(file, 0, before);
-    std::fflush(file);
-  }
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    // A file that grew part-way goes back to its old length.
+  if (temporary) {
     std::error_code ignored;
-    if (std::filesystem::file_size(*path, ignored) > before.size()) std::filesystem::resize_file(*path, before.size(), ignored);
-    // The settings did not reach the file: say so rather than exit as if they had.
-    editor.platform->showMessage(WindowId::None, "Settings not saved to " + *path + ".\n" + std::strerror(error) + ".",
-                                 "Error", Icon::Error);
+    std::filesystem::permissions(temporary->path, std::filesystem::status(target, ignored).permissions(), ignored);
+    written = temporary->handle.close() && written && renameFile(temporary->path, target);
+    if (!written) {
+      error = errno;
+      removeFile(temporary->path);
+    }
   }
+  if (written) {
+    syncFolderOf(target);
+    return;
+  }
+  // The settings did not reach the file: say so rather than exit as if they had.
+  editor.platform->showMessage(WindowId::None, "Settings not saved to " + *path + ".\n" + std::strerror(error) + ".",
+                               "Error", Icon::Error);
 }
 
 }  // namespace tolvane

@@ -28,7 +28,7 @@ TEST_F(GuiTest, OpenFileTakesTheWholeTypedPathAndStaysUntilItIsValid) {
               [&](QWidget* dialog) {
                 EXPECT_EQ(dialog->parentWidget(), nullptr);
                 EXPECT_TRUE(pathField(dialog)->hasFocus());
-                EXPECT_EQ(pathField(dialog)->maxLength(), 255);
+                EXPECT_GT(pathField(dialog)->maxLength(), 255);
                 QTest::keyClicks(pathField(dialog), QString::fromStdString(longPath + ".missing"));
                 QTest::keyClick(pathField(dialog), Qt::Key_Return);  // the default button "Open"
               })
@@ -41,8 +41,15 @@ TEST_F(GuiTest, OpenFileTakesTheWholeTypedPathAndStaysUntilItIsValid) {
                 EXPECT_TRUE(dialog->isVisible());
                 QLineEdit* field = pathField(dialog);
                 field->clear();
+                // A path longer than the editor stores reaches the check whole, rather than cut to 255.
                 QTest::keyClicks(field, QString(300, 'x'));
-                EXPECT_EQ(field->text().size(), 255);  // the field holds 255 characters and no more
+                EXPECT_EQ(field->text().size(), 300);
+                QTest::mouseClick(dialog->findChild<QPushButton*>("5001"), Qt::LeftButton);
+              })
+      .press("Error", QMessageBox::Ok)
+      .inside("Open File",
+              [&](QWidget* dialog) {
+                QLineEdit* field = pathField(dialog);
                 field->clear();
                 QTest::keyClicks(field, QString::fromStdString(longPath));
                 QTest::mouseClick(dialog->findChild<QPushButton*>("5001"), Qt::LeftButton);
@@ -52,6 +59,8 @@ TEST_F(GuiTest, OpenFileTakesTheWholeTypedPathAndStaysUntilItIsValid) {
   ASSERT_GE(script.seen.size(), 2u);
   EXPECT_EQ(script.seen[1].text, "File not valid!");
   EXPECT_EQ(script.seen[1].ownerTitle, "Open File");
+  ASSERT_GE(script.seen.size(), 4u);
+  EXPECT_EQ(script.seen[3].text, "The image path is 300 characters long; at most 255 are accepted.");
 }
 
 TEST_F(GuiTest, InvalidArgumentIsReportedWithoutOwnerBeforeOpenFile) {
