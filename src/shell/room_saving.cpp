@@ -65,6 +65,7 @@ bool saveCurrentLevel(Editor& editor, WindowId owner) {
     return false;
   }
   state.tablesChanged = false;
+  markTablesSaved(editor);
   return true;
 }
 

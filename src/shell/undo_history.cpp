@@ -31,25 +31,27 @@ void apply(Editor& editor, const EditSnapshot& snapshot) {
   editor.state.freedRooms = snapshot.freedRooms;
 }
 
-// Only paint strokes mark the room changed; the room operations change the tables (a room given the buffered
-// room's cells keeps its mark, as the operation itself leaves it).
-bool roomChangedBetween(const UndoHistory& history, size_t from, size_t to) {
-  if (from > to) std::swap(from, to);
-  return std::any_of(history.steps.begin() + ptrdiff_t(from), history.steps.begin() + ptrdiff_t(to),
-                     [](const UndoStep& step) { return step.kind == EditKind::Paint; });
+// Only paint strokes mark the room changed; every other step changes the level's tables (a room given the
+// buffered room's cells keeps its mark, as the operation itself leaves it).
+bool changesTables(EditKind kind) { return kind != EditKind::Paint; }
+
+// Whether the state at the history's position is the saved one: a saved state that can be reached, and no step
+// of that kind between the two.
+bool atSavedState(const UndoHistory& history, std::optional<size_t> savedAt, bool tables) {
+  if (!savedAt) return false;
+  size_t from = std::min(history.position, *savedAt), to = std::max(history.position, *savedAt);
+  return std::none_of(history.steps.begin() + ptrdiff_t(from), history.steps.begin() + ptrdiff_t(to),
+                      [tables](const UndoStep& step) { return changesTables(step.kind) == tables; });
 }
 
-// After an undo or redo the room is clean exactly when no paint stroke lies between it and its saved state.
-void showRoomState(Editor& editor) {
+// After an undo or redo the room and the tables count as changed exactly when they are not back at their saved
+// state.
+void showSavedState(Editor& editor) {
   const UndoHistory& history = editor.history;
-  bool clean = history.roomSavedAt && !roomChangedBetween(history, history.position, *history.roomSavedAt);
-  editor.state.mapChanged = clean ? 0 : 1;
-  editor.platform->setWindowTitle(WindowId::MapData, clean ? MapDataTitle : MapDataChangedTitle);
-}
-
-// Every step but a paint stroke changes the level's tables in memory, to be asked about before they are left.
-void markTablesChanged(Editor& editor, EditKind kind) {
-  if (kind != EditKind::Paint) editor.state.tablesChanged = true;
+  bool roomClean = atSavedState(history, history.roomSavedAt, false);
+  editor.state.mapChanged = roomClean ? 0 : 1;
+  editor.platform->setWindowTitle(WindowId::MapData, roomClean ? MapDataTitle : MapDataChangedTitle);
+  editor.state.tablesChanged = !atSavedState(history, history.tablesSavedAt, true);
 }
 
 const char* stepName(EditKind kind) {
@@ -69,14 +71,17 @@ void push(Editor& editor, UndoStep step) {
   UndoHistory& history = editor.history;
   // A new step ends what could be redone; a saved state among the dropped steps can no longer be reached.
   history.steps.resize(history.position);
-  if (history.roomSavedAt && *history.roomSavedAt > history.position) history.roomSavedAt.reset();
+  for (std::optional<size_t>* savedAt : {&history.roomSavedAt, &history.tablesSavedAt})
+    if (*savedAt && **savedAt > history.position) savedAt->reset();
   history.steps.push_back(std::move(step));
   if (history.steps.size() > UndoLimit) {
     history.steps.erase(history.steps.begin());
-    if (history.roomSavedAt == size_t(0))
-      history.roomSavedAt.reset();
-    else if (history.roomSavedAt)
-      --*history.roomSavedAt;
+    for (std::optional<size_t>* savedAt : {&history.roomSavedAt, &history.tablesSavedAt}) {
+      if (*savedAt == size_t(0))
+        savedAt->reset();
+      else if (*savedAt)
+        --**savedAt;
+    }
   }
   history.position = history.steps.size();
   updateEditMenu(editor);
@@ -93,7 +98,8 @@ void recordEdit(Editor& editor, EditKind kind, const EditSnapshot& before) {
   // An operation that changed nothing (OK on unchanged exits, deleting an empty room) is no step.
   EditSnapshot after = snapshotOf(editor);
   if (sameState(before, after)) return;
-  markTablesChanged(editor, kind);
+  // The tables are asked about before they are left.
+  if (changesTables(kind)) editor.state.tablesChanged = true;
   push(editor, UndoStep{kind, before, std::move(after)});
 }
 
@@ -117,8 +123,7 @@ void undoEdit(Editor& editor) {
   if (history.position == 0) return;
   --history.position;
   apply(editor, history.steps[history.position].before);
-  markTablesChanged(editor, history.steps[history.position].kind);
-  showRoomState(editor);
+  showSavedState(editor);
   updateEditMenu(editor);
   refreshViews(editor);
 }
@@ -128,21 +133,27 @@ void redoEdit(Editor& editor) {
   UndoHistory& history = editor.history;
   if (history.position == history.steps.size()) return;
   apply(editor, history.steps[history.position].after);
-  markTablesChanged(editor, history.steps[history.position].kind);
   ++history.position;
-  showRoomState(editor);
+  showSavedState(editor);
   updateEditMenu(editor);
   refreshViews(editor);
 }
 
 void clearHistory(Editor& editor) {
   editor.history = UndoHistory{};
+  // The tables outlive a room: changed in a room left before, they do not reach their saved state here.
+  if (editor.state.tablesChanged) editor.history.tablesSavedAt.reset();
   updateEditMenu(editor);
 }
 
 void markRoomSaved(Editor& editor) {
   endStroke(editor);
   editor.history.roomSavedAt = editor.history.position;
+}
+
+void markTablesSaved(Editor& editor) {
+  endStroke(editor);
+  editor.history.tablesSavedAt = editor.history.position;
 }
 
 std::string undoMenuText(const UndoHistory& history) {

@@ -39,6 +39,7 @@ struct UndoHistory {
   std::vector<UndoStep> steps;
   size_t position = 0;                   // steps[0..position) are done, the rest can be redone
   std::optional<size_t> roomSavedAt = 0; // where the room's cells match the image; nothing when no step does
+  std::optional<size_t> tablesSavedAt = 0;  // where the level's tables match the image
   std::optional<EditSnapshot> stroke;    // the state before the paint stroke under way
 };
 
@@ -55,8 +56,8 @@ void strokePainting(Editor& editor);
 // The stroke under way (if any) becomes one step.
 void endStroke(Editor& editor);
 
-// Ctrl+Z and Ctrl+Shift+Z: put back the state before (after) the last (next) step, mark the room changed or
-// clean by whether it is back where it was saved, redraw. Nothing to undo (redo) does nothing.
+// Ctrl+Z and Ctrl+Shift+Z: put back the state before (after) the last (next) step, mark the room and the tables
+// changed or clean by whether they are back where they were saved, redraw. Nothing to undo (redo) does nothing.
 void undoEdit(Editor& editor);
 void redoEdit(Editor& editor);
 
@@ -64,6 +65,8 @@ void redoEdit(Editor& editor);
 void clearHistory(Editor& editor);
 // The room counts as unedited now (saved, or its edits declined): this is the clean state.
 void markRoomSaved(Editor& editor);
+// The level's tables were saved: this is their clean state.
+void markTablesSaved(Editor& editor);
 
 // "Undo <what>" and "Redo <what>", or "Undo" and "Redo" when there is nothing; with their key hints.
 std::string undoMenuText(const UndoHistory& history);

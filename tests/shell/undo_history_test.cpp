@@ -131,16 +131,41 @@ TEST_F(UndoHistoryTest, ExitsAndRoomPointersAreUndoneInMemoryWhileTheImageKeepsI
   EXPECT_EQ(editor.tables.roomTilePointers[Room], tiles);
   EXPECT_EQ(editor.tables.roomObjectPointers[Room], objects);
   EXPECT_EQ(imageOnDisk().size(), expandedLength);
+  EXPECT_TRUE(editor.state.tablesChanged);
   undo();
   EXPECT_EQ(editor.tables.exits[Room], 0xF0);
   EXPECT_FALSE(undoItem().enabled);
   EXPECT_TRUE(clean());  // the tables' steps leave the room's cells unmarked
+  EXPECT_FALSE(editor.state.tablesChanged);  // the tables are as loaded again: leaving the level asks nothing
 
   for (int step = 0; step < 4; ++step) redo();
   EXPECT_EQ(editor.tables.exits[Room], 0xF9);
   EXPECT_EQ(editor.tables.roomTilePointers[Room], EmptyRoomOffset);
   EXPECT_EQ(editor.state.freedRooms.count, 1);
+  EXPECT_TRUE(editor.state.tablesChanged);
   EXPECT_EQ(platform.shown(), (Messages{{"Message", FirstExpansionQuestion}, {"Message", ExpansionCompleteMessage}}));
+}
+
+TEST_F(UndoHistoryTest, TheTablesAreCleanWhereTheyWereSavedAndStayChangedInTheNextRoom) {
+  roomPropertiesCommand(editor, RoomPropertiesOk, {true, true, true, true});
+  dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+  EXPECT_FALSE(editor.state.tablesChanged);
+  roomPropertiesCommand(editor, RoomPropertiesOk, {false, false, false, false});
+  EXPECT_TRUE(editor.state.tablesChanged);
+  undo();
+  EXPECT_FALSE(editor.state.tablesChanged);  // as saved
+  undo();
+  EXPECT_TRUE(editor.state.tablesChanged);  // before the save: differs from the image
+  redo();
+  EXPECT_FALSE(editor.state.tablesChanged);
+
+  redo();  // changed again, then another room: its history starts afresh, but the tables are still unsaved
+  navigateRoom(editor, Direction::Down);
+  drag(0x55, {{1, 1}});
+  undo();
+  EXPECT_TRUE(clean());
+  EXPECT_TRUE(editor.state.tablesChanged);
+  EXPECT_EQ(platform.shown(), Messages{});
 }
 
 TEST_F(UndoHistoryTest, LoadingAnotherRoomOrLevelEndsTheHistory) {
