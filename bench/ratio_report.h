@@ -16,7 +16,7 @@ struct Ratio {
   const char* what;
   const char* numerator;    // benchmark names as Google Benchmark prints them, without the aggregate suffix
   const char* denominator;
-  double goal;              // the ratio must stay at or below this
+  double goal;              // the ratio must stay at or below this; 0 for a figure shown without a goal
 };
 
 // Keeps the median of every benchmark while the console shows the usual table.
@@ -49,10 +49,14 @@ inline bool printRatios(const std::map<std::string, double>& medians, const std:
     auto top = medians.find(ratio.numerator), bottom = medians.find(ratio.denominator);
     if (top == medians.end() || bottom == medians.end() || bottom->second <= 0) continue;
     double value = top->second / bottom->second;
+    std::printf("%s: %.4g / %.4g ms = %.2fx", ratio.what, top->second / 1e6, bottom->second / 1e6, value);
+    if (ratio.goal <= 0) {
+      std::printf(" (no goal)\n");
+      continue;
+    }
     bool ok = value <= ratio.goal;
     met = met && ok;
-    std::printf("%s: %.4g / %.4g ms = %.2fx (goal <= %gx) %s\n", ratio.what, top->second / 1e6,
-                bottom->second / 1e6, value, ratio.goal, ok ? "met" : "MISSED");
+    std::printf(" (goal <= %gx) %s\n", ratio.goal, ok ? "met" : "MISSED");
   }
   return met;
 }

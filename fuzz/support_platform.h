@@ -21,7 +21,7 @@ public:
   void createToolWindow(WindowId, uint32_t) override {}
   int runMessageLoop() override { return 0; }
   void postClose() override {}
-  void repaintViews() override {}
+  void repaintViews(const ViewChanges&) override {}
   void runDialog(DialogId, WindowId) override {}
   FrameMetrics frameMetrics() override { return {3, 3, 18}; }
   int zoom() override { return 1; }

@@ -79,13 +79,21 @@ void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord
 }
 
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2) {
-  for (int i = 0; i < 176; ++i) {
+  for (int i = 0; i < RoomViewCells; ++i) {
     int x = (i & 15) * CellSide, y = (i >> 4) * CellSide;
     const RoomCell& cell = room.cells[i];
     copySheetCell(views.tileSheet, uint8_t(cell.tile), views.roomView, x, y);
+    uint16_t key = PictureKey::cell(0, uint8_t(cell.tile));
     uint8_t set1 = uint8_t(cell.objects), set2 = uint8_t(cell.objects >> 8);
-    if (showObjects1 && set1 != 0xFF) copySheetCell(views.objectSheet1, set1, views.roomView, x, y);
-    if (showObjects2 && set2 != 0xFF) copySheetCell(views.objectSheet2, set2, views.roomView, x, y);
+    if (showObjects1 && set1 != 0xFF) {
+      copySheetCell(views.objectSheet1, set1, views.roomView, x, y);
+      key = PictureKey::cell(1, set1);
+    }
+    if (showObjects2 && set2 != 0xFF) {
+      copySheetCell(views.objectSheet2, set2, views.roomView, x, y);
+      key = PictureKey::cell(2, set2);
+    }
+    views.roomViewCells[i] = key;
   }
 }
 
@@ -99,8 +107,10 @@ void drawRoomMap(Views& views, const LevelTables& tables, uint8_t level, std::op
   for (int r = 0; r < 256; ++r) {
     uint16_t* target = &views.roomMap[(r >> 4) * Side * RoomMapSide + (r & 15) * Side];
     int marker = tables.exits[r] & 0x0F;
+    bool empty = isEmptyRoom(tables, level, uint8_t(r));
+    views.roomMapSquares[r] = PictureKey::square(empty, marker, currentRoom == r);
     for (int row = 0; row < Side; ++row) {
-      if (isEmptyRoom(tables, level, uint8_t(r)))
+      if (empty)
         std::fill_n(target + row * RoomMapSide, Side, uint16_t(0));
       else
         std::copy_n(&views.markers[row * MarkerStripWidth + marker * Side], Side, target + row * RoomMapSide);

@@ -21,6 +21,8 @@ inline constexpr int MarkerStripHeight = 16;
 
 using Sheet = TileSheet;
 
+inline constexpr int RoomViewCells = 176;
+
 struct Views {
   Sheet tileSheet{};
   Sheet objectSheet1{};
@@ -28,6 +30,20 @@ struct Views {
   std::array<uint16_t, MarkerStripWidth * MarkerStripHeight> markers{};
   std::array<uint16_t, RoomViewWidth * RoomViewHeight> roomView{};
   std::array<uint16_t, RoomMapSide * RoomMapSide> roomMap{};
+  // What each cell of the room view and each square of the room map was composed from (see PictureKey), so
+  // that the display copy converts only what changed.
+  std::array<uint16_t, RoomViewCells> roomViewCells{};
+  std::array<uint16_t, 256> roomMapSquares{};
+};
+
+// The source of a composed cell or square, never 0 (0 stands for "not shown yet"): the sheet and code of the
+// room view cell's top layer, or the room map square's marker, emptiness and inversion. Equal keys mean equal
+// pixels as long as the sheets and the marker strip stay as they are.
+struct PictureKey {
+  static constexpr uint16_t cell(int layer, uint8_t code) { return uint16_t((layer + 1) << 8 | code); }
+  static constexpr uint16_t square(bool empty, int marker, bool inverted) {
+    return uint16_t(1 << 8 | (empty ? 0x10 : marker) | (inverted ? 0x20 : 0));
+  }
 };
 
 // Where each sheet comes from at a rebuild: the image (true) or the built-in picture (false).

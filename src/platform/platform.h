@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "graphics/display_views.h"
+
 namespace tolvane {
 
 // The six windows and the three dialogs; owners of message boxes and targets of titles.
@@ -74,8 +76,9 @@ public:
   // Asks the main window to close (the loop then ends).
   virtual void postClose() = 0;
 
-  // The composed pictures changed: show them.
-  virtual void repaintViews() = 0;
+  // The composed pictures were brought up to date: show the ones that changed (a window whose own marks over its
+  // picture changed shows them too).
+  virtual void repaintViews(const ViewChanges& changes) = 0;
   // Runs a dialog modally; the dialog's controls forward to the behaviour functions of that dialog.
   virtual void runDialog(DialogId dialog, WindowId owner) = 0;
 

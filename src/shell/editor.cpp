@@ -31,7 +31,8 @@ uint8_t& hiddenFlag(EditorState& state, const ToolWindowInfo& tool) {
 void refreshViews(Editor& editor) {
   EditorState& state = editor.state;
   uint8_t level = state.currentLevel;
-  if (state.rebuildGraphics) {
+  bool rebuilding = state.rebuildGraphics;
+  if (rebuilding) {
     const OptionFlags& options = state.options;
     SheetSources sources{options.isOne(OptionFlags::tilesFromImage), options.isOne(OptionFlags::objects1FromImage),
                          options.isOne(OptionFlags::objects2FromImage)};
@@ -40,7 +41,8 @@ void refreshViews(Editor& editor) {
   drawRoomView(editor.views, editor.room, state.options.isOne(OptionFlags::showObjects1),
                state.options.isOne(OptionFlags::showObjects2));
   drawRoomMap(editor.views, editor.tables, level, state.currentRoom);
-  if (editor.platform) editor.platform->repaintViews();
+  ViewChanges changes = updateDisplay(editor.views, rebuilding, editor.display);
+  if (editor.platform) editor.platform->repaintViews(changes);
   showStateStatus(editor);
   state.rebuildGraphics = 0;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "graphics/display_views.h"
 #include "graphics/views.h"
 #include "platform/platform.h"
 #include "rom/image_claim.h"
@@ -84,6 +85,7 @@ struct Editor {
   RoomData room;
   RoomBuffer buffer;
   Views views;
+  DisplayViews display;  // the views as the screen takes them, kept up to date by refreshViews
   Platform* platform = nullptr;
   UndoHistory history;  // the changes to the current room that can be undone
   // A copy of the image was made before the run's first write to it, or the user chose to write without one.

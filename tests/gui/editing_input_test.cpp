@@ -103,7 +103,8 @@ TEST_F(GuiTest, EachViewShowsItsComposedPictureAsItIs) {
   });
 }
 
-TEST_F(GuiTest, PaintStepRedrawsAllFiveViewsFromTheKeptSheets) {
+// A paint step recomposes the views from the kept sheets and repaints only the window whose picture changed.
+TEST_F(GuiTest, PaintStepRepaintsMapDataAloneFromTheKeptSheets) {
   writeSpreadSettings(image);  // a view hidden behind others is not painted at all
   ModalScript script;
   script.press("Message", QMessageBox::No);  // closing asks about the painted room
@@ -121,7 +122,8 @@ TEST_F(GuiTest, PaintStepRedrawsAllFiveViewsFromTheKeptSheets) {
     press(map, QPoint(5, 20));  // cell 16
     settle();
     release(map, QPoint(5, 20));
-    for (auto& counter : counters) EXPECT_GE(counter->paints, 1);
+    EXPECT_GE(counters[0]->paints, 1);
+    for (size_t i = 1; i < counters.size(); ++i) EXPECT_EQ(counters[i]->paints, 0) << i;
     EXPECT_EQ(editor.views.roomView[16 * 256], 0x7C00);  // cell 16's top-left pixel from the marked sheet
     EXPECT_EQ(run.view(WindowId::MapData)->grab().toImage().pixel(0, 16), shownColour(0x7C00));
   });

@@ -1,5 +1,7 @@
 // The Map Data window's paint steps and cell description, the four selection windows, the tool windows' moves,
 // and the object descriptions.
+#include <functional>
+
 #include "shell/commands.h"
 #include "shell_fixture.h"
 #include "windows/tool_windows.h"
@@ -94,6 +96,57 @@ TEST_F(MapDataTest, EveryStepMarksTheRoomChangedButTheTitleIsSetOncePerRunOfEdit
   mainWindowCommand(editor, 401);
   mapDataLeftButtonDown(editor, 37, 5);
   EXPECT_EQ(platform.titles[WindowId::MapData], "Map Data (Changed)");
+}
+
+// Whether the display copy shows every composed picture pixel for pixel.
+::testing::AssertionResult displayShowsComposed(const Editor& editor) {
+  auto same = [](const auto& composed, const auto& shown) {
+    for (size_t i = 0; i < composed.size(); ++i)
+      if (displayPixel(composed[i]) != shown[i]) return false;
+    return true;
+  };
+  const Views& v = editor.views;
+  const DisplayViews& d = editor.display;
+  if (same(v.roomView, d.roomView) && same(v.roomMap, d.roomMap) && same(v.tileSheet, d.tileSheet) &&
+      same(v.objectSheet1, d.objectSheet1) && same(v.objectSheet2, d.objectSheet2))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the display copy differs from the composed pictures";
+}
+
+// Every redraw keeps the display copy equal to the composed pictures and tells the platform which of them
+// changed: all after a rebuild, the cell alone after a paint step that changes it, nothing after one that stores
+// what the cell held.
+TEST_F(MapDataTest, RepaintsAreToldWhichPicturesChanged) {
+  const PictureArea wholeRoom{0, 0, 256, 176};
+  const ViewChanges all{wholeRoom, true, true, true, true}, cell17{{16, 16, 16, 16}}, roomView{wholeRoom},
+      roomMap{{}, false, false, false, true}, none{};
+  editor.state.options[OptionFlags::showObjects2] = 1;
+  editor.room.cells[17].objects = 0xFFFF;  // its tile shows; every other cell shows object 0x12 of set 2
+  editor.state.rebuildGraphics = 1;
+  refreshViews(editor);
+  EXPECT_EQ(platform.lastChanges, all);
+  EXPECT_TRUE(displayShowsComposed(editor));
+  struct Step {
+    const char* name;
+    std::function<void()> action;
+    ViewChanges expected;
+  };
+  const Step steps[] = {
+      {"paint a new tile", [&] { mapDataLeftButtonDown(editor, 20, 20); }, cell17},
+      {"paint it again", [&] { mapDataMouseMoved(editor, 21, 21); }, none},
+      {"the tile under an object", [&] { mapDataMouseMoved(editor, 40, 20); }, none},
+      {"hide object set 2", [&] { editor.state.options[OptionFlags::showObjects2] = 0; refreshViews(editor); },
+       roomView},
+      {"another current room", [&] { editor.state.currentRoom = 1; refreshViews(editor); }, roomMap},
+      {"rebuild", [&] { editor.state.rebuildGraphics = 1; refreshViews(editor); }, all},
+  };
+  editor.state.selectedTile = 0x3C;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.action();
+    EXPECT_EQ(platform.lastChanges, step.expected);
+    EXPECT_TRUE(displayShowsComposed(editor));
+  }
 }
 
 TEST_F(MapDataTest, RightClickDescribesBothObjectsOfTheCellAndChangesNothing) {

@@ -72,6 +72,7 @@ public:
   std::vector<WindowId> created;
   std::vector<std::pair<DialogId, WindowId>> dialogsRun;
   int repaints = 0;
+  ViewChanges lastChanges;  // what the last repaint was told had changed
   int closeRequests = 0;
   FrameMetrics metrics{3, 3, 18};
 
@@ -91,7 +92,10 @@ public:
   void createToolWindow(WindowId window, uint32_t packedPosition) override;
   int runMessageLoop() override;
   void postClose() override { ++closeRequests; }
-  void repaintViews() override { ++repaints; }
+  void repaintViews(const ViewChanges& changes) override {
+    ++repaints;
+    lastChanges = changes;
+  }
   void runDialog(DialogId dialog, WindowId owner) override;
   FrameMetrics frameMetrics() override { return metrics; }
   int zoom() override { return zoomFactor; }

@@ -135,6 +135,12 @@ void EditorWindow::buildAccelerators() {
 }
 
 void EditorWindow::buildStatusBar() {
+  statusRepaint_.setSingleShot(true);
+  statusRepaint_.setInterval(0);
+  // Updates come back on for every label, which repaints it.
+  connect(&statusRepaint_, &QTimer::timeout, this, [this] {
+    for (auto& [part, label] : status_) label->setUpdatesEnabled(true);
+  });
   // Where the user is, what lies under the pointer, and what a paint step writes (at the right end); the
   // behaviour sets the texts. A long text is cut off rather than widening the window, and its tooltip holds it
   // whole.
@@ -160,8 +166,14 @@ void EditorWindow::buildStatusBar() {
 
 void EditorWindow::showStatus(StatusPart part, const QString& text) {
   QLabel* label = status_.at(part);
+  if (label->text() == text) return;
+  // The text is current at once, but laying it out and drawing it costs more than a paint step's pictures, so
+  // its repaint waits until the pending events are handled: a stroke across the room shows its cells first, and
+  // the status bar once it catches up with the pointer.
+  label->setUpdatesEnabled(false);
   label->setText(text);
   label->setToolTip(text);
+  statusRepaint_.start();
 }
 
 void EditorWindow::setMenuItem(int commandId, const QString& text, bool enabled) {

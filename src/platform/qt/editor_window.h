@@ -3,6 +3,7 @@
 // data, the client area that holds the five tool windows, and the keys, moves and sizes it reports to the
 // behaviour. The menu's check marks change only when the behaviour sets them.
 #include <QMainWindow>
+#include <QTimer>
 #include <map>
 
 #include "shell/editor.h"
@@ -47,6 +48,8 @@ private:
   std::map<int, QAction*> actions_;
   std::map<int, bool> marks_;  // the marks as the behaviour set them
   std::map<StatusPart, QLabel*> status_;
+  // Repaints the status texts once the pending events are handled (see showStatus).
+  QTimer statusRepaint_;
   bool outerSizeFitted_ = false;
 };
 

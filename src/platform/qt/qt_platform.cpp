@@ -136,8 +136,19 @@ void QtPlatform::postClose() {
   if (main_) QMetaObject::invokeMethod(main_.get(), "close", Qt::QueuedConnection);
 }
 
-void QtPlatform::repaintViews() {
-  for (auto& [window, tool] : tools_) tool->view()->showComposed();
+void QtPlatform::repaintViews(const ViewChanges& changes) {
+  auto whole = [](bool changed) { return changed ? QRect(0, 0, SheetSide, SheetSide) : QRect(); };
+  auto changed = [&](WindowId window) {
+    const PictureArea& room = changes.roomView;
+    switch (window) {
+      case WindowId::MapData: return QRect(room.x, room.y, room.width, room.height);
+      case WindowId::TileSelection: return whole(changes.tileSheet);
+      case WindowId::ObjectSelection: return whole(changes.objectSheet1);
+      case WindowId::ObjectSelection2: return whole(changes.objectSheet2);
+      default: return whole(changes.roomMap);
+    }
+  };
+  for (auto& [window, tool] : tools_) tool->view()->showComposed(changed(window));
 }
 
 void QtPlatform::runDialog(DialogId dialog, WindowId owner) {

@@ -35,7 +35,7 @@ public:
   void createToolWindow(WindowId window, uint32_t packedPosition) override;
   int runMessageLoop() override;
   void postClose() override;
-  void repaintViews() override;
+  void repaintViews(const ViewChanges& changes) override;
   void runDialog(DialogId dialog, WindowId owner) override;
   FrameMetrics frameMetrics() override;
   void setMenuItem(int commandId, const std::string& text, bool enabled) override;

@@ -20,12 +20,12 @@ namespace tolvane {
 namespace {
 
 struct Picture {
-  const uint16_t* pixels;
+  const uint32_t* pixels;
   int width;
   int height;
 };
 
-Picture pictureOf(const Views& views, WindowId window) {
+Picture pictureOf(const DisplayViews& views, WindowId window) {
   switch (window) {
     case WindowId::MapData: return {views.roomView.data(), RoomViewWidth, RoomViewHeight};
     case WindowId::TileSelection: return {views.tileSheet.data(), SheetSide, SheetSide};
@@ -47,7 +47,12 @@ ViewWidget::ViewWidget(Editor& editor, WindowId window, QSize clientSize, QWidge
   setMouseTracking(true);
 }
 
-void ViewWidget::showComposed() { update(); }
+void ViewWidget::showComposed(const QRect& changed) {
+  if (selectionFrame(editor_.state, window_) != paintedFrame_)
+    update();
+  else if (!changed.isEmpty())
+    update(QRect(changed.topLeft() * zoom_, changed.size() * zoom_));
+}
 
 void ViewWidget::setZoom(int factor) {
   zoom_ = factor;
@@ -57,14 +62,15 @@ void ViewWidget::setZoom(int factor) {
 
 void ViewWidget::paintEvent(QPaintEvent*) {
   // The behaviour keeps the pictures current; a paint only shows them.
-  Picture picture = pictureOf(editor_.views, window_);
-  // RGB555 with blue in the low bits is Qt's own 16-bit format: the buffer is wrapped, not converted.
-  QImage image(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height, picture.width * 2,
-               QImage::Format_RGB555);
+  Picture picture = pictureOf(editor_.display, window_);
+  // The display copy is in the screen's own format: the buffer is wrapped, and drawing it is a block copy.
+  QImage image(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height, picture.width * 4,
+               QImage::Format_RGB32);
   QPainter painter(this);
   // Nearest-neighbour at every zoom and when the screen scales: the painter's smooth transform stays off.
   painter.drawImage(QRect(0, 0, picture.width * zoom_, picture.height * zoom_), image);
-  if (auto frame = selectionFrame(editor_.state, window_)) {
+  paintedFrame_ = selectionFrame(editor_.state, window_);
+  if (auto frame = paintedFrame_) {
     int side = 16 * zoom_;
     QRect cell((frame->cell % 16) * side, (frame->cell / 16) * side, side, side);
     // White around black shows on light and dark tiles alike; the tile kept while an object mode paints is

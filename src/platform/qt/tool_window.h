@@ -1,10 +1,11 @@
 #pragma once
-// The client area of a tool window: shows one composed RGB555 picture of the editor's views as it is, and
-// hands the mouse to the behaviour of its window.
+// The client area of a tool window: shows one of the editor's composed pictures from its display copy as it is,
+// and hands the mouse to the behaviour of its window.
 #include <QWidget>
 #include <optional>
 
 #include "shell/editor.h"
+#include "windows/view_overlays.h"
 
 namespace tolvane {
 
@@ -13,8 +14,9 @@ class ViewWidget : public QWidget {
 public:
   ViewWidget(Editor& editor, WindowId window, QSize clientSize, QWidget* parent);
 
-  // The pictures were composed anew: show them.
-  void showComposed();
+  // The pictures were composed anew: shows the part of this one that changed (in picture pixels), or all of it
+  // when its selection frame moved.
+  void showComposed(const QRect& changed);
   // Shows the picture `factor` times as large, each picture pixel a block of factor x factor screen pixels.
   void setZoom(int factor);
   int zoom() const { return zoom_; }
@@ -34,6 +36,7 @@ private:
   WindowId window_;
   QSize pictureSize_;
   int zoom_ = 1;
+  std::optional<SelectionFrame> paintedFrame_;  // the frame the last paint drew
 };
 
 // A tool window inside the main window's client area: a frame, a caption with the title and no buttons, and
