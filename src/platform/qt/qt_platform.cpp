@@ -38,7 +38,6 @@ WindowId dialogWindow(DialogId dialog) {
 QtPlatform::QtPlatform(Editor& editor) : editor_(editor) {
   // The program ends when the main window closes and the loop has given back its exit code, not before.
   QApplication::setQuitOnLastWindowClosed(false);
-  zoom_ = std::clamp(QSettings().value(ZoomKey, 1).toInt(), MinZoom, MaxZoom);
 }
 
 QtPlatform::~QtPlatform() = default;
@@ -114,6 +113,7 @@ void QtPlatform::showToolWindow(WindowId window, bool visible) {
 }
 
 void QtPlatform::createMainWindow(uint32_t packedPosition) {
+  zoom_ = std::clamp(QSettings().value(ZoomKey, 1).toInt(), MinZoom, MaxZoom);
   main_ = std::make_unique<EditorWindow>(editor_);
   main_->showAt(unpack(packedPosition));
 }
