@@ -1,10 +1,10 @@
 #include "cli_options.h"
 
-#include <QBuffer>
+#include "png_encoding.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QSaveFile>
 #include <cctype>
 #include <cerrno>
@@ -216,15 +216,18 @@ std::optional<RoomData> roomCells(const std::string& image, const LevelTables& t
   return data;
 }
 
-bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height) {
-  QImage wrapped(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * 2, QImage::Format_RGB555);
-  QByteArray png;
-  QBuffer buffer(&png);
-  if (!buffer.open(QIODevice::WriteOnly) || !wrapped.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG")) {
+bool writeRgb555Png(const QString& path, int width, int height, const std::function<const uint16_t*(int y)>& row,
+                    std::span<const uint16_t> colours) {
+  auto png = encodeRgb555Png(width, height, row, colours);
+  if (!png) {
     cliError(QStringLiteral("cannot make the picture for '%1'").arg(path));
     return false;
   }
-  return writeWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size())));
+  return writeWholeFile(path, *png);
+}
+
+bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height) {
+  return writeRgb555Png(path, width, height, [&](int y) { return pixels.data() + size_t(y) * width; });
 }
 
 }  // namespace tolvane

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,5 +76,9 @@ std::optional<RoomData> roomCells(const std::string& image, const LevelTables& t
 // channel c widened to (c << 3) | (c >> 2), through a temporary file as writeWholeFile does.
 // False (with one error line on stderr) when the file could not be written.
 bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height);
+// The same for a picture handed over row by row: row(y) gives `width` pixels of row y. `colours`, when given,
+// holds every colour the rows use (a palette-stored PNG when they are at most 256; the pixels are the same).
+bool writeRgb555Png(const QString& path, int width, int height, const std::function<const uint16_t*(int y)>& row,
+                    std::span<const uint16_t> colours = {});
 
 }  // namespace tolvane

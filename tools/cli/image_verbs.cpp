@@ -126,19 +126,34 @@ int levelImageVerb(const QStringList& arguments) {
   const LevelSource& source = picture->level;
   auto views = std::make_unique<Views>();
   buildSheets(*views, source);
-  std::vector<uint16_t> level(size_t(LevelWidth) * LevelHeight, 0);
+  // One row of rooms at a time: the picture is composed band by band as the encoder asks for its rows, so that
+  // the whole level is never held.
+  std::vector<uint16_t> band(size_t(LevelWidth) * RoomViewHeight);
   int damaged = 0;
   RoomData data;
-  for (int room = 0; room < 256; ++room) {
-    if (isEmptyRoom(picture->tables, source.levelNumber(), uint8_t(room))) continue;  // stays black
-    if (!readRoomAsFarAsHeld(source.image, picture->tables, uint8_t(room), data)) ++damaged;
-    drawRoomView(*views, data, picture->layers.objects1, picture->layers.objects2);
-    uint16_t* corner = &level[size_t(room >> 4) * RoomViewHeight * LevelWidth + (room & 15) * RoomViewWidth];
-    for (int y = 0; y < RoomViewHeight; ++y)
-      std::copy_n(&views->roomView[y * RoomViewWidth], RoomViewWidth, corner + size_t(y) * LevelWidth);
-  }
+  auto composeBand = [&](int roomRow) {
+    std::fill(band.begin(), band.end(), uint16_t(0));  // empty rooms stay black
+    for (int room = roomRow * RoomColumns; room < (roomRow + 1) * RoomColumns; ++room) {
+      if (isEmptyRoom(picture->tables, source.levelNumber(), uint8_t(room))) continue;
+      if (!readRoomAsFarAsHeld(source.image, picture->tables, uint8_t(room), data)) ++damaged;
+      drawRoomView(*views, data, picture->layers.objects1, picture->layers.objects2);
+      uint16_t* corner = &band[(room & 15) * RoomViewWidth];
+      for (int y = 0; y < RoomViewHeight; ++y)
+        std::copy_n(&views->roomView[y * RoomViewWidth], RoomViewWidth, corner + size_t(y) * LevelWidth);
+    }
+  };
+  // Every pixel is a copy out of the three sheets, or the black of an empty room.
+  std::vector<uint16_t> colours(views->tileSheet.begin(), views->tileSheet.end());
+  colours.insert(colours.end(), views->objectSheet1.begin(), views->objectSheet1.end());
+  colours.insert(colours.end(), views->objectSheet2.begin(), views->objectSheet2.end());
+  colours.push_back(0);
+  auto row = [&](int y) {
+    if (y % RoomViewHeight == 0) composeBand(y / RoomViewHeight);
+    return &band[size_t(y % RoomViewHeight) * LevelWidth];
+  };
+  bool written = writeRgb555Png(picture->positional[2], LevelWidth, LevelHeight, row, colours);
   if (damaged) warnDamagedRooms(damaged, source.level.typed);
-  return writeRgb555Png(picture->positional[2], level, LevelWidth, LevelHeight) ? 0 : FailureStatus;
+  return written ? 0 : FailureStatus;
 }
 
 int mapImageVerb(const QStringList& arguments) {
