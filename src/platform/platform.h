@@ -68,8 +68,10 @@ public:
   virtual void showStatus(StatusPart part, const std::string& text) = 0;
   virtual void showToolWindow(WindowId window, bool visible) = 0;
 
-  // Windows are made at start-up at their packed positions (x low 16 bits, y high 16 bits).
-  virtual void createMainWindow(uint32_t packedPosition) = 0;
+  // Windows are made at start-up at their packed positions (x low 16 bits, y high 16 bits); the main window with
+  // its packed client size (width low, height high), or the default size when that one is zero, tiny or does
+  // not fit the screen.
+  virtual void createMainWindow(uint32_t packedPosition, uint32_t packedClientSize) = 0;
   virtual void createToolWindow(WindowId window, uint32_t packedPosition) = 0;
   // Runs the event loop until the close request has been handled; returns the exit code.
   virtual int runMessageLoop() = 0;

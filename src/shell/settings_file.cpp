@@ -18,9 +18,16 @@ namespace {
 
 constexpr int KeptWindows = 6;  // windowPositions and windowSizes slot 6 is not kept
 
-// The system's description of an error, in a box with no owner: no window exists when the file is used.
-void reportError(Editor& editor, int error) {
-  editor.platform->showMessage(WindowId::None, std::strerror(error), "GetLastError", Icon::Information);
+// What was not done with which file, and the system's description of why, in a box with no owner: no window
+// exists when the file is used.
+void reportError(Editor& editor, const std::string& what, int error) {
+  editor.platform->showMessage(WindowId::None, what + ".\n" + std::strerror(error) + ".", "GetLastError",
+                               Icon::Information);
+}
+
+// The settings file's path could not be built: the image's folder has too long a path.
+void reportPathTooLong(Editor& editor, const char* what) {
+  reportError(editor, std::string(what) + " beside " + editor.state.romPath, ENAMETOOLONG);
 }
 
 uint32_t readU32(const uint8_t* bytes) {
@@ -74,14 +81,20 @@ std::optional<std::string> settingsPath(const std::string& romPath) {
 
 void readSettings(Editor& editor) {
   auto path = settingsPath(editor.state.romPath);
-  if (!path) return reportError(editor, ENAMETOOLONG);
+  if (!path) return reportPathTooLong(editor, "Settings not read");
   std::FILE* file = std::fopen(path->c_str(), "rb");
-  if (!file) return reportError(editor, errno);
+  // No file yet is the first run beside this image: nothing to say, the file is made at close.
+  if (!file && errno == ENOENT) return;
+  if (!file) return reportError(editor, "Settings not read from " + *path, errno);
   // Everything the reader takes lies before the freed-rooms part; a short file delivers fewer bytes, and the
   // fields past its end keep their start-up values.
   std::array<uint8_t, SettingsFreedRoomsOffset> bytes{};
   size_t delivered = std::fread(bytes.data(), 1, bytes.size(), file);
+  // A folder of that name opens, and fails at the first read.
+  bool failed = std::ferror(file) != 0;
+  int error = errno;
   std::fclose(file);
+  if (failed) return reportError(editor, "Settings not read from " + *path, error);
 
   EditorState& state = editor.state;
   for (int slot = 0; slot < KeptWindows; ++slot) {
@@ -107,25 +120,31 @@ void writeSettings(Editor& editor) {
   // An editor that only looks at an image another editor has leaves the settings to that one.
   if (editor.readOnly) return;
   auto path = settingsPath(editor.state.romPath);
-  if (!path) return reportError(editor, ENAMETOOLONG);
-  // The file is replaced whole; through a link the file it points to is the one replaced, and a missing file
-  // is not created.
-  std::error_code missing;
-  std::string target = std::filesystem::canonical(*path, missing).string();
-  if (missing) return reportError(editor, missing.value());
+  if (!path) return reportPathTooLong(editor, "Settings not saved");
+  // The file is replaced whole; through a link the file it points to is the one replaced. A missing file is
+  // made, from zeros, at its own path.
+  std::error_code unresolved;
+  std::string target = std::filesystem::canonical(*path, unresolved).string();
+  bool missing = unresolved == std::errc::no_such_file_or_directory;
+  if (missing) target = *path;
+  else if (unresolved) return reportError(editor, "Settings not saved to " + *path, unresolved.value());
+  if (std::filesystem::is_directory(target, unresolved))
+    return reportError(editor, "Settings not saved to " + *path, EISDIR);
   std::optional<FileIdentity> settings = fileIdentity(target), image = fileIdentity(editor.state.romPath);
   if (settings && image && settings->sameFile(*image)) {
     editor.platform->showMessage(WindowId::None, "Settings not saved: " + *path + " is the image itself, which "
                                  "the settings must never be written into.", "Error", Icon::Error);
     return;
   }
-  std::optional<FileHandle> old = FileHandle::open(target, FileMode::Read);
-  if (!old) return reportError(editor, errno);
   // The new file is the old one with the written parts laid over it: bytes the layout leaves out, and any past
   // it, keep what they held.
   std::vector<uint8_t> after(std::max<uint64_t>(SettingsFileSize, settings ? settings->length : 0));
-  after.resize(std::max<size_t>(SettingsFileSize, old->readAt(0, after)));
-  old->close();
+  if (!missing) {
+    std::optional<FileHandle> old = FileHandle::open(target, FileMode::Read);
+    if (!old) return reportError(editor, "Settings not saved to " + *path, errno);
+    after.resize(std::max<size_t>(SettingsFileSize, old->readAt(0, after)));
+    old->close();
+  }
   auto lay = [&](uint32_t offset, const std::vector<uint8_t>& part) {
     std::copy(part.begin(), part.end(), after.begin() + offset);
   };
@@ -142,8 +161,12 @@ void writeSettings(Editor& editor) {
   bool written = temporary && temporary->handle.writeAt(0, after) && temporary->handle.sync();
   int error = errno;
   if (temporary) {
+    // A new file gets the usual permissions of a user's file; a replaced one keeps its own.
+    using std::filesystem::perms;
     std::error_code ignored;
-    std::filesystem::permissions(temporary->path, std::filesystem::status(target, ignored).permissions(), ignored);
+    perms kept = missing ? perms::owner_read | perms::owner_write | perms::group_read | perms::others_read
+                         : std::filesystem::status(target, ignored).permissions();
+    std::filesystem::permissions(temporary->path, kept, ignored);
     written = temporary->handle.close() && written && renameFile(temporary->path, target);
     if (!written) {
       error = errno;

@@ -6,6 +6,7 @@
 #include "shell/editor.h"
 #include "shell/image_session.h"
 #include "shell/settings_file.h"
+#include "shell/window_layout.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {
@@ -58,8 +59,10 @@ int runEditor(Editor& editor, const std::string& argument) {
   // The user chose to quit rather than look at an image that another editor has.
   if (!openImageSession(editor)) return 0;
   readSettings(editor);
+  // Tool windows without places of their own would all stack in one corner.
+  if (!toolWindowsHavePlaces(state)) layOutToolWindows(editor);
   state.rebuildGraphics = 1;
-  platform.createMainWindow(state.windowPositions[WindowSlot::Main]);
+  platform.createMainWindow(state.windowPositions[WindowSlot::Main], state.windowSizes[WindowSlot::Main]);
   initMenuChecks(editor);
   setZoom(editor, platform.zoom());  // the factor the platform kept from the last run, and its items' state
   editor.directory = loadLevelDirectory(state.romPath);

@@ -186,7 +186,9 @@ TEST_F(GuiTest, ZoomShowsAndPaintsTheSameCellsAtEveryFactorAndIsKeptForTheNextRu
   std::vector<int> atOne, atThree;
   ModalScript script;
   script.press("Message", QMessageBox::No);  // closing asks about the painted room
+  std::array<uint32_t, 7> places{};
   run.run(image, [&] {
+    places = run.editor().state.windowPositions;  // as laid out at start-up
     run.mainWindow()->resize(1100, 900);  // room for Map Data at 3x
     atOne = paintedAt(run, 1);
     atThree = paintedAt(run, 3);
@@ -200,8 +202,11 @@ TEST_F(GuiTest, ZoomShowsAndPaintsTheSameCellsAtEveryFactorAndIsKeptForTheNextRu
   EXPECT_EQ(atThree, atOne);
   // The settings file holds the tool windows' places as at 1x: zooming moved none of them.
   std::vector<uint8_t> settings = readFile(temp.file(SettingsFileName));
-  for (int slot = 1; slot <= 5; ++slot)
-    EXPECT_EQ(settings[8 * slot] | settings[8 * slot + 2] << 16, 0) << slot;
+  for (int slot = 1; slot <= 5; ++slot) {
+    uint32_t stored = uint32_t(settings[8 * slot]) | uint32_t(settings[8 * slot + 1]) << 8 |
+                      uint32_t(settings[8 * slot + 2]) << 16 | uint32_t(settings[8 * slot + 3]) << 24;
+    EXPECT_EQ(stored, places[slot]) << slot;
+  }
   EXPECT_EQ(QSettings().value("view/zoom").toInt(), 3);
 
   EditorRun next;

@@ -68,7 +68,7 @@ public:
   void setMenuItem(int, const std::string&, bool) override {}
   void showStatus(StatusPart, const std::string&) override {}
   void showToolWindow(WindowId, bool) override {}
-  void createMainWindow(uint32_t) override {}
+  void createMainWindow(uint32_t, uint32_t) override {}
   void createToolWindow(WindowId, uint32_t) override {}
   int runMessageLoop() override { return 0; }
   void postClose() override {}

@@ -104,7 +104,7 @@ TEST_F(ShellTest, SessionPaintsNavigatesSavesSwitchesLevelAndClosesWithSettings)
   EXPECT_EQ(differences(readFile(settingsFile), expectedFile), std::vector<size_t>{});
 }
 
-TEST_F(ShellTest, SessionWithoutSettingsFileReportsTwiceAndCreatesNothing) {
+TEST_F(ShellTest, SessionWithoutSettingsFileSaysNothingLaysTheWindowsOutAndMakesTheFileAtClose) {
   romPath = dir.write("game.bin", image.bytes);
   editor.platform = &platform;
   RoomData expectedRoom;
@@ -123,15 +123,39 @@ TEST_F(ShellTest, SessionWithoutSettingsFileReportsTwiceAndCreatesNothing) {
   });
   EXPECT_EQ(runEditor(editor, romPath), 0);
 
-  EXPECT_EQ(platform.shown(), (Messages{{"GetLastError", "No such file or directory"},
-                                        {"GetLastError", "No such file or directory"}}));
-  for (const auto& box : platform.boxes) {
-    EXPECT_EQ(box.owner, WindowId::None);
-    EXPECT_EQ(box.icon, Icon::Information);
-  }
-  EXPECT_FALSE(std::filesystem::exists(settingsFile));
+  EXPECT_TRUE(platform.shown().empty());
   EXPECT_EQ(imageOnDisk(), image.bytes);
-  for (auto window : platform.created) EXPECT_EQ(platform.createdAt[window], 0u);
+  // Each tool window's frame lies inside the main window's client area and clear of every other.
+  struct Frame {
+    int left, top, right, bottom;  // right and bottom exclusive
+  };
+  std::vector<Frame> frames;
+  const FrameMetrics& m = platform.metrics;
+  for (const ToolWindowInfo& tool : ToolWindows) {
+    uint32_t at = platform.createdAt[tool.window];
+    int x = int(at & 0xFFFF), y = int(at >> 16);
+    frames.push_back({x, y, x + tool.clientWidth + 2 * m.dialogFrameWidth,
+                      y + tool.clientHeight + 2 * m.dialogFrameHeight + m.captionHeight});
+  }
+  int clientWidth = int(platform.mainClientSize & 0xFFFF), clientHeight = int(platform.mainClientSize >> 16);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_LE(frames[i].right, clientWidth) << ToolWindows[i].title;
+    EXPECT_LE(frames[i].bottom, clientHeight) << ToolWindows[i].title;
+    for (size_t j = i + 1; j < frames.size(); ++j) {
+      bool apart = frames[i].right <= frames[j].left || frames[j].right <= frames[i].left ||
+                   frames[i].bottom <= frames[j].top || frames[j].bottom <= frames[i].top;
+      EXPECT_TRUE(apart) << ToolWindows[i].title << " and " << ToolWindows[j].title;
+    }
+  }
+  EXPECT_EQ(platform.createdAt[WindowId::Main], 0u);
+  // The file is made at close, whole, with the places the windows were laid out at.
+  std::vector<uint8_t> settings = readFile(settingsFile);
+  ASSERT_EQ(settings.size(), SettingsFileSize);
+  for (const ToolWindowInfo& tool : ToolWindows) {
+    uint32_t stored = uint32_t(settings[8 * tool.slot]) | uint32_t(settings[8 * tool.slot + 1]) << 8 |
+                      uint32_t(settings[8 * tool.slot + 2]) << 16 | uint32_t(settings[8 * tool.slot + 3]) << 24;
+    EXPECT_EQ(stored, platform.createdAt[tool.window]) << tool.title;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The settings file: where it lies, what is read and written under which option, and that it is never made,
-// cut or written past its layout.
+// The settings file: where it lies, what is read and written under which option, that it is made whole when
+// missing and never cut or written past its layout.
 #include <filesystem>
 
 #include "shell/settings_file.h"
@@ -183,21 +183,45 @@ TEST_F(SettingsFileTest, ShortFileIsLengthenedOnlyUpToTheLayout) {
   EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.begin() + 20), std::vector<uint8_t>(20, 0x55));
 }
 
-TEST_F(SettingsFileTest, MissingOrUnreachableFileIsReportedAndNeverCreated) {
-  const std::string cases[] = {dir.file("game.bin"), dir.file("no-such-folder/game.bin"),
-                               std::string(250, 'd') + "/game.bin"};
-  const char* texts[] = {"No such file or directory", "No such file or directory", "File name too long"};
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(cases[i]);
-    editor.state.romPath = cases[i];
+TEST_F(SettingsFileTest, AMissingFileIsMadeWholeAtCloseWithoutAWord) {
+  editor.state.windowPositions[3] = 0x00400030;
+  readSettings(editor);
+  EXPECT_EQ(editor.state.windowPositions[3], 0x00400030u);
+  writeSettings(editor);
+  EXPECT_TRUE(platform.shown().empty());
+  std::vector<uint8_t> file = readFile(settingsFile);
+  ASSERT_EQ(file.size(), SettingsFileSize);
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + 24, file.begin() + 28), (std::vector<uint8_t>{0x30, 0, 0x40, 0}));
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadOrWrittenIsReportedByNameAndWhy) {
+  std::filesystem::create_directories(dir.path() / "folder" / "tolme.dat");
+  const struct {
+    std::string romPath;
+    Messages shown;
+  } cases[] = {
+      // A folder named tolme.dat opens, and is reported at start-up as well as at close.
+      {dir.file("folder/game.bin"),
+       {{"GetLastError", "Settings not read from " + dir.file("folder/tolme.dat") + ".\nIs a directory."},
+        {"GetLastError", "Settings not saved to " + dir.file("folder/tolme.dat") + ".\nIs a directory."}}},
+      // No folder to make the file in: nothing to read, and nothing can be written.
+      {dir.file("no-such-folder/game.bin"),
+       {{"Error", "Settings not saved to " + dir.file("no-such-folder/tolme.dat") + ".\nNo such file or directory."}}},
+      {std::string(250, 'd') + "/game.bin",
+       {{"GetLastError", "Settings not read beside " + std::string(250, 'd') + "/game.bin.\nFile name too long."},
+        {"GetLastError", "Settings not saved beside " + std::string(250, 'd') + "/game.bin.\nFile name too long."}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.romPath);
+    editor.state.romPath = c.romPath;
     readSettings(editor);
     writeSettings(editor);
-    EXPECT_EQ(platform.shown(), (Messages{{"GetLastError", texts[i]}, {"GetLastError", texts[i]}}));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_EQ(platform.shown(), c.shown);
   }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder" / "tolme.dat"));
   for (const auto& box : platform.boxes) {
     EXPECT_EQ(box.owner, WindowId::None);
-    EXPECT_EQ(box.icon, Icon::Information);
+    EXPECT_EQ(box.icon, box.caption == "GetLastError" ? Icon::Information : Icon::Error);
   }
 }
 

@@ -53,8 +53,9 @@ void RecordingPlatform::setMenuCheck(int commandId, bool checked) {
   menuCheckCalls.emplace_back(commandId, checked);
 }
 
-void RecordingPlatform::createMainWindow(uint32_t packedPosition) {
+void RecordingPlatform::createMainWindow(uint32_t packedPosition, uint32_t packedClientSize) {
   created.push_back(WindowId::Main);
+  mainClientSize = packedClientSize;
   createdAt[WindowId::Main] = packedPosition;
   visible[WindowId::Main] = true;
 }

@@ -69,6 +69,7 @@ public:
   int zoomFactor = 1;
   std::map<WindowId, bool> visible;
   std::map<WindowId, uint32_t> createdAt;
+  uint32_t mainClientSize = 0;  // as the main window was made with
   std::vector<WindowId> created;
   std::vector<std::pair<DialogId, WindowId>> dialogsRun;
   int repaints = 0;
@@ -88,7 +89,7 @@ public:
   }
   void showStatus(StatusPart part, const std::string& text) override { status[part] = text; }
   void showToolWindow(WindowId window, bool show) override { visible[window] = show; }
-  void createMainWindow(uint32_t packedPosition) override;
+  void createMainWindow(uint32_t packedPosition, uint32_t packedClientSize) override;
   void createToolWindow(WindowId window, uint32_t packedPosition) override;
   int runMessageLoop() override;
   void postClose() override { ++closeRequests; }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -25,6 +26,8 @@ namespace tolvane {
 namespace {
 
 constexpr QSize OuterSize(640, 480);
+// A stored client size below this is taken for a damaged one: the smallest tool window would not fit.
+constexpr QSize MinimumClientSize(160, 160);
 
 // The client area: the tool windows' parent, whose size the behaviour records.
 class ClientArea : public QWidget {
@@ -196,12 +199,22 @@ void EditorWindow::setMenuCheck(int commandId, bool checked) {
   item->setChecked(checked);
 }
 
-void EditorWindow::showAt(QPoint frameOrigin) {
+void EditorWindow::showAt(QPoint frameOrigin, QSize clientSize) {
   // A place stored on a screen that is no longer there (or left of or above every screen, which the packed
   // unsigned values make far right or far down) would open the editor where no one can reach it.
-  if (!QGuiApplication::screenAt(frameOrigin)) {
-    QScreen* primary = QGuiApplication::primaryScreen();
-    frameOrigin = primary ? primary->availableGeometry().topLeft() : QPoint(0, 0);
+  QScreen* screen = QGuiApplication::screenAt(frameOrigin);
+  if (!screen) {
+    screen = QGuiApplication::primaryScreen();
+    frameOrigin = screen ? screen->availableGeometry().topLeft() : QPoint(0, 0);
+  }
+  // The menu and status bars around the client area, as the layout places them at the default size.
+  layout()->activate();
+  QSize outer = clientSize + (size() - clientArea_->size());
+  bool fits = screen && screen->availableGeometry().width() >= outer.width() &&
+              screen->availableGeometry().height() >= outer.height();
+  if (clientSize.width() >= MinimumClientSize.width() && clientSize.height() >= MinimumClientSize.height() && fits) {
+    outerSizeFitted_ = true;  // the stored size is kept as it is, not fitted to the default outer size
+    resize(outer);
   }
   move(frameOrigin);
   show();

@@ -26,8 +26,9 @@ public:
   void setMenuCheck(int commandId, bool checked);
   void setMenuItem(int commandId, const QString& text, bool enabled);
   void showStatus(StatusPart part, const QString& text);
-  // Puts the frame at (x, y) of the screen, 640 x 480 outside, on a screen the user can reach.
-  void showAt(QPoint frameOrigin);
+  // Puts the frame at (x, y) of the screen, on a screen the user can reach, with the client area of the size
+  // given; 640 x 480 outside when that size is zero, tiny or larger than the screen.
+  void showAt(QPoint frameOrigin, QSize clientSize);
 
 protected:
   void moveEvent(QMoveEvent* event) override;

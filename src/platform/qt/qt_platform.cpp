@@ -23,6 +23,8 @@ namespace {
 // file beside the image has a fixed layout without a place for it).
 constexpr const char* ZoomKey = "view/zoom";
 
+int storedZoom() { return std::clamp(QSettings().value(ZoomKey, 1).toInt(), MinZoom, MaxZoom); }
+
 QPoint unpack(uint32_t packedPosition) { return QPoint(int(packedPosition & 0xFFFF), int(packedPosition >> 16)); }
 
 WindowId dialogWindow(DialogId dialog) {
@@ -112,10 +114,13 @@ void QtPlatform::showToolWindow(WindowId window, bool visible) {
   if (ToolWindow* tool = toolWindow(window)) tool->setVisible(visible);
 }
 
-void QtPlatform::createMainWindow(uint32_t packedPosition) {
-  zoom_ = std::clamp(QSettings().value(ZoomKey, 1).toInt(), MinZoom, MaxZoom);
+// Before the main window is made (when the tool windows are laid out) the factor is the one it will take.
+int QtPlatform::zoom() { return main_ ? zoom_ : storedZoom(); }
+
+void QtPlatform::createMainWindow(uint32_t packedPosition, uint32_t packedClientSize) {
+  zoom_ = storedZoom();
   main_ = std::make_unique<EditorWindow>(editor_);
-  main_->showAt(unpack(packedPosition));
+  main_->showAt(unpack(packedPosition), QSize(int(packedClientSize & 0xFFFF), int(packedClientSize >> 16)));
 }
 
 void QtPlatform::createToolWindow(WindowId window, uint32_t packedPosition) {

@@ -31,7 +31,7 @@ public:
   void setWindowTitle(WindowId window, const std::string& title) override;
   void setMenuCheck(int commandId, bool checked) override;
   void showToolWindow(WindowId window, bool visible) override;
-  void createMainWindow(uint32_t packedPosition) override;
+  void createMainWindow(uint32_t packedPosition, uint32_t packedClientSize) override;
   void createToolWindow(WindowId window, uint32_t packedPosition) override;
   int runMessageLoop() override;
   void postClose() override;
@@ -40,7 +40,7 @@ public:
   FrameMetrics frameMetrics() override;
   void setMenuItem(int commandId, const std::string& text, bool enabled) override;
   void showStatus(StatusPart part, const std::string& text) override;
-  int zoom() override { return zoom_; }
+  int zoom() override;
   void setZoom(int factor) override;
 
   EditorWindow* mainWindow() const { return main_.get(); }
