@@ -285,7 +285,7 @@ TiledImportPlan planTiledImport(const std::string& imagePath, uint8_t level, con
 }
 
 QString commitTiledImport(const std::string& imagePath, const TiledImportPlan& plan) {
-  GridWriteResult result = writeGridImport(imagePath, plan.tables, plan.grid, *plan.current);
+  GridWriteResult result = writeGridImport(imagePath, plan.tables, plan.grid);
   if (result.status == ImageStatus::Done) return {};
   return QStringLiteral("room %1 could not be written: %2; %3")
       .arg(hex(result.failedRoom), writeProblem(result.status),

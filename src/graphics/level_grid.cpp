@@ -155,19 +155,13 @@ GridImport planGridImport(const LevelTables& tables, const LevelRooms& current, 
   return plan;
 }
 
-GridWriteResult writeGridImport(const std::string& imagePath, const LevelTables& tables, const GridImport& plan,
-                                const LevelRooms& current) {
-  for (size_t i = 0; i < plan.writes.size(); ++i) {
-    ImageStatus status = saveRoom(imagePath, tables, plan.writes[i].room, plan.writes[i].cells);
-    if (status == ImageStatus::Done) continue;
-    GridWriteResult result{status, plan.writes[i].room, true};
-    for (size_t back = i; back-- > 0;) {
-      uint8_t room = plan.writes[back].room;
-      if (saveRoom(imagePath, tables, room, current.rooms[room]) != ImageStatus::Done) result.restored = false;
-    }
-    return result;
-  }
-  return {};
+GridWriteResult writeGridImport(const std::string& imagePath, const LevelTables& tables, const GridImport& plan) {
+  std::vector<RoomSave> saves;
+  for (const RoomWrite& write : plan.writes) saves.push_back({write.room, &write.cells});
+  size_t refused = 0;
+  ImageStatus status = saveRooms(imagePath, tables, saves, &refused);
+  if (status == ImageStatus::Done) return {};
+  return {status, refused < plan.writes.size() ? plan.writes[refused].room : uint8_t(0), true};
 }
 
 }  // namespace tolvane

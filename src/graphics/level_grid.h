@@ -104,14 +104,13 @@ GridImport planGridImport(const LevelTables& tables, const LevelRooms& current, 
 struct GridWriteResult {
   ImageStatus status = ImageStatus::Done;
   uint8_t failedRoom = 0;
-  // When a write failed: whether the rooms written before it got their old cells back.
+  // When the write failed: whether the image kept the level as it was (always, as it is one journaled write).
   bool restored = true;
 };
 
-// Saves each room of the plan as Save Map does. When one fails, the rooms already written are given their old
-// cells again, so that the image keeps the level as it was rather than half of the change.
-GridWriteResult writeGridImport(const std::string& imagePath, const LevelTables& tables, const GridImport& plan,
-                                const LevelRooms& current);
+// Saves every room of the plan in one journaled write (saveRooms): the image takes the whole change or keeps the
+// level as it was, also when the run is killed part-way.
+GridWriteResult writeGridImport(const std::string& imagePath, const LevelTables& tables, const GridImport& plan);
 
 // A room's cells as far as the image holds them (the level picture draws damaged rooms from what was read):
 // cells it does not deliver are tile 0 without objects. False when some of the room's bytes lie outside the image.

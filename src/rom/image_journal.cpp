@@ -123,7 +123,7 @@ void retire(const std::string& journalPath, FileHandle& journal) {
 
 std::string journalPathFor(const std::string& imagePath) { return besideImage(imagePath, ".journal"); }
 
-ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes) {
+ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes, size_t* failedWrite) {
   if (!validChanges(image, changes)) return ImageStatus::OutsideImage;
   Journal journal;
   journal.oldLength = image.length();
@@ -148,7 +148,10 @@ ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes) {
   }
 
   bool ok = !changes.cutTo || image.truncate(*changes.cutTo);
-  for (const ImageChange& write : changes.writes) ok = ok && writeInPieces(image, write.offset, write.bytes, false);
+  for (size_t i = 0; ok && i < changes.writes.size(); ++i) {
+    ok = writeInPieces(image, changes.writes[i].offset, changes.writes[i].bytes, false);
+    if (!ok && failedWrite) *failedWrite = i;
+  }
   ok = ok && writeInPieces(image, 0, changes.appended, true) && image.sync();
   // When the old state cannot be put back either, the journal stays for the rollback at the next start.
   if (!ok && !rollBack(image, journal)) return ImageStatus::WriteFailed;

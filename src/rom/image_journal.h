@@ -42,8 +42,9 @@ std::string journalPathFor(const std::string& imagePath);
 
 // Carries the changes out through the journal on an image opened for writing. Done when all of them reached
 // the device; otherwise nothing has changed (OutsideImage, JournalPending, JournalFailed before anything was
-// written; WriteFailed after the old bytes and length were put back).
-ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes);
+// written; WriteFailed after the old bytes and length were put back, with the index of the write the file
+// refused in failedWrite, if it was one of them).
+ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes, size_t* failedWrite = nullptr);
 // The same, opening and closing the image.
 ImageStatus writeImageChanges(const std::string& imagePath, const ImageChanges& changes);
 // One write of bytes at an offset, journaled.

@@ -1,6 +1,5 @@
 #include "rom/room_data.h"
 
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,20 +29,26 @@ struct Extent {
   std::span<const uint8_t> bytes;
 };
 
-// Writes extents that must all lie wholly inside the image's ROM part; nothing is written unless all do. The
-// write goes through the image's journal, so the image keeps either its old state or the new one.
-ImageStatus writeExtents(const std::string& path, std::initializer_list<Extent> extents) {
-  for (const Extent& extent : extents)
-    if (extent.offset == EmptyRoomOffset) return ImageStatus::NoDataSpace;
+// Writes extents that must all lie wholly inside the image's ROM part; nothing is written unless all do (the
+// index of the first that does not, or of the one the file refused, goes to refused). The write goes through
+// the image's journal, so the image keeps either its old state or the new one.
+ImageStatus writeExtents(const std::string& path, const std::vector<Extent>& extents, size_t* refused = nullptr) {
+  auto refuse = [&](size_t index, ImageStatus status) {
+    if (refused) *refused = index;
+    return status;
+  };
+  for (size_t i = 0; i < extents.size(); ++i)
+    if (extents[i].offset == EmptyRoomOffset) return refuse(i, ImageStatus::NoDataSpace);
   auto image = ImageFile::open(path);
   if (!image) return ImageStatus::OpenFailed;
   ImageChanges changes;
-  for (const Extent& extent : extents) {
+  for (size_t i = 0; i < extents.size(); ++i) {
+    const Extent& extent = extents[i];
     if (!isAddressableOffset(extent.offset) || extent.offset + uint64_t(extent.bytes.size()) > image->length())
-      return ImageStatus::OutsideImage;
+      return refuse(i, ImageStatus::OutsideImage);
     changes.writes.push_back({extent.offset, std::vector<uint8_t>(extent.bytes.begin(), extent.bytes.end())});
   }
-  ImageStatus status = writeImageChanges(*image, changes);
+  ImageStatus status = writeImageChanges(*image, changes, refused);
   if (!image->close() && status == ImageStatus::Done) return ImageStatus::WriteFailed;
   return status;
 }
@@ -202,11 +207,29 @@ RoomRead loadRoom(ImageSource& image, const LevelTables& tables, uint8_t room, R
 }
 
 ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t room, const RoomData& data) {
-  // Pointers of a table that was not read whole are not the room's own.
+  const RoomSave save{room, &data};
+  return saveRooms(path, tables, {&save, 1});
+}
+
+ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::span<const RoomSave> rooms,
+                      size_t* refused) {
+  // Pointers of a table that was not read whole are not the rooms' own.
   if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) return ImageStatus::TablesNotLoaded;
-  auto tiles = tileBytes(data);
-  auto objects = objectBytes(data);
-  return writeExtents(path, {{tables.roomTilePointers[room], tiles}, {tables.roomObjectPointers[room], objects}});
+  std::vector<std::array<uint8_t, RoomTilesSize>> tiles;
+  std::vector<std::array<uint8_t, RoomObjectsSize>> objects;
+  for (const RoomSave& save : rooms) {
+    tiles.push_back(tileBytes(*save.data));
+    objects.push_back(objectBytes(*save.data));
+  }
+  std::vector<Extent> extents;
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    extents.push_back({tables.roomTilePointers[rooms[i].room], tiles[i]});
+    extents.push_back({tables.roomObjectPointers[rooms[i].room], objects[i]});
+  }
+  size_t refusedExtent = 0;
+  ImageStatus status = writeExtents(path, extents, &refusedExtent);
+  if (refused) *refused = refusedExtent / 2;
+  return status;
 }
 
 bool readStoredTilePointers(const std::string& path, uint32_t offset, std::array<uint32_t, 256>& pointers) {

@@ -2,6 +2,7 @@
 // The current level's room tables and the current room's 256 cells, with their load and save.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "rom/image_file.h"
@@ -68,6 +69,14 @@ RoomRead loadRoom(ImageSource& image, const LevelTables& tables, uint8_t room, R
 // Checks both of the room's extents before it writes either, so a refused save writes nothing; refuses
 // (TablesNotLoaded) a room of tables not read whole.
 ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t room, const RoomData& data);
+// Several rooms in one journaled write (an import): all of them reach the image or none does. A room that
+// saveRoom would refuse refuses the whole write, and its index in rooms goes to refused.
+struct RoomSave {
+  uint8_t room;
+  const RoomData* data;
+};
+ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::span<const RoomSave> rooms,
+                      size_t* refused = nullptr);
 
 // The 256 tile offsets a level's stored table holds, read into scratch storage (for the search before a room's
 // space is freed). Returns false when the table could not be read whole.

@@ -95,7 +95,7 @@ TEST_F(LevelGridTest, ChangedCellsRewriteTheirRoomsAndNothingElse) {
   ASSERT_EQ(changes.writes.size(), 2u);
   EXPECT_EQ(changes.writes[0].room, 2);
   EXPECT_EQ(changes.writes[1].room, 9);
-  ASSERT_EQ(writeGridImport(path, tables, changes, *rooms).status, ImageStatus::Done);
+  ASSERT_EQ(writeGridImport(path, tables, changes).status, ImageStatus::Done);
   image.bytes[tilesOf(2) + 7] = 0xC4;
   image.bytes[objectsOf(9) + 0] = 0x33;
   image.bytes[objectsOf(9) + 3] = 0xFF;
@@ -159,13 +159,13 @@ TEST_F(LevelGridTest, RoomsSharingDataMayChangeAlike) {
   GridImport changes = plan();
   ASSERT_FALSE(changes.problem);
   EXPECT_EQ(changes.writes.size(), 16u);
-  ASSERT_EQ(writeGridImport(path, tables, changes, *rooms).status, ImageStatus::Done);
+  ASSERT_EQ(writeGridImport(path, tables, changes).status, ImageStatus::Done);
   SyntheticImage expected = SyntheticImage::standard();
   expected.bytes[SyntheticImage::standardTileOffset(3, 5) + 100] = 0xEE;
   EXPECT_EQ(differences(readFile(path), expected.bytes), std::vector<size_t>{});
 }
 
-TEST_F(LevelGridTest, AFailedWritePutsBackTheRoomsWrittenBefore) {
+TEST_F(LevelGridTest, AFailedWriteLeavesTheRoomsWrittenBeforeAsTheyWere) {
   SyntheticImage image = distinctRooms();
   open(image);
   at(GridLayer::Tiles, 1, 0) = 0x99;
@@ -175,7 +175,7 @@ TEST_F(LevelGridTest, AFailedWritePutsBackTheRoomsWrittenBefore) {
   GridWriteResult result;
   {
     FileSizeLimit limit(tilesOf(20));  // room 1 can be written, room 40 cannot
-    result = writeGridImport(path, tables, changes, *rooms);
+    result = writeGridImport(path, tables, changes);
   }
   EXPECT_EQ(result.status, ImageStatus::WriteFailed);
   EXPECT_EQ(result.failedRoom, 40);

@@ -69,8 +69,12 @@ TEST_F(ImageSafetyTest, ALevelWhoseTablesCannotBeReadKeepsNoTablesOfAnotherAndIs
                                                     "holds the image).\nIts rooms are not shown, and no room of it can "
                                                     "be saved or created."}}));
     for (int r = 0; r < 256; ++r) {
-      if (c.exitsAndTiles) EXPECT_EQ(editor.tables.roomTilePointers[r], EmptyRoomOffset) << r;
-      if (c.objects) EXPECT_EQ(editor.tables.roomObjectPointers[r], EmptyRoomOffset) << r;
+      if (c.exitsAndTiles) {
+        EXPECT_EQ(editor.tables.roomTilePointers[r], EmptyRoomOffset) << r;
+      }
+      if (c.objects) {
+        EXPECT_EQ(editor.tables.roomObjectPointers[r], EmptyRoomOffset) << r;
+      }
     }
     EXPECT_TRUE(allBlank(editor.room)) << "no room of level 3 is shown";
 
