@@ -132,7 +132,8 @@ void EditorWindow::buildAccelerators() {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, commandId] { mainWindowCommand(editor_, commandId); });
   };
-  for (const Accelerator& accelerator : acceleratorTable()) bind(QKeySequence(QChar(accelerator.key)), accelerator.commandId);
+  for (const Accelerator& accelerator : acceleratorTable())
+    bind(QKeySequence(QChar(accelerator.key)), accelerator.commandId);
   for (const ShortcutKey& shortcut : shortcutKeys())
     bind(QKeySequence(QString::fromUtf8(shortcut.key.data(), qsizetype(shortcut.key.size()))), shortcut.commandId);
 }
