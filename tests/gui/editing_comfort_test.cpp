@@ -63,12 +63,23 @@ TEST_F(GuiTest, EditMenuAndItsKeysUndoAndRedoAWholeDrag) {
 
 TEST_F(GuiTest, TheKeyboardIsTheMainWindowsAgainAfterABoxCloses) {
   ModalScript script;
-  script.press("Message", QMessageBox::Ok);
+  script.press("Message", QMessageBox::Ok)
+      .click("Room Properies", 713)
+      .press("Message", QMessageBox::Cancel)  // closing asks about the painted room: the editor stays
+      .press("Message", QMessageBox::No);
   run.run(image, [&] {
+    auto keysAreTheMainWindows = [&] {
+      settle();
+      EXPECT_EQ(QApplication::activeWindow(), run.mainWindow());
+      EXPECT_EQ(QApplication::focusWidget(), run.mainWindow());
+    };
     click(run.front(WindowId::MapData), cellCentre(1), Qt::RightButton);
-    settle();
-    EXPECT_EQ(QApplication::activeWindow(), run.mainWindow());
-    EXPECT_EQ(QApplication::focusWidget(), run.mainWindow());
+    keysAreTheMainWindows();
+    click(run.front(WindowId::RoomSelection), QPoint(4, 4), Qt::RightButton);
+    keysAreTheMainWindows();
+    click(run.front(WindowId::MapData), cellCentre(1));
+    run.mainWindow()->close();
+    keysAreTheMainWindows();
   });
   EXPECT_TRUE(script.finished());
 }

@@ -90,12 +90,15 @@ std::optional<std::string> QtPlatform::askFilePath(WindowId owner, FileChoice ch
   QString path = choice == FileChoice::Open
                      ? QFileDialog::getOpenFileName(widgetOf(owner), title, QFileInfo(start).absolutePath())
                      : QFileDialog::getSaveFileName(widgetOf(owner), title, start);
+  giveKeysToMainWindow();
   if (path.isEmpty()) return std::nullopt;
   return QFile::encodeName(path).toStdString();
 }
 
 Answer QtPlatform::askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) {
-  return askQuestionWithCancel(widgetOf(owner), text, caption);
+  Answer answer = askQuestionWithCancel(widgetOf(owner), text, caption);
+  giveKeysToMainWindow();
+  return answer;
 }
 
 void QtPlatform::setWindowTitle(WindowId window, const std::string& title) {
