@@ -5,6 +5,7 @@
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/image_session.h"
+#include "shell/image_length_check.h"
 #include "shell/settings_file.h"
 #include "shell/window_layout.h"
 #include "shell/undo_history.h"
@@ -58,6 +59,7 @@ int runEditor(Editor& editor, const std::string& argument) {
   if (!obtainRomPath(editor, argument)) return 1;
   // The user chose to quit rather than look at an image that another editor has.
   if (!openImageSession(editor)) return 0;
+  warnAboutImageLength(editor);
   readSettings(editor);
   // Tool windows without places of their own would all stack in one corner.
   if (!toolWindowsHavePlaces(state)) layOutToolWindows(editor);
@@ -81,6 +83,30 @@ int runEditor(Editor& editor, const std::string& argument) {
   writeSettings(editor);
   editor.claim.reset();  // the image is free for the next editor
   return exitCode;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& words) {
+  if (words.size() == 1 && words[0] == "--help") return {CommandLineRequest::Help, {}};
+  if (words.size() == 1 && words[0] == "--version") return {CommandLineRequest::Version, {}};
+  CommandLine line;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) line.imagePath += ' ';
+    line.imagePath += words[i];
+  }
+  return line;
+}
+
+std::string editorUsage() {
+  return "usage: tolvane-editor [IMAGE]\n"
+         "       tolvane-editor --help | --version\n"
+         "\n"
+         "Opens IMAGE, a cartridge image of the game \"Tolvane\" (a 512-byte header ahead of the ROM), to edit its\n"
+         "rooms in place; with no IMAGE a small \"Open File\" dialog asks for it. Every word after the program name\n"
+         "is part of the path, joined with single blanks: tolvane-editor my game.bin opens \"my game.bin\". A file\n"
+         "named --help or --version opens as ./--help or ./--version. The settings file tolme.dat lies beside IMAGE.\n"
+         "\n"
+         "  --help     print this and exit\n"
+         "  --version  print the version and exit\n";
 }
 
 std::string_view argumentText(std::string_view commandLine) {

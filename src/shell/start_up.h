@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/editor.h"
 
@@ -23,6 +24,18 @@ bool askRomPath(Editor& editor);
 
 // The dialog's "Open" command (button 5001 or Enter) with the edit box's text; true when the dialog closes.
 bool openFileCommand(Editor& editor, const std::string& typedText);
+
+// What the editor's command line asks for. The system has split it into words; joined again with single blanks
+// they are the image path, so that `tolvane-editor my game.bin` opens "my game.bin" and never a file "my". A
+// lone --help or --version asks for the usage or the version (a file of that name opens as ./--help).
+enum class CommandLineRequest { Edit, Help, Version };
+struct CommandLine {
+  CommandLineRequest request = CommandLineRequest::Edit;
+  std::string imagePath;  // empty: ask for it in "Open File"
+};
+CommandLine parseCommandLine(const std::vector<std::string>& words);
+// What --help prints.
+std::string editorUsage();
 
 // The image path from the command line, and the check that it names an image the editor can change.
 // The argument text of a whole command line: skip the program path up to the first blank (0x20; quotes are

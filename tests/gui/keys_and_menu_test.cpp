@@ -134,6 +134,34 @@ TEST_F(GuiTest, ExitKeyAsksAboutTheUnsavedRoomAndWritesTheSettings) {
   EXPECT_NE(imageTile(0x10, 7), run.editor().state.selectedTile);
 }
 
+TEST_F(GuiTest, LevelKeysAreTheMainKeyboardsDigitsAndArrowsMoveWithAnyModifierButAlt) {
+  run.run(image, [&] {
+    EditorState& state = run.editor().state;
+    typeKey(Qt::Key_3, Qt::KeypadModifier);
+    EXPECT_EQ(state.currentLevel, 0);
+    typeKey(Qt::Key_3);
+    EXPECT_EQ(state.currentLevel, 4);
+    EXPECT_EQ(state.currentRoom, 0x70);
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      uint8_t room;
+    } steps[] = {
+        {Qt::Key_Right, Qt::ControlModifier, 0x71},
+        {Qt::Key_Down, Qt::ShiftModifier, 0x81},
+        {Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, 0x71},
+        {Qt::Key_Left, Qt::AltModifier, 0x71},  // Alt+arrow belongs to the window system
+        {Qt::Key_Left, Qt::KeypadModifier, 0x70},  // the keypad's arrows (Num Lock off)
+    };
+    for (const auto& step : steps) {
+      typeKey(step.key, step.modifiers);
+      EXPECT_EQ(state.currentRoom, step.room) << step.key << " " << int(step.modifiers);
+    }
+    typeKey(Qt::Key_0, Qt::KeypadModifier);
+    EXPECT_EQ(state.currentLevel, 4);
+  });
+}
+
 TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
   ModalScript script;
   // Save the room: Yes; write without the backup that cannot be made: Yes; the failed save; at close: No.

@@ -1,6 +1,7 @@
 // Start-up through "Open File", and the windows, level, room and selections carried from one run to the next
 // by the settings file.
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -61,6 +62,40 @@ TEST_F(GuiTest, OpenFileTakesTheWholeTypedPathAndStaysUntilItIsValid) {
   EXPECT_EQ(script.seen[1].ownerTitle, "Open File");
   ASSERT_GE(script.seen.size(), 4u);
   EXPECT_EQ(script.seen[3].text, "The image path is 300 characters long; at most 255 are accepted.");
+}
+
+TEST_F(GuiTest, AnImageWithoutItsHeaderIsWarnedAboutBeforeTheWindowsOpen) {
+  std::vector<uint8_t> bytes = readFile(image);
+  image = temp.write("image.bin", std::vector<uint8_t>(bytes.begin() + 0x200, bytes.end()));
+  ModalScript script;
+  script.inside("Warning", [&](QWidget* box) {
+    EXPECT_EQ(run.mainWindow(), nullptr);  // before the main window is made
+    qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+  });
+  run.run(image, [&] { EXPECT_EQ(run.editor().state.romPath, image); });
+  EXPECT_TRUE(script.finished());
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].icon, QMessageBox::Warning);
+  EXPECT_EQ(script.seen[0].owner, nullptr);
+  EXPECT_TRUE(script.seen[0].text.contains("1048576 (0x100000) bytes long"));
+  EXPECT_TRUE(script.seen[0].text.contains("tolvane-cli add-header " + QString::fromStdString(image)));
+}
+
+TEST(EditorProgram, HelpAndVersionPrintAndExitWithoutAWindowSystem) {
+  for (const char* option : {"--help", "--version"}) {
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");  // no window system is needed to answer
+    environment.remove("DISPLAY");
+    editor.setProcessEnvironment(environment);
+    editor.start(TOLVANE_EDITOR, {option});
+    ASSERT_TRUE(editor.waitForFinished(10000)) << option;
+    EXPECT_EQ(editor.exitCode(), 0) << option;
+    QString out = QString::fromUtf8(editor.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(QString(option) == "--help" ? "usage: tolvane-editor [IMAGE]" : "tolvane-editor 1."))
+        << out.toStdString();
+    EXPECT_TRUE(editor.readAllStandardError().isEmpty()) << option;
+  }
 }
 
 TEST_F(GuiTest, InvalidArgumentIsReportedWithoutOwnerBeforeOpenFile) {

@@ -20,6 +20,30 @@ TEST(CommandLine, ArgumentTextFollowsTheBlankRule) {
   for (const Case& c : cases) EXPECT_EQ(argumentText(c.line), c.argument) << c.line;
 }
 
+TEST(CommandLine, WordsAreJoinedWithSingleBlanksAndOnlyALoneOptionAsksForHelpOrVersion) {
+  using Words = std::vector<std::string>;
+  const struct {
+    Words words;
+    CommandLineRequest request;
+    std::string imagePath;
+  } cases[] = {
+      {{}, CommandLineRequest::Edit, ""},
+      {{"game.bin"}, CommandLineRequest::Edit, "game.bin"},
+      {{"my", "game.bin"}, CommandLineRequest::Edit, "my game.bin"},
+      {{"a", "b", "c d"}, CommandLineRequest::Edit, "a b c d"},
+      {{"--help"}, CommandLineRequest::Help, ""},
+      {{"--version"}, CommandLineRequest::Version, ""},
+      {{"./--help"}, CommandLineRequest::Edit, "./--help"},
+      {{"--help", "me.bin"}, CommandLineRequest::Edit, "--help me.bin"},
+  };
+  for (const auto& c : cases) {
+    CommandLine line = parseCommandLine(c.words);
+    EXPECT_EQ(line.request, c.request) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(line.imagePath, c.imagePath) << ::testing::PrintToString(c.words);
+  }
+  EXPECT_NE(editorUsage().find("usage: tolvane-editor [IMAGE]"), std::string::npos);
+}
+
 TEST(CommandLine, ValidMeansOpensForReadingAndWriting) {
   TempDir dir;
   std::string path = dir.write("game.bin", {1, 2, 3});

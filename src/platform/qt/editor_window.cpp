@@ -67,7 +67,7 @@ public:
   }
 };
 
-// The room a plain arrow key moves to; nothing for other keys, which do nothing in the main window.
+// The room an arrow key moves to; nothing for other keys, which do nothing in the main window.
 std::optional<Direction> arrowDirection(int qtKey) {
   switch (qtKey) {
     case Qt::Key_Left: return Direction::Left;
@@ -251,13 +251,28 @@ void EditorWindow::resizeEvent(QResizeEvent* event) {
   fitOuterSize();
 }
 
+bool EditorWindow::event(QEvent* event) {
+  // The level keys are the main keyboard's digits: Qt would let a keypad digit match them too, so the keypad's
+  // digits are claimed here, before the shortcuts see them, and then do nothing.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & Qt::KeypadModifier) && key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9) {
+      event->accept();
+      return true;
+    }
+  }
+  return QMainWindow::event(event);
+}
+
 void EditorWindow::keyPressEvent(QKeyEvent* event) {
-  // Keys with Ctrl or Alt belong to the menu bar and the window system.
-  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-    QMainWindow::keyPressEvent(event);
+  // Arrows move to the next room with any modifier but Alt, which belongs to the window system.
+  auto direction = arrowDirection(event->key());
+  if (direction && !(event->modifiers() & Qt::AltModifier)) {
+    navigateRoom(editor_, *direction);
     return;
   }
-  if (auto direction = arrowDirection(event->key())) navigateRoom(editor_, *direction);
+  // Other keys with Ctrl, Alt or Meta belong to the menu bar and the window system.
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) QMainWindow::keyPressEvent(event);
 }
 
 void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
