@@ -2,13 +2,13 @@
 # Builds the libFuzzer targets with clang (coverage, ASan, UBSan) and runs each one, side by side, for the given
 # number of seconds (default 600), starting from its seed corpus. An input that finds a fault is kept in
 # fuzz/regressions/<target>/, where the test suite replays it from then on.
-#   ./fuzz.sh [SECONDS] [TARGET...]      targets: image settings path (default: all three)
+#   ./fuzz.sh [SECONDS] [TARGET...]      targets: image settings path write (default: all four)
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(image settings path)
+((${#targets[@]})) || targets=(image settings path write)
 ./setup.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"

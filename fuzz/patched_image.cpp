@@ -44,6 +44,12 @@ PatchedImage::~PatchedImage() {
     std::copy(patch->second.begin(), patch->second.end(), bytes_.begin() + patch->first);
 }
 
+std::vector<std::pair<uint32_t, size_t>> PatchedImage::ranges() const {
+  std::vector<std::pair<uint32_t, size_t>> places;
+  for (const auto& [offset, old] : saved_) places.emplace_back(offset, old.size());
+  return places;
+}
+
 size_t CheckedImage::read(uint64_t offset, std::span<uint8_t> out) {
   if (offset < ImageHeaderSize || offset > EmptyRoomOffset) __builtin_trap();
   return memory_.read(offset, out);

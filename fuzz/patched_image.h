@@ -39,6 +39,8 @@ public:
   PatchedImage(const PatchedImage&) = delete;
   PatchedImage& operator=(const PatchedImage&) = delete;
   std::span<const uint8_t> bytes() const { return bytes_; }
+  // The places the patches changed: offset and length.
+  std::vector<std::pair<uint32_t, size_t>> ranges() const;
 
 private:
   std::vector<uint8_t>& bytes_;

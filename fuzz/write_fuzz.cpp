@@ -1,0 +1,401 @@
+// The editor's write paths driven as a user would, over the demo image with a few patches: up to 24 operations
+// (move, paint, save room, save level, create room with or without the buffer's cells, share the buffered room,
+// delete, copy, level switch), any of them run while the image cannot be opened. After each operation the image
+// file must differ from what it was only in that operation's own bytes, and those bytes must be what the user
+// saw: the room's cells as read from the image and painted, at the room's place in the level's tables as the
+// image stores them (read back from the file, not the tables the editor holds in memory), or the level's tables
+// at the level's directory slots. A new room's space must be in the expansion blocks and used by no other room.
+//   Input: level, patch count (0-7), the patches, then two bytes an operation: its kind (low 6 bits, modulo 10;
+//   bit 6: questions answered Yes, bit 7: the image cannot be opened meanwhile) and its argument.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz_file.h"
+#include "patched_image.h"
+#include "rom/image_source.h"
+#include "rom/layout.h"
+#include "rom/room_data.h"
+#include "rom/room_management.h"
+#include "shell/commands.h"
+#include "shell/editor.h"
+#include "shell/image_session.h"
+#include "shell/room_dialogs.h"
+#include "shell/room_saving.h"
+#include "support_platform.h"
+#include "windows/tool_windows.h"
+
+using namespace tolvane;
+
+namespace {
+
+constexpr int MaxOperations = 24;
+constexpr size_t MaxImageLength = BaseImageEnd + MaxExpansionBlocks * ExpansionBlockSize;
+
+// A check that stops the run, naming its line so that a finding says which rule the editor broke.
+void requireAt(bool condition, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "write_fuzz: the check at line %d failed\n", line);
+  __builtin_trap();
+}
+#define require(condition) requireAt((condition), __LINE__)
+
+// Answers every Yes/No question as the operation says; the level's question (Yes, No, Cancel) with No.
+class AnsweringPlatform : public SilentPlatform {
+public:
+  Answer answer = Answer::No;
+  Answer askYesNo(WindowId, const std::string&, const std::string&) override { return answer; }
+};
+
+// The image file the editor works on, mapped so that each check reads it without a copy.
+struct ImageOnDisk {
+  std::string path;
+  std::string away;  // where the image is while a failed read is injected
+  int descriptor = -1;
+  const uint8_t* mapped = nullptr;
+
+  ImageOnDisk() {
+    path = writeFuzzFile("write.bin", demoBase().data(), demoBase().size());
+    away = path + ".away";
+    descriptor = open(path.c_str(), O_RDWR);
+    void* map = mmap(nullptr, MaxImageLength, PROT_READ, MAP_SHARED, descriptor, 0);
+    require(descriptor >= 0 && map != MAP_FAILED);
+    mapped = static_cast<const uint8_t*>(map);
+  }
+  size_t length() const {
+    struct stat status {};
+    require(fstat(descriptor, &status) == 0);
+    return size_t(status.st_size);
+  }
+  void write(size_t offset, std::span<const uint8_t> bytes) const {
+    require(pwrite(descriptor, bytes.data(), bytes.size(), off_t(offset)) == ssize_t(bytes.size()));
+  }
+};
+
+using Pointers = std::pair<uint32_t, uint32_t>;  // tiles, objects
+
+// What the user has seen, independent of the editor's memory: the image as last checked, the level's tables as
+// the image stored them when the level was entered, the pointers the room operations gave since, the shown
+// room's cells (and whether they are its own: a read that failed shows cells that may never be saved into the
+// room), and the buffer.
+struct Model {
+  std::vector<uint8_t> image;
+  uint8_t level = 0, room = 0;
+  std::optional<LevelTables> stored;
+  // Pointers a room operation gave a room since the level was entered or saved; a room given pointers the user
+  // cannot know (shared from a buffer copied out of unreadable tables) has none that may be written through.
+  enum class Given : uint8_t { None, Known, Unknown };
+  std::array<Given, 256> given{};
+  std::array<Pointers, 256> givenPointers{};
+  std::array<RoomCell, 256> cells{};
+  bool unread = false;
+  std::array<RoomCell, 256> bufferCells{};
+  std::optional<Pointers> bufferPointers = Pointers{0, 0};
+
+  std::optional<Pointers> pointers(uint8_t r) const {
+    if (given[r] == Given::Known) return givenPointers[r];
+    if (given[r] == Given::Unknown || !stored) return std::nullopt;
+    return Pointers{stored->roomTilePointers[r], stored->roomObjectPointers[r]};
+  }
+  LevelRecord record(uint8_t l) {
+    MemoryImage memory(image);
+    return loadLevelDirectory(memory).levels[l];
+  }
+  std::optional<LevelTables> storedTables(uint8_t l) {
+    MemoryImage memory(image);
+    LevelTables tables;
+    loadLevelTables(memory, record(l), tables);
+    if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) return std::nullopt;
+    return tables;
+  }
+  void give(std::optional<Pointers> at) {
+    given[room] = at ? Given::Known : Given::Unknown;
+    if (at) givenPointers[room] = *at;
+  }
+  bool wholeInside(uint32_t offset, uint32_t count) const {
+    return isAddressableOffset(offset) && offset != EmptyRoomOffset && offset + uint64_t(count) <= image.size();
+  }
+  // The room's cells as the image holds them at its pointers. A part without data there (EmptyRoomOffset, or
+  // outside the image) keeps what was shown before; a read that failed, or tables that were not read, leave the
+  // cells shown but not the room's own.
+  void enterRoom(uint8_t r, bool failed, const std::array<RoomCell, 256>& shown) {
+    room = r;
+    std::optional<Pointers> at = pointers(r);
+    unread = failed || !at;
+    cells = shown;
+    if (unread) return;
+    if (wholeInside(at->first, RoomTilesSize))
+      for (int i = 0; i < 256; ++i) cells[i].tile = image[at->first + i];
+    if (wholeInside(at->second, RoomObjectsSize))
+      for (int i = 0; i < 256; ++i)
+        cells[i].objects = uint16_t(image[at->second + 2 * i] | image[at->second + 2 * i + 1] << 8);
+  }
+  void enterLevel(uint8_t l, bool failed, const std::array<RoomCell, 256>& shown) {
+    level = l;
+    given.fill(Given::None);
+    stored = failed ? std::nullopt : storedTables(l);
+    enterRoom(LevelStartRooms[l], failed, shown);
+  }
+};
+
+// A change the operation may make: at offset, the bytes there become `after` (or stay as they were).
+struct Allowed {
+  uint32_t offset;
+  std::vector<uint8_t> after;
+};
+
+void allowRoomSave(const Model& model, std::vector<Allowed>& allowed) {
+  std::optional<Pointers> at = model.pointers(model.room);
+  if (!at || model.unread) return;
+  std::vector<uint8_t> tiles(RoomTilesSize), objects(RoomObjectsSize);
+  for (int i = 0; i < 256; ++i) {
+    tiles[i] = uint8_t(model.cells[i].tile);
+    objects[2 * i] = uint8_t(model.cells[i].objects);
+    objects[2 * i + 1] = uint8_t(model.cells[i].objects >> 8);
+  }
+  allowed.push_back({at->first, tiles});
+  allowed.push_back({at->second, objects});
+}
+
+void allowLevelSave(Model& model, std::vector<Allowed>& allowed) {
+  if (!model.stored) return;
+  LevelRecord record = model.record(model.level);
+  std::vector<uint8_t> first(ExitsAndTilePointersSize), second(ObjectPointersSize);
+  for (int r = 0; r < 256; ++r) {
+    std::optional<Pointers> at = model.pointers(uint8_t(r));
+    if (!at) return;  // tables the user cannot know are never to be written
+    first[r] = model.stored->exits[r];
+    writeStoredPointer(at->first, &first[256 + 3 * r]);
+    writeStoredPointer(at->second, &second[3 * r]);
+  }
+  allowed.push_back({record.slots[LevelRecord::ExitsAndTilePointers], first});
+  allowed.push_back({record.slots[LevelRecord::ObjectPointers], second});
+}
+
+// The image after the operation: every byte that changed lies in an allowed change, and each allowed change
+// holds either its old bytes or exactly its new ones. Growth is one block of 0xFF, and only where allowed. The
+// 4 KiB pieces that changed are remembered, so that the next input starts from the demo again cheaply.
+constexpr size_t Piece = 4096;
+
+void checkChanges(const ImageOnDisk& disk, Model& model, const std::vector<Allowed>& allowed, bool mayExpand,
+                  std::vector<size_t>& dirty) {
+  size_t length = disk.length();
+  size_t old = model.image.size();
+  require(length == old || (mayExpand && length == old + ExpansionBlockSize));
+  static const std::vector<uint8_t> filled(ExpansionBlockSize, 0xFF);
+  require(length == old || std::memcmp(disk.mapped + old, filled.data(), ExpansionBlockSize) == 0);
+  for (const Allowed& change : allowed) {
+    if (change.offset >= old || change.after.size() > old - change.offset) continue;
+    const uint8_t* now = disk.mapped + change.offset;
+    require(std::memcmp(now, &model.image[change.offset], change.after.size()) == 0 ||
+            std::memcmp(now, change.after.data(), change.after.size()) == 0);
+  }
+  auto covered = [&](size_t at) {
+    for (const Allowed& change : allowed)
+      if (at >= change.offset && at - change.offset < change.after.size()) return true;
+    return false;
+  };
+  for (size_t piece = 0; piece < old; piece += Piece) {
+    size_t count = std::min(Piece, old - piece);
+    if (std::memcmp(disk.mapped + piece, &model.image[piece], count) == 0) continue;
+    for (size_t at = piece; at < piece + count; ++at) require(disk.mapped[at] == model.image[at] || covered(at));
+    std::copy_n(disk.mapped + piece, count, &model.image[piece]);
+    dirty.push_back(piece);
+  }
+  model.image.insert(model.image.end(), disk.mapped + old, disk.mapped + length);
+}
+
+// A room's space handed out: inside the expansion blocks, and used by no other room, of this level (as the user
+// has it) or of any other level (as stored).
+void checkNewSpace(Model& model, Pointers at) {
+  uint32_t tiles = at.first;
+  require(at.second == tiles + RoomTilesSize && tiles >= BaseImageEnd && tiles + RoomSpaceSize <= model.image.size());
+  require((tiles - ImageHeaderSize) % ExpansionBlockSize % RoomSpaceSize == 0);
+  auto inside = [&](uint32_t pointer) { return pointer >= tiles && pointer < tiles + RoomSpaceSize; };
+  for (int r = 0; r < 256; ++r) {
+    std::optional<Pointers> other = model.pointers(uint8_t(r));
+    if (r != model.room && other) require(!inside(other->first) && !inside(other->second));
+  }
+  for (uint8_t l = 0; l < LevelCount; ++l) {
+    if (l == model.level) continue;
+    std::optional<LevelTables> tables = model.storedTables(l);
+    for (int r = 0; tables && r < 256; ++r)
+      require(!inside(tables->roomTilePointers[r]) && !inside(tables->roomObjectPointers[r]));
+  }
+}
+
+bool sameCell(const RoomCell& a, const RoomCell& b) { return a.tile == b.tile && a.objects == b.objects; }
+
+enum class Operation { Move, Paint, SaveRoom, SaveLevel, CreateEmpty, CreateFromBuffer, Share, Delete, Copy, Level };
+constexpr int OperationKinds = 10;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static ImageOnDisk disk;
+  static AnsweringPlatform platform;
+  static auto editor = std::make_unique<Editor>();
+  static Model model{demoBase()};
+
+  InputReader input({data, size});
+  uint8_t level = uint8_t(input.byte() % LevelCount);
+  int patchCount = input.byte() % 8;
+  PatchedImage patched(input, patchCount);
+  std::span<const uint8_t> base = patched.bytes();
+  std::vector<size_t> dirty;
+  for (auto [offset, count] : patched.ranges()) {
+    disk.write(offset, base.subspan(offset, count));
+    dirty.push_back(offset / Piece * Piece);
+    dirty.push_back((offset + count) / Piece * Piece);
+  }
+  // The model's image is the demo between inputs, as the file is; the patches are laid over both.
+  model.image.resize(demoBase().size());
+  for (auto [offset, count] : patched.ranges()) std::copy_n(&base[offset], count, &model.image[offset]);
+  model.bufferCells = std::array<RoomCell, 256>{};
+  model.bufferPointers = Pointers{0, 0};
+
+  // The editor as start-up leaves it, the backup taken.
+  Editor& e = *editor;
+  e.state = EditorState{};
+  e.state.romPath = disk.path;
+  e.platform = &platform;
+  e.buffer = RoomBuffer{};
+  e.room = RoomData{};
+  e.history = UndoHistory{};
+  e.imageBackedUp = true;
+  e.readOnly = false;
+  e.roomUnread = false;
+  e.openedImage.reset();  // taken at the first write: the file was just put back to the demo
+  e.state.currentLevel = level;
+  e.state.currentRoom = LevelStartRooms[level];
+  e.directory = loadLevelDirectory(e.state.romPath);
+  loadCurrentLevel(e);
+  loadCurrentRoom(e);
+  model.enterLevel(level, false, e.room.cells);
+
+  for (int step = 0; step < MaxOperations && !input.done(); ++step) {
+    uint8_t kind = input.byte(), argument = input.byte();
+    auto operation = Operation((kind & 0x3F) % OperationKinds);
+    bool failing = (kind & 0x80) != 0;
+    platform.answer = (kind & 0x40) != 0 ? Answer::Yes : Answer::No;
+    bool yes = platform.answer == Answer::Yes;
+
+    // What the operation may write: the room when it is saved (or the question before leaving it says Yes), the
+    // level's tables likewise, the expansion header and a block when a room is created.
+    std::vector<Allowed> allowed;
+    if (yes || operation == Operation::SaveRoom) allowRoomSave(model, allowed);
+    if ((yes && operation == Operation::Level) || operation == Operation::SaveLevel) allowLevelSave(model, allowed);
+    bool creating = operation == Operation::CreateEmpty || operation == Operation::CreateFromBuffer;
+    Pointers before{e.tables.roomTilePointers[e.state.currentRoom], e.tables.roomObjectPointers[e.state.currentRoom]};
+    std::array<RoomCell, 256> cellsBefore = e.room.cells;
+    bool roomChangedBefore = e.state.mapChanged != 0, tablesChangedBefore = e.state.tablesChanged;
+
+    if (failing) require(std::rename(disk.path.c_str(), disk.away.c_str()) == 0);
+    switch (operation) {
+      case Operation::Move: navigateRoom(e, Direction(argument % 4)); break;
+      case Operation::Paint: {
+        e.state.selectionMode = uint8_t(argument % 3);
+        e.state.selectedTile = e.state.selectedObject = uint8_t(argument * 37);
+        int cell = (argument >> 2) % 176;
+        mapDataLeftButtonDown(e, uint16_t((cell % 16) * 16 + 8), uint16_t((cell / 16) * 16 + 8));
+        leftButtonReleased(e);
+        break;
+      }
+      case Operation::SaveRoom: saveMap(e); break;
+      case Operation::SaveLevel: saveLevel(e); break;
+      case Operation::CreateEmpty: createRoomCommand(e, CreateRoomUseNothing); break;
+      case Operation::CreateFromBuffer: createRoomCommand(e, CreateRoomFromBuffer); break;
+      case Operation::Share: createRoomCommand(e, CreateRoomShareBuffered); break;
+      case Operation::Delete: roomPropertiesCommand(e, RoomPropertiesDeleteRoom, roomPropertiesOnOpen(e).exits); break;
+      case Operation::Copy: roomPropertiesCommand(e, RoomPropertiesCopyToBuffer, roomPropertiesOnOpen(e).exits); break;
+      case Operation::Level: selectLevel(e, uint8_t(argument % LevelCount)); break;
+    }
+    if (failing) require(std::rename(disk.away.c_str(), disk.path.c_str()) == 0);
+
+    // The expansion header may take any bytes the allocator writes; whether the space it hands out is sound is
+    // checked below.
+    if (creating)
+      allowed.push_back({ExpansionHeaderOffset, std::vector<uint8_t>(disk.mapped + ExpansionHeaderOffset,
+                                                                     disk.mapped + ExpansionHeaderOffset +
+                                                                         ExpansionHeaderSize)});
+    checkChanges(disk, model, allowed, creating, dirty);
+
+    Pointers after{e.tables.roomTilePointers[e.state.currentRoom], e.tables.roomObjectPointers[e.state.currentRoom]};
+    switch (operation) {
+      case Operation::Paint: {
+        int differing = 0;
+        for (int i = 0; i < 256; ++i)
+          differing += e.room.cells[i].tile != cellsBefore[i].tile || e.room.cells[i].objects != cellsBefore[i].objects;
+        require(differing <= 1 && std::equal(cellsBefore.begin(), cellsBefore.end(), model.cells.begin(), sameCell));
+        model.cells = e.room.cells;
+        break;
+      }
+      case Operation::CreateEmpty:
+      case Operation::CreateFromBuffer:
+        if (after != before) {
+          checkNewSpace(model, after);
+          model.give(after);
+          if (operation == Operation::CreateFromBuffer) model.cells = model.bufferCells;
+        }
+        break;
+      case Operation::Share:
+        if (after != before) {
+          if (model.bufferPointers) require(after == *model.bufferPointers);
+          model.give(model.bufferPointers);
+        }
+        break;
+      case Operation::Delete:
+        if (after != before) {
+          require(after == Pointers(EmptyRoomOffset, EmptyRoomOffset));
+          model.give(after);
+        }
+        break;
+      case Operation::Copy:
+        model.bufferCells = model.cells;
+        model.bufferPointers = model.pointers(model.room);
+        break;
+      default: break;
+    }
+    // Tables saved are the stored ones from now on.
+    if (model.stored && (operation == Operation::SaveLevel || (yes && operation == Operation::Level))) {
+      std::optional<LevelTables> now = model.storedTables(model.level);
+      bool matches = now.has_value();
+      for (int r = 0; matches && r < 256; ++r)
+        matches = model.pointers(uint8_t(r)) == Pointers(now->roomTilePointers[r], now->roomObjectPointers[r]);
+      if (matches) {
+        model.stored = now;
+        model.given.fill(Model::Given::None);
+      }
+    }
+    // Leaving a room or a level (also for the same room or level) reads it again, unless the question before
+    // it was answered Yes and the save failed.
+    bool roomKept = roomChangedBefore && e.state.mapChanged != 0;
+    bool tablesKept = operation == Operation::Level && tablesChangedBefore && e.state.tablesChanged;
+    bool blocked = yes && (roomKept || tablesKept);
+    if (operation == Operation::Level && !blocked)
+        model.enterLevel(e.state.currentLevel, failing, e.room.cells);
+    else if (operation == Operation::Move && !blocked)
+      model.enterRoom(e.state.currentRoom, failing, e.room.cells);
+  }
+
+  // Back to the demo for the next input: the pieces that changed, and the length.
+  for (size_t piece : dirty) {
+    if (piece >= demoBase().size()) continue;
+    std::span<const uint8_t> demo = std::span(demoBase()).subspan(piece, std::min(Piece, demoBase().size() - piece));
+    disk.write(piece, demo);
+    std::copy(demo.begin(), demo.end(), &model.image[piece]);
+  }
+  require(ftruncate(disk.descriptor, off_t(demoBase().size())) == 0);
+  return 0;
+}
