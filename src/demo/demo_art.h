@@ -22,7 +22,8 @@ enum TileArt : int {
   BlankArt, GrassArt, FlowersArt, WaterArt, SandArt, PathArt, TreeArt, BushArt, RockArt, WallArt, FloorArt,
   DoorwayArt, StairsArt, BridgeArt, CaveWallArt, PillarArt, LavaArt,
   // Object set 2 pictures.
-  EntranceArt, StairsDownArt, LockedDoorArt, SwitchArt, ChestArt, SignArt,
+  EntranceArt, StairsDownArt, LockedDoorArt, SwitchArt, ChestArt, SignArt, KeyItemArt, DungeonExitArt, WeakWallArt,
+  BurnableTreeArt,
   TileArtCount
 };
 
@@ -30,7 +31,8 @@ enum TileArt : int {
 // 5 eyes, 6 a second colour. Small sprites use the top-left 8x8, pairs the left column or the top row.
 enum SpriteArt : int {
   BlankSprite, SlimeSprite, BatSprite, HeartSprite, KeySprite, SnakeSprite, CoinSprite, FireSprite,
-  SkeletonSprite, GhostSprite, SpriteArtCount
+  // These lie in the level's own sprite tiles.
+  SkeletonSprite, GhostSprite, FairySprite, MapSprite, LadderSprite, PuffSprite, SpriteArtCount
 };
 
 extern const ArtRows TileArtRows[TileArtCount];

@@ -1,6 +1,8 @@
 #include "demo/demo_image.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "demo/demo_art.h"
 #include "graphics/sheet_assembly.h"
@@ -153,8 +155,22 @@ constexpr TileLook TileLooks[DemoTileCount] = {
     {TreeArt, 0, true}, {TreeArt, 1}, {BushArt},   {RockArt},     {WallArt},   {FloorArt},
     {DoorwayArt},       {StairsArt},  {BridgeArt}, {CaveWallArt}, {PillarArt}, {LavaArt}};
 
-constexpr TileArt Object2Art[DemoObject2Count] = {EntranceArt, StairsDownArt, LockedDoorArt,
-                                                  SwitchArt,   ChestArt,      SignArt};
+struct Object2Look {
+  uint8_t code;
+  TileArt art;
+};
+
+constexpr Object2Look Object2Looks[] = {
+    {KeyItemObject, KeyItemArt},        {LockedDoorObject, LockedDoorArt}, {DungeonExitObject, DungeonExitArt},
+    {WeakWallObject, WeakWallArt},      {StairsDownObject, StairsDownArt}, {EntranceObject, EntranceArt},
+    {SwitchObject, SwitchArt},          {ChestObject, ChestArt},           {SignObject, SignArt},
+    {BurnableTreeObject, BurnableTreeArt}};
+
+TileArt object2Art(int code) {
+  for (const Object2Look& look : Object2Looks)
+    if (look.code == code) return look.art;
+  return BlankArt;
+}
 
 // Four TileWords drawing a picture, mirrored left to right when asked (tiles trade columns and flip).
 void writeTileWords(Writer& out, uint32_t at, TileLook look) {
@@ -171,10 +187,9 @@ void writeMetatiles(Writer& out, int level) {
 }
 
 // Sprites 0-7 lie in the shared tiles at 2s (16 to a row, so a large sprite is t, t+1, t+16, t+17); the
-// skeleton and the ghost in the level's own tiles from 256.
+// skeleton and those after it in the level's own tiles from 256, also at 2s.
 int spriteTile(SpriteArt sprite) {
-  if (sprite == SkeletonSprite) return 256;
-  if (sprite == GhostSprite) return 258;
+  if (sprite >= SkeletonSprite) return 256 + 2 * (sprite - SkeletonSprite);
   return 2 * sprite;
 }
 
@@ -196,11 +211,41 @@ struct ObjectLook {
   bool mirrored = false;
 };
 
-constexpr ObjectLook Object1Looks[DemoObject1Count] = {
-    {SlimeSprite},           {SlimeSprite, Large, 1},   {BatSprite, Large, 2},      {BatSprite, Large, 2, true},
-    {HeartSprite, Small, 1}, {KeySprite, PairAbove, 3}, {SnakeSprite, PairSide, 0}, {SnakeSprite, PairSide, 0, true},
-    {CoinSprite, Small, 3},  {FireSprite, Large, 1},    {SkeletonSprite, Large, 4}, {GhostSprite, Large, 5},
-    {SlimeSprite, Large, 3}};
+struct Object1Look {
+  uint8_t code;
+  ObjectLook look;
+};
+
+constexpr Object1Look Object1Looks[] = {
+    {SlimeObject, {SlimeSprite}},
+    {RedSlimeObject, {SlimeSprite, Large, 1}},
+    {BatObject, {BatSprite, Large, 2}},
+    {LeftBatObject, {BatSprite, Large, 2, true}},
+    {HeartObject, {HeartSprite, Small, 1}},
+    {KeyObject, {KeySprite, PairAbove, 3}},
+    {SnakeObject, {SnakeSprite, PairSide, 0}},
+    {LeftSnakeObject, {SnakeSprite, PairSide, 0, true}},
+    {CoinObject, {CoinSprite, Small, 3}},
+    {FireObject, {FireSprite, Large, 1}},
+    {SkeletonObject, {SkeletonSprite, Large, 4}},
+    {GhostObject, {GhostSprite, Large, 5}},
+    {GoldSlimeObject, {SlimeSprite, Large, 3}},
+    {FairyObject, {FairySprite, Large, 7}},
+    {DungeonMapObject, {MapSprite, Large, 4}},
+    {MonsterDeathObject, {PuffSprite, Large, 5}},
+    {MonsterDeathObject + 1, {PuffSprite, Large, 6}},
+    {MonsterDeathObject + 2, {PuffSprite, Large, 1}},
+    {MonsterDeathObject + 3, {PuffSprite, Large, 2}},
+    {LastMonsterDeathObject, {PuffSprite, Large, 7}},
+    {LadderObject, {LadderSprite, Large, 6}},
+};
+
+// The look of a code of object set 1; the blank sprite for a code the demo does not use.
+ObjectLook object1Look(int code) {
+  for (const Object1Look& entry : Object1Looks)
+    if (entry.code == code) return entry.look;
+  return ObjectLook{};
+}
 
 // A sprite record at `at` whose tile pointer leads to the word at wordAt.
 void writeSpriteRecord(Writer& out, uint32_t at, uint32_t wordAt, const ObjectLook& look, uint16_t firstTile) {
@@ -215,7 +260,7 @@ void writeSpriteRecord(Writer& out, uint32_t at, uint32_t wordAt, const ObjectLo
 void writeObjectSet1(Writer& out) {
   for (int code = 0; code < Object1TableCodes; ++code) {
     uint32_t block = Object1BlocksOffset + code * Object1BlockBytes;
-    ObjectLook look = code < DemoObject1Count ? Object1Looks[code] : ObjectLook{};
+    ObjectLook look = object1Look(code);
     out.pointer(ObjectSet1TableOffset + 3 * code, block);
     out.pointer(block, block + 6);
     out.pointer(block + 3, block + 21);
@@ -236,7 +281,7 @@ void writeObjectSet2(Writer& out) {
     uint32_t step = Object2StepsOffset + 3 * code, block = Object2BlocksOffset + 16 * code;
     out.pointer(ObjectSet2TableOffset + 3 * code, step);
     out.pointer(step, block);
-    writeTileWords(out, block, TileLook{code < DemoObject2Count ? Object2Art[code] : BlankArt});
+    writeTileWords(out, block, TileLook{object2Art(code)});
     out.byte(block + 9, 0);
     out.pointer(block + 10, block + 14);
     out.word(block + 14, uint16_t(spriteTile(BlankSprite)));
@@ -270,6 +315,13 @@ void writeRooms(Writer& out, int level, uint32_t& nextRoom) {
 }
 
 }  // namespace
+
+bool isDemoObject1(uint8_t code) {
+  return std::any_of(std::begin(Object1Looks), std::end(Object1Looks),
+                     [code](const Object1Look& entry) { return entry.code == code; });
+}
+
+bool isDemoObject2(uint8_t code) { return object2Art(code) != BlankArt; }
 
 std::vector<uint8_t> makeDemoImage() {
   Writer out;

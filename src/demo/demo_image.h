@@ -19,16 +19,29 @@ enum DemoTile : uint8_t {
   DemoTileCount
 };
 
-// Object set 1 codes: creatures and items.
+// Object set 1 codes: creatures and items. The art lies on the codes whose description names it (a fairy, the
+// map for a dungeon, monster death objects, a ladder); creatures and items of our own lie on codes without a
+// description, and no code whose description says it is not to be placed on a map is used.
 enum DemoObject1 : uint8_t {
-  SlimeObject, RedSlimeObject, BatObject, LeftBatObject, HeartObject, KeyObject, SnakeObject, LeftSnakeObject,
-  CoinObject, FireObject, SkeletonObject, GhostObject, GoldSlimeObject, DemoObject1Count
+  FairyObject = 0x0D,
+  SlimeObject = 0x10, RedSlimeObject, BatObject, LeftBatObject, HeartObject, KeyObject, SnakeObject, LeftSnakeObject,
+  CoinObject, FireObject, SkeletonObject, GhostObject, GoldSlimeObject,
+  DungeonMapObject = 0x3A,
+  MonsterDeathObject = 0x51,  // 0x51 to 0x55 are all monster death objects
+  LastMonsterDeathObject = 0x55,
+  LadderObject = 0xAE,
 };
 
-// Object set 2 codes: entrances, stairs, doors, hidden triggers.
+// Object set 2 codes: entrances, stairs, doors, hidden triggers, on the codes whose description names them
+// (a key, a locked door, a dungeon exit, a weak wall, stairs, a tree to burn); the others on codes without one.
 enum DemoObject2 : uint8_t {
-  EntranceObject, StairsDownObject, LockedDoorObject, SwitchObject, ChestObject, SignObject, DemoObject2Count
+  KeyItemObject = 0x05, LockedDoorObject = 0x06, DungeonExitObject = 0x0B, WeakWallObject = 0x0C,
+  StairsDownObject = 0x11, EntranceObject = 0x20, SwitchObject, ChestObject, SignObject, BurnableTreeObject = 0x35,
 };
+
+// Whether the demo draws a picture for a code of object set 1 (set 2).
+bool isDemoObject1(uint8_t code);
+bool isDemoObject2(uint8_t code);
 
 inline constexpr uint8_t NoObject = 0xFF;
 inline constexpr int RoomCellsShown = 176;

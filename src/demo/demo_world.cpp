@@ -89,7 +89,8 @@ std::vector<DemoRoom> worldMap() {
     for (int y = 0; y < Rows; ++y)
       for (int x = 0; x < Columns; ++x)
         rooms[i].tiles[y * Columns + x] = landscape(places[i].dx * Columns + x, places[i].dy * Rows + y);
-  // Objects by world cell: creatures in the grass, a cave entrance in the rocks, a sign at the crossing.
+  // Objects by world cell: creatures in the grass, a cave entrance in the rocks, a sign at the crossing, a fairy
+  // by the lake, a tree in the forest that burns to make a path.
   struct Thing {
     int x, y, set;
     uint8_t code;
@@ -99,13 +100,14 @@ std::vector<DemoRoom> worldMap() {
                           {56, 5, 1, RedSlimeObject},   {8, 9, 1, BatObject},      {34, 21, 1, SnakeObject},
                           {54, 28, 1, LeftSnakeObject}, {40, 4, 1, HeartObject},   {23, 27, 1, CoinObject},
                           {16, 20, 1, GoldSlimeObject}, {62, 8, 1, LeftBatObject}, {28, 6, 1, CoinObject},
-                          {18, 15, 1, RedSlimeObject}};
+                          {18, 15, 1, RedSlimeObject},  {41, 17, 1, FairyObject},   {13, 18, 2, BurnableTreeObject}};
   for (const Thing& t : things) {
     DemoRoom& room = rooms[(t.y / Rows) * 4 + t.x / Columns];
     if (t.set == 1)
       putObject1(room, t.x % Columns, t.y % Rows, t.code);
     else
       putObject2(room, t.x % Columns, t.y % Rows, t.code);
+    if (t.code == BurnableTreeObject && t.set == 2) room.tiles[(t.y % Rows) * Columns + t.x % Columns] = TreeTile;
   }
   return rooms;
 }
@@ -146,6 +148,9 @@ std::vector<DemoRoom> caves() {
   putObject1(rooms[1], 11, 4, SlimeObject);
   putObject2(rooms[2], 11, 6, ChestObject);
   putObject1(rooms[2], 8, 4, CoinObject);
+  putObject1(rooms[2], 3, 3, KeyObject);
+  putObject1(rooms[1], 13, 8, LadderObject);
+  putObject1(rooms[0], 6, 8, FairyObject);
   return rooms;
 }
 
@@ -195,7 +200,11 @@ std::vector<DemoRoom> dungeon(int level) {
   DemoRoom& first = rooms.front();
   DemoRoom& last = rooms.back();
   putObject2(first, 2, 2, StairsDownObject);
-  putObject1(rooms[1], 7, 8, KeyObject);
+  putObject2(first, 7, 9, DungeonExitObject);
+  putObject1(first, 10, 6, DungeonMapObject);
+  putObject2(rooms[1], 7, 8, KeyItemObject);
+  putObject2(rooms[1], 4, 0, WeakWallObject);  // in the top wall, left of any opening
+  putObject1(last, 10, 5, uint8_t(MonsterDeathObject + (level - 2) % 5));
   putObject2(rooms[rooms.size() / 2], 13, 8, ChestObject);
   putObject2(rooms[rooms.size() / 2], 2, 8, SwitchObject);
   putObject2(last, 7, 5, StairsDownObject);

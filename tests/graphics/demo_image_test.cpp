@@ -81,8 +81,8 @@ TEST_F(DemoImage, EveryLevelsDirectoryTablesAndRoomsLeadToDataInsideTheImage) {
       for (int cell = 0; cell < 176; ++cell) {
         uint8_t set1 = uint8_t(data.cells[cell].objects), set2 = uint8_t(data.cells[cell].objects >> 8);
         ASSERT_LT(data.cells[cell].tile, DemoTileCount) << room << " " << cell;
-        ASSERT_TRUE(set1 == NoObject || set1 < DemoObject1Count) << room << " " << cell;
-        ASSERT_TRUE(set2 == NoObject || set2 < DemoObject2Count) << room << " " << cell;
+        ASSERT_TRUE(set1 == NoObject || isDemoObject1(set1)) << room << " " << cell;
+        ASSERT_TRUE(set2 == NoObject || isDemoObject2(set2)) << room << " " << cell;
       }
     }
     EXPECT_GE(rooms, 3);
@@ -114,8 +114,8 @@ TEST_F(DemoImage, EveryCodeInUseHasAPictureAndEveryLevelItsOwnColours) {
     rebuildSheets(*views, *path, directory.levels[level], level, SheetSources{true, true, true});
     for (int code = 0; code < 256; ++code) {
       EXPECT_EQ(flatCell(views->tileSheet, code), code >= DemoTileCount) << code;
-      EXPECT_EQ(flatCell(views->objectSheet1, code), code >= DemoObject1Count) << code;
-      EXPECT_EQ(flatCell(views->objectSheet2, code), code >= DemoObject2Count) << code;
+      EXPECT_EQ(flatCell(views->objectSheet1, code), !isDemoObject1(uint8_t(code))) << code;
+      EXPECT_EQ(flatCell(views->objectSheet2, code), !isDemoObject2(uint8_t(code))) << code;
     }
     tileSheets.insert(views->tileSheet);
   }
