@@ -1,21 +1,17 @@
 #include "shell/image_session.h"
 
-#include <array>
 #include <cstdio>
 
 #include "rom/image_journal.h"
 #include "rom/room_management.h"
 #include "shell/editor.h"
 #include "shell/room_saving.h"
+#include "shell/status_bar.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {
 
 namespace {
-
-constexpr std::array<const char*, LevelCount> LevelNames = {
-    "the World Map", "the Caves", "level 1", "level 2", "level 3", "level 4",
-    "level 5",       "level 6",   "level 7", "level 8", "the Final level"};
 
 std::string otherEditorText(int64_t process) {
   return process > 0 ? "another Tolvane Editor (process " + std::to_string(process) + ")" : "another Tolvane Editor";
@@ -133,7 +129,7 @@ void loadCurrentLevel(Editor& editor) {
   EditorState& state = editor.state;
   if (loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables)) return;
   editor.platform->showMessage(WindowId::Main,
-                               std::string("The room tables of ") + LevelNames[state.currentLevel] +
+                               "The room tables of " + levelName(state.currentLevel) +
                                    " could not be read whole from the image (its entry in the level directory is "
                                    "damaged, or another program holds the image).\nIts rooms are not shown, and "
                                    "no room of it can be saved or created.",

@@ -28,9 +28,15 @@ bool roomHasNoData(const LevelTables& tables, uint8_t room) {
 std::string placeText(const Editor& editor) {
   uint8_t room = editor.state.currentRoom;
   std::string text = levelName(editor.state.currentLevel) + ", room " + hexByte(room);
-  if (roomHasNoData(editor.tables, room))
+  const LevelTables& tables = editor.tables;
+  if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded)
+    text += ": the level's room tables could not be read from the image; nothing of it can be saved";
+  else if (editor.roomUnread)
+    text += " could not be read from the image (move to it again to read it); it cannot be saved";
+  else if (roomHasNoData(editor.tables, room))
     text += " has no data of its own (the cells shown are still those of the room before); Create New Room gives "
             "it space";
+  if (editor.readOnly) text += " (read-only: another editor has the image)";
   return text;
 }
 

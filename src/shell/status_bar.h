@@ -15,7 +15,8 @@ std::string levelName(uint8_t level);
 // those of the room shown before it.
 bool roomHasNoData(const LevelTables& tables, uint8_t room);
 
-// "World Map, room 77", with a note when the room has no data of its own.
+// "World Map, room 77", with a note when the level's tables or the room could not be read, or the room has no
+// data of its own, and when the editor only looks at an image another editor has.
 std::string placeText(const Editor& editor);
 // "Painting tile 5A", "Painting object 1 code 12", "Painting object 2 code FF".
 std::string selectionText(const EditorState& state);

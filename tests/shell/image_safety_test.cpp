@@ -64,7 +64,7 @@ TEST_F(ImageSafetyTest, ALevelWhoseTablesCannotBeReadKeepsNoTablesOfAnotherAndIs
     editor = Editor{};
     openImage(3, 0x71);
     dispatchCommand(editor, WindowId::Main, levelCommandId(5));  // key 4
-    EXPECT_EQ(platform.shown(), (Messages{{"Error", "The room tables of level 4 could not be read whole from the image "
+    EXPECT_EQ(platform.shown(), (Messages{{"Error", "The room tables of Level 4 could not be read whole from the image "
                                                     "(its entry in the level directory is damaged, or another program "
                                                     "holds the image).\nIts rooms are not shown, and no room of it can "
                                                     "be saved or created."}}));
@@ -77,6 +77,8 @@ TEST_F(ImageSafetyTest, ALevelWhoseTablesCannotBeReadKeepsNoTablesOfAnotherAndIs
       }
     }
     EXPECT_TRUE(allBlank(editor.room)) << "no room of level 3 is shown";
+    EXPECT_EQ(platform.status[StatusPart::Place], "Level 4, room 71: the level's room tables could not be read from "
+                                                  "the image; nothing of it can be saved");
 
     paintCell();
     dispatchCommand(editor, WindowId::Main, CommandSaveMap);
@@ -102,6 +104,8 @@ TEST_F(ImageSafetyTest, ARoomThatCouldNotBeReadIsReportedAndNotSavedUntilItIsRea
                                                     "been read: move to it again to read it."}}));
     EXPECT_TRUE(editor.roomUnread);
     EXPECT_TRUE(allBlank(editor.room)) << "room 34's cells are not shown as room 35's";
+    EXPECT_EQ(platform.status[StatusPart::Place], "Level 1, room 35 could not be read from the image (move to it "
+                                                  "again to read it); it cannot be saved");
     paintCell();
     dispatchCommand(editor, WindowId::Main, CommandSaveMap);
     EXPECT_EQ(platform.shown(), (Messages{{"Error", "Map not saved.\nThe room could not be read from the image, so the "
