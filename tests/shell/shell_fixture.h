@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,11 @@ protected:
   std::string romPath;
   std::string settingsFile = dir.file("tolme.dat");
   RecordingPlatform platform;
-  Editor editor;
+  // The editor holds megabytes of pictures and their display copies: kept on the heap, it leaves the fixture
+  // small, so that a fixture class derived from this one and another base stays within what UBSan's type check
+  // accepts (a base class at most 1 MiB into the object).
+  std::unique_ptr<Editor> editorStorage = std::make_unique<Editor>();
+  Editor& editor = *editorStorage;
 
   // Writes the image and points the editor at it, with the current level's tables and room loaded as start-up
   // leaves them.
