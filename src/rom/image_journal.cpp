@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 namespace tolvane {
 
@@ -177,7 +178,14 @@ JournalRecovery recoverImageJournal(const std::string& imagePath) {
   JournalRecovery recovery;
   std::string journalPath = journalPathFor(imagePath);
   std::optional<FileHandle> file = FileHandle::open(journalPath, FileMode::ReadNoLink);
-  if (!file) return recovery;
+  if (!file) {
+    // A link at the journal's name is none the editor made (it makes a new file there, following no link), and it
+    // would keep every later write out.
+    std::error_code ignored;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(journalPath, ignored)) && removeFile(journalPath))
+      recovery.outcome = JournalRecovery::Outcome::Discarded;
+    return recovery;
+  }
   std::optional<FileIdentity> identity = file->identity();
   std::vector<uint8_t> bytes(identity ? identity->length : 0);
   bytes.resize(file->readAt(0, bytes));

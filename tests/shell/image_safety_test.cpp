@@ -263,13 +263,21 @@ TEST_F(ImageSafetyTest, AJournalLeftByAKilledRunIsRolledBackAtStartUpAndTheUserT
   EXPECT_EQ(imageOnDisk(), image.bytes);
   EXPECT_FALSE(std::filesystem::exists(journalPathFor(romPath)));
 
-  // A journal that is not whole was never followed by a write: it goes, and nobody is asked anything.
-  editor.claim.reset();
-  dir.write("game.bin.journal", {'T', 'V', 'J', 'R', 'N', 'L', '0', '1', 0, 0});
-  ASSERT_TRUE(openImageSession(editor));
-  EXPECT_TRUE(platform.shown().empty());
-  EXPECT_EQ(imageOnDisk(), image.bytes);
-  EXPECT_FALSE(std::filesystem::exists(journalPathFor(romPath)));
+  // A journal that is not whole was never followed by a write, and a link at its name is none the editor made:
+  // either goes, and nobody is asked anything.
+  std::string outside = dir.write("outside.bin", {1, 2, 3});
+  for (bool link : {false, true}) {
+    editor.claim.reset();
+    if (link)
+      std::filesystem::create_symlink(outside, journalPathFor(romPath));
+    else
+      dir.write("game.bin.journal", {'T', 'V', 'J', 'R', 'N', 'L', '0', '1', 0, 0});
+    ASSERT_TRUE(openImageSession(editor));
+    EXPECT_TRUE(platform.shown().empty());
+    EXPECT_EQ(imageOnDisk(), image.bytes);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(journalPathFor(romPath))));
+    EXPECT_EQ(readFile(outside), (std::vector<uint8_t>{1, 2, 3}));
+  }
 }
 
 TEST_F(ImageSafetyTest, TheTailOfAnUnfinishedExpansionIsOfferedToBeCut) {
