@@ -23,20 +23,8 @@ demo="$data/demo.bin"
 if [ ! -f "$demo" ]; then
   mkdir -p "$data"
   "$build/tools/cli/tolvane-cli" make-demo "$demo"
-  # The demo's settings file starts empty, which stacks every tool window in one corner; lay them out so that
-  # each shows a part of itself in the 640 x 480 main window (frame places in the client area, x low 16 bits,
-  # y high 16 bits, at offset 8 * slot).
-  put_place() {
-    local slot=$1 x=$2 y=$3
-    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((x & 255)) $((x >> 8)) $((y & 255)) $((y >> 8)))" |
-      dd of="$data/tolme.dat" bs=1 seek=$((8 * slot)) conv=notrunc status=none
-  }
-  put_place 1 0 0      # Map Data
-  put_place 2 268 0    # Tile Selection
-  put_place 3 140 160  # Object Selection
-  put_place 4 370 160  # Object Selection 2
-  put_place 5 0 212    # Room Selection
-  # And it opens in the World Map's start room (0x77) rather than in the empty corner room 0.
+  # The demo's settings file starts empty: the editor lays its tool windows out itself. It opens in the World
+  # Map's start room (0x77) rather than in the empty corner room 0.
   printf '\167' | dd of="$data/tolme.dat" bs=1 seek=311 conv=notrunc status=none
   # Its pictures come from the demo's own graphics, with both object layers shown: option bytes 0, 1 and 4 (the
   # three sheets from the image) and 6, 7 (the layers), at offset 55 + byte.
