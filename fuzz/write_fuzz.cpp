@@ -92,36 +92,31 @@ using Pointers = std::pair<uint32_t, uint32_t>;  // tiles, objects
 struct Model {
   std::vector<uint8_t> image;
   uint8_t level = 0, room = 0;
-  std::optional<LevelTables> stored;
-  // Pointers a room operation gave a room since the level was entered or saved; a room given pointers the user
-  // cannot know (shared from a buffer copied out of unreadable tables) has none that may be written through.
-  enum class Given : uint8_t { None, Known, Unknown };
-  std::array<Given, 256> given{};
-  std::array<Pointers, 256> givenPointers{};
+  // Tables that were not read whole hold rooms without data where they were not read, and nothing of them or of
+  // their rooms may be written.
+  LevelTables stored;
+  bool storedWhole = false;
+  // Pointers a room operation gave a room since the level was entered or saved.
+  std::array<std::optional<Pointers>, 256> given{};
   std::array<RoomCell, 256> cells{};
   bool unread = false;
   std::array<RoomCell, 256> bufferCells{};
-  std::optional<Pointers> bufferPointers = Pointers{0, 0};
+  Pointers bufferPointers{0, 0};
 
-  std::optional<Pointers> pointers(uint8_t r) const {
-    if (given[r] == Given::Known) return givenPointers[r];
-    if (given[r] == Given::Unknown || !stored) return std::nullopt;
-    return Pointers{stored->roomTilePointers[r], stored->roomObjectPointers[r]};
+  Pointers pointers(uint8_t r) const {
+    return given[r].value_or(Pointers{stored.roomTilePointers[r], stored.roomObjectPointers[r]});
   }
-  LevelRecord record(uint8_t l) {
-    MemoryImage memory(image);
-    return loadLevelDirectory(memory).levels[l];
-  }
-  std::optional<LevelTables> storedTables(uint8_t l) {
-    MemoryImage memory(image);
+  LevelDirectory directory;  // read once, when the image is opened, as the editor does
+  LevelRecord record(uint8_t l) const { return directory.levels[l]; }
+  // A level's tables read back from the image (or from nothing, when the read failed).
+  LevelTables storedTables(uint8_t l, bool failed = false) {
+    MemoryImage memory(failed ? std::span<const uint8_t>() : std::span<const uint8_t>(image));
     LevelTables tables;
     loadLevelTables(memory, record(l), tables);
-    if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) return std::nullopt;
     return tables;
   }
-  void give(std::optional<Pointers> at) {
-    given[room] = at ? Given::Known : Given::Unknown;
-    if (at) givenPointers[room] = *at;
+  static bool whole(const LevelTables& tables) {
+    return tables.exitsAndTilePointersLoaded && tables.objectPointersLoaded;
   }
   bool wholeInside(uint32_t offset, uint32_t count) const {
     return isAddressableOffset(offset) && offset != EmptyRoomOffset && offset + uint64_t(count) <= image.size();
@@ -131,20 +126,21 @@ struct Model {
   // cells shown but not the room's own.
   void enterRoom(uint8_t r, bool failed, const std::array<RoomCell, 256>& shown) {
     room = r;
-    std::optional<Pointers> at = pointers(r);
-    unread = failed || !at;
+    Pointers at = pointers(r);
+    unread = failed;
     cells = shown;
-    if (unread) return;
-    if (wholeInside(at->first, RoomTilesSize))
-      for (int i = 0; i < 256; ++i) cells[i].tile = image[at->first + i];
-    if (wholeInside(at->second, RoomObjectsSize))
+    if (unread || !storedWhole) return;  // the editor shows a room of unread tables blank
+    if (wholeInside(at.first, RoomTilesSize))
+      for (int i = 0; i < 256; ++i) cells[i].tile = image[at.first + i];
+    if (wholeInside(at.second, RoomObjectsSize))
       for (int i = 0; i < 256; ++i)
-        cells[i].objects = uint16_t(image[at->second + 2 * i] | image[at->second + 2 * i + 1] << 8);
+        cells[i].objects = uint16_t(image[at.second + 2 * i] | image[at.second + 2 * i + 1] << 8);
   }
   void enterLevel(uint8_t l, bool failed, const std::array<RoomCell, 256>& shown) {
     level = l;
-    given.fill(Given::None);
-    stored = failed ? std::nullopt : storedTables(l);
+    given.fill(std::nullopt);
+    stored = storedTables(l, failed);
+    storedWhole = whole(stored);
     enterRoom(LevelStartRooms[l], failed, shown);
   }
 };
@@ -156,28 +152,27 @@ struct Allowed {
 };
 
 void allowRoomSave(const Model& model, std::vector<Allowed>& allowed) {
-  std::optional<Pointers> at = model.pointers(model.room);
-  if (!at || model.unread) return;
+  Pointers at = model.pointers(model.room);
+  if (!model.storedWhole || model.unread) return;
   std::vector<uint8_t> tiles(RoomTilesSize), objects(RoomObjectsSize);
   for (int i = 0; i < 256; ++i) {
     tiles[i] = uint8_t(model.cells[i].tile);
     objects[2 * i] = uint8_t(model.cells[i].objects);
     objects[2 * i + 1] = uint8_t(model.cells[i].objects >> 8);
   }
-  allowed.push_back({at->first, tiles});
-  allowed.push_back({at->second, objects});
+  allowed.push_back({at.first, tiles});
+  allowed.push_back({at.second, objects});
 }
 
 void allowLevelSave(Model& model, std::vector<Allowed>& allowed) {
-  if (!model.stored) return;
+  if (!model.storedWhole) return;
   LevelRecord record = model.record(model.level);
   std::vector<uint8_t> first(ExitsAndTilePointersSize), second(ObjectPointersSize);
   for (int r = 0; r < 256; ++r) {
-    std::optional<Pointers> at = model.pointers(uint8_t(r));
-    if (!at) return;  // tables the user cannot know are never to be written
-    first[r] = model.stored->exits[r];
-    writeStoredPointer(at->first, &first[256 + 3 * r]);
-    writeStoredPointer(at->second, &second[3 * r]);
+    Pointers at = model.pointers(uint8_t(r));
+    first[r] = model.stored.exits[r];
+    writeStoredPointer(at.first, &first[256 + 3 * r]);
+    writeStoredPointer(at.second, &second[3 * r]);
   }
   allowed.push_back({record.slots[LevelRecord::ExitsAndTilePointers], first});
   allowed.push_back({record.slots[LevelRecord::ObjectPointers], second});
@@ -224,14 +219,14 @@ void checkNewSpace(Model& model, Pointers at) {
   require((tiles - ImageHeaderSize) % ExpansionBlockSize % RoomSpaceSize == 0);
   auto inside = [&](uint32_t pointer) { return pointer >= tiles && pointer < tiles + RoomSpaceSize; };
   for (int r = 0; r < 256; ++r) {
-    std::optional<Pointers> other = model.pointers(uint8_t(r));
-    if (r != model.room && other) require(!inside(other->first) && !inside(other->second));
+    Pointers other = model.pointers(uint8_t(r));
+    if (r != model.room) require(!inside(other.first) && !inside(other.second));
   }
   for (uint8_t l = 0; l < LevelCount; ++l) {
     if (l == model.level) continue;
-    std::optional<LevelTables> tables = model.storedTables(l);
-    for (int r = 0; tables && r < 256; ++r)
-      require(!inside(tables->roomTilePointers[r]) && !inside(tables->roomObjectPointers[r]));
+    LevelTables tables = model.storedTables(l);
+    for (int r = 0; r < 256; ++r)
+      require(!inside(tables.roomTilePointers[r]) && !inside(tables.roomObjectPointers[r]));
   }
 }
 
@@ -282,6 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   e.directory = loadLevelDirectory(e.state.romPath);
   loadCurrentLevel(e);
   loadCurrentRoom(e);
+  MemoryImage opened(model.image);
+  model.directory = loadLevelDirectory(opened);
   model.enterLevel(level, false, e.room.cells);
 
   for (int step = 0; step < MaxOperations && !input.done(); ++step) {
@@ -345,20 +342,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case Operation::CreateFromBuffer:
         if (after != before) {
           checkNewSpace(model, after);
-          model.give(after);
+          model.given[model.room] = after;
           if (operation == Operation::CreateFromBuffer) model.cells = model.bufferCells;
         }
         break;
       case Operation::Share:
         if (after != before) {
-          if (model.bufferPointers) require(after == *model.bufferPointers);
-          model.give(model.bufferPointers);
+          require(after == model.bufferPointers);
+          model.given[model.room] = after;
         }
         break;
       case Operation::Delete:
         if (after != before) {
           require(after == Pointers(EmptyRoomOffset, EmptyRoomOffset));
-          model.give(after);
+          model.given[model.room] = after;
         }
         break;
       case Operation::Copy:
@@ -368,14 +365,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default: break;
     }
     // Tables saved are the stored ones from now on.
-    if (model.stored && (operation == Operation::SaveLevel || (yes && operation == Operation::Level))) {
-      std::optional<LevelTables> now = model.storedTables(model.level);
-      bool matches = now.has_value();
+    if (model.storedWhole && (operation == Operation::SaveLevel || (yes && operation == Operation::Level))) {
+      LevelTables now = model.storedTables(model.level);
+      bool matches = Model::whole(now);
       for (int r = 0; matches && r < 256; ++r)
-        matches = model.pointers(uint8_t(r)) == Pointers(now->roomTilePointers[r], now->roomObjectPointers[r]);
+        matches = model.pointers(uint8_t(r)) == Pointers(now.roomTilePointers[r], now.roomObjectPointers[r]);
       if (matches) {
         model.stored = now;
-        model.given.fill(Model::Given::None);
+        model.given.fill(std::nullopt);
       }
     }
     // Leaving a room or a level (also for the same room or level) reads it again, unless the question before
