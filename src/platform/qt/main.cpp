@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,26 +17,30 @@ std::vector<std::string> wordsAfterProgramName(int argc, char** argv) {
   return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
 }
 
+// Prints the usage or the version; the exit code, or nothing when the command line asks to edit.
+std::optional<int> answered(const CommandLine& asked) {
+  if (asked.request == CommandLineRequest::Edit) return std::nullopt;
+  if (asked.request == CommandLineRequest::Help)
+    std::fputs(editorUsage().c_str(), stdout);
+  else
+    std::printf("tolvane-editor %s\n", TOLVANE_VERSION);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // --help and --version answer before any window system is needed.
-  CommandLine asked = parseCommandLine(wordsAfterProgramName(argc, argv));
-  if (asked.request == CommandLineRequest::Help) {
-    std::fputs(editorUsage().c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  if (asked.request == CommandLineRequest::Version) {
-    std::printf("tolvane-editor %s\n", TOLVANE_VERSION);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
+  if (auto code = answered(parseCommandLine(wordsAfterProgramName(argc, argv)))) return *code;
   // Qt takes its own options (-platform, -style, ...) out of argv; what is left is the editor's.
   QApplication application(argc, argv);
+  CommandLine asked = parseCommandLine(wordsAfterProgramName(argc, argv));
+  if (auto code = answered(asked)) return *code;
   QApplication::setApplicationName("tolvane-editor");
   QApplication::setOrganizationName("tolvane-editor");
   QGuiApplication::setDesktopFileName("tolvane-editor");
   auto editor = std::make_unique<Editor>();
   QtPlatform platform(*editor);
   editor->platform = &platform;
-  return runEditor(*editor, parseCommandLine(wordsAfterProgramName(argc, argv)).imagePath);
+  return runEditor(*editor, asked.imagePath);
 }
