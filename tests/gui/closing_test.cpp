@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "gui/gui_fixture.h"
 #include "rom/layout.h"
@@ -70,6 +71,44 @@ TEST_F(GuiTest, TheCloseBoxAsksAboutTheLevelAndCancelOrItsEscapeKeepsTheEditorOp
   ASSERT_EQ(script.seen.size(), 4u);
   for (size_t i = 1; i < 4; ++i) EXPECT_EQ(script.seen[i].text, LevelQuestion);
   EXPECT_TRUE(readFile(image) == before);  // No: the level's tables were not written
+}
+
+TEST_F(GuiTest, AnotherLevelAsksAboutTheRoomThenTheLevel) {
+  ModalScript script;
+  uint8_t exitsBefore = readFile(image)[SyntheticImage::standard().tilesTable(0)];
+  run.run(image, [&] {
+    paintCell(run, 9);
+    storeExitRight(run, script);
+    script.press("Message", QMessageBox::No).press("Message", QMessageBox::Yes);
+    typeKey(Qt::Key_1);
+    EXPECT_EQ(run.editor().state.currentLevel, 2);
+  });
+  EXPECT_TRUE(script.finished());
+  ASSERT_EQ(script.seen.size(), 3u);
+  EXPECT_EQ(script.seen[1].text, RoomQuestion);
+  EXPECT_EQ(script.seen[2].text, LevelQuestion);
+  EXPECT_EQ(script.seen[2].buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_NE(imageTile(0, 9), run.editor().state.selectedTile);
+  EXPECT_EQ(readFile(image)[SyntheticImage::standard().tilesTable(0)], uint8_t(0xF0 | (exitsBefore & 0x0F) | 1));
+}
+
+TEST_F(GuiTest, AFailedSaveAtCloseShowsItsErrorAndKeepsTheEditorOpen) {
+  ModalScript script;
+  run.run(image, [&] {
+    paintCell(run, 9);
+    std::filesystem::remove(image);  // neither the backup nor the save can be made
+    script.press("Message", QMessageBox::Yes)   // save the room
+        .press("Message", QMessageBox::Yes)     // without a backup
+        .press("Error", QMessageBox::Ok)
+        .press("Message", QMessageBox::No);     // the next close drops the room
+    run.mainWindow()->close();
+    QTest::qWait(20);
+    EXPECT_TRUE(run.mainWindow()->isVisible());
+    EXPECT_EQ(run.editor().state.mapChanged, 1);
+  });
+  EXPECT_TRUE(script.finished());
+  ASSERT_EQ(script.seen.size(), 4u);
+  EXPECT_TRUE(script.seen[2].text.startsWith("Map not saved."));
 }
 
 }  // namespace
