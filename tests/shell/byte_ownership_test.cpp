@@ -82,7 +82,9 @@ const Operation Operations[] = {
      }, {}, 0},
 };
 
-class ByteOwnership : public ShellTest, public ::testing::WithParamInterface<Operation> {};
+// The parameter interface comes first: the editor makes the fixture longer (over 1 MiB) than the sanitizer's
+// check of a base class lets a base's offset be.
+class ByteOwnership : public ::testing::WithParamInterface<Operation>, public ShellTest {};
 
 }  // namespace
 

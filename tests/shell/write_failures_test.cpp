@@ -55,7 +55,9 @@ const WritePath Paths[] = {
      "Settings not saved", ""},
 };
 
-class WriteFailures : public ShellTest, public ::testing::WithParamInterface<WritePath> {};
+// The parameter interface comes first: the editor makes the fixture longer (over 1 MiB) than the sanitizer's
+// check of a base class lets a base's offset be.
+class WriteFailures : public ::testing::WithParamInterface<WritePath>, public ShellTest {};
 
 }  // namespace
 
