@@ -136,6 +136,8 @@ bool giveRoomSpace(Editor& editor, bool fromBuffer) {
     errorInCreateDialog(editor, roomSpaceFailureText(result.status, result.check));
     return false;
   }
+  // The buffered cells are in memory only, as painted cells are: the room counts as changed until Save Map.
+  if (fromBuffer) markRoomChanged(editor);
   recordEdit(editor, fromBuffer ? EditKind::RoomFromBuffer : EditKind::EmptyRoom, before);
   if (plan.expansion != Expansion::None)
     editor.platform->showMessage(WindowId::Main, ExpansionCompleteMessage, "Message", Icon::None);

@@ -31,27 +31,28 @@ void apply(Editor& editor, const EditSnapshot& snapshot) {
   editor.state.freedRooms = snapshot.freedRooms;
 }
 
-// Only paint strokes mark the room changed; every other step changes the level's tables (a room given the
-// buffered room's cells keeps its mark, as the operation itself leaves it).
+// Paint strokes and a room given the buffered room's cells change the room's cells; every step but a paint
+// stroke changes the level's tables.
+bool changesRoom(EditKind kind) { return kind == EditKind::Paint || kind == EditKind::RoomFromBuffer; }
 bool changesTables(EditKind kind) { return kind != EditKind::Paint; }
 
 // Whether the state at the history's position is the saved one: a saved state that can be reached, and no step
-// of that kind between the two.
-bool atSavedState(const UndoHistory& history, std::optional<size_t> savedAt, bool tables) {
+// that changes that part between the two.
+bool atSavedState(const UndoHistory& history, std::optional<size_t> savedAt, bool (*changes)(EditKind)) {
   if (!savedAt) return false;
   size_t from = std::min(history.position, *savedAt), to = std::max(history.position, *savedAt);
   return std::none_of(history.steps.begin() + ptrdiff_t(from), history.steps.begin() + ptrdiff_t(to),
-                      [tables](const UndoStep& step) { return changesTables(step.kind) == tables; });
+                      [changes](const UndoStep& step) { return changes(step.kind); });
 }
 
 // After an undo or redo the room and the tables count as changed exactly when they are not back at their saved
 // state.
 void showSavedState(Editor& editor) {
   const UndoHistory& history = editor.history;
-  bool roomClean = atSavedState(history, history.roomSavedAt, false);
+  bool roomClean = atSavedState(history, history.roomSavedAt, changesRoom);
   editor.state.mapChanged = roomClean ? 0 : 1;
   editor.platform->setWindowTitle(WindowId::MapData, roomClean ? MapDataTitle : MapDataChangedTitle);
-  editor.state.tablesChanged = !atSavedState(history, history.tablesSavedAt, true);
+  editor.state.tablesChanged = !atSavedState(history, history.tablesSavedAt, changesTables);
 }
 
 const char* stepName(EditKind kind) {
@@ -144,6 +145,11 @@ void clearHistory(Editor& editor) {
   // The tables outlive a room: changed in a room left before, they do not reach their saved state here.
   if (editor.state.tablesChanged) editor.history.tablesSavedAt.reset();
   updateEditMenu(editor);
+}
+
+void markRoomChanged(Editor& editor) {
+  if (editor.state.mapChanged == 0) editor.platform->setWindowTitle(WindowId::MapData, MapDataChangedTitle);
+  editor.state.mapChanged = 1;
 }
 
 void markRoomSaved(Editor& editor) {

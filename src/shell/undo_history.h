@@ -64,6 +64,8 @@ void redoEdit(Editor& editor);
 // The room was loaded (another room or level): the history starts afresh.
 void clearHistory(Editor& editor);
 // The room counts as unedited now (saved, or its edits declined): this is the clean state.
+// The room's cells differ from the image: mapChanged and the "(Changed)" title (set once).
+void markRoomChanged(Editor& editor);
 void markRoomSaved(Editor& editor);
 // The level's tables were saved: this is their clean state.
 void markTablesSaved(Editor& editor);

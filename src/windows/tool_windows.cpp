@@ -69,8 +69,7 @@ void paintStep(Editor& editor, uint16_t x, uint16_t y) {
   }
   // Painting ends on the left-most pixel column and the top pixel row, after the cell there is written.
   if (x == 0 || y == 0) state.painting = 0;
-  if (state.mapChanged == 0) editor.platform->setWindowTitle(WindowId::MapData, MapDataChangedTitle);
-  state.mapChanged = 1;
+  markRoomChanged(editor);
   refreshViews(editor);
 }
 

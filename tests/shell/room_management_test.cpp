@@ -1,5 +1,6 @@
 // Giving rooms space, expanding the image and reusing freed space, checked byte for byte in the image.
 #include "room_management_fixture.h"
+#include "shell/undo_history.h"
 
 namespace tolvane {
 
@@ -250,6 +251,12 @@ TEST(CreateRoomFromBuffer, TheRoomTakesTheBufferedCellsOnlyWhenItGetsSpace) {
   EXPECT_EQ(session.tileOffset(), 0x100B00u);
   EXPECT_EQ(session.objectOffset(), 0x100C00u);
   EXPECT_TRUE(sameBytes(session.image(), withHeader(image, 0x200200, {1, 4, 0xC00})));
+  // The cells are in memory only: the room counts as changed, so leaving it asks, and undoing clears the mark.
+  EXPECT_EQ(session.editor.state.mapChanged, 1);
+  EXPECT_EQ(declining.editor.state.mapChanged, 0);
+  undoEdit(session.editor);
+  EXPECT_EQ(session.editor.state.mapChanged, 0);
+  EXPECT_EQ(session.tileOffset(), SyntheticImage::standardTileOffset(4, 0x33));
 }
 
 TEST(ExpandRom, AppendsOneBlockOfFF) {
