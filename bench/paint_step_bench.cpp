@@ -11,6 +11,7 @@
 #include "graphics/views.h"
 #include "platform/qt/tool_window.h"
 #include "ratio_report.h"
+#include "shell/commands.h"
 
 using namespace tolvane;
 
@@ -75,6 +76,31 @@ void ComposeRoomView(benchmark::State& state) {
 }
 BENCHMARK(ComposeRoomView)->Unit(benchmark::kMicrosecond);
 
+// A level switch as the user makes it (the level's tables and start room read, its sheets rebuilt, every view
+// recomposed and repainted) against the rebuild alone; levels 2 and 3 in turn.
+void LevelSwitch(benchmark::State& state) {
+  editor->state.mapChanged = 0;  // nothing to ask about
+  uint8_t level = 2;
+  for (auto _ : state) {
+    level ^= 1;
+    selectLevel(*editor, level);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  }
+  QApplication::processEvents();
+}
+BENCHMARK(LevelSwitch)->Unit(benchmark::kMicrosecond);
+
+void Rebuild(benchmark::State& state) {
+  auto views = std::make_unique<Views>();
+  uint8_t level = 2;
+  for (auto _ : state) {
+    level ^= 1;
+    rebuildSheets(*views, editor->state.romPath, editor->directory.levels[level], level, SheetSources{true, true, true});
+    benchmark::DoNotOptimize(views->tileSheet.data());
+  }
+}
+BENCHMARK(Rebuild)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +111,7 @@ int main(int argc, char** argv) {
                                 {{"Paint step through the Qt widgets vs a bare room-view composition", "PaintStep",
                                   "ComposeRoomView", 3},
                                  {"The same with the status bar's texts repainted", "PaintStepAndStatusBar",
-                                  "ComposeRoomView", 0}});
+                                  "ComposeRoomView", 0},
+                                 {"Level switch vs one rebuild", "LevelSwitch", "Rebuild", 2}});
   });
 }

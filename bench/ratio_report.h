@@ -19,15 +19,18 @@ struct Ratio {
   double goal;              // the ratio must stay at or below this; 0 for a figure shown without a goal
 };
 
-// Keeps the median of every benchmark while the console shows the usual table.
+// Keeps the median of every benchmark while the console shows the usual table: its real time in nanoseconds
+// under its name, and each of its counters under "name:counter".
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
-  std::map<std::string, double> medians;  // real time in nanoseconds
+  std::map<std::string, double> medians;
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians[run.run_name.str()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      medians[run.run_name.str()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+      for (const auto& [name, counter] : run.counters) medians[run.run_name.str() + ":" + name] = counter.value;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -49,7 +52,11 @@ inline bool printRatios(const std::map<std::string, double>& medians, const std:
     auto top = medians.find(ratio.numerator), bottom = medians.find(ratio.denominator);
     if (top == medians.end() || bottom == medians.end() || bottom->second <= 0) continue;
     double value = top->second / bottom->second;
-    std::printf("%s: %.4g / %.4g ms = %.2fx", ratio.what, top->second / 1e6, bottom->second / 1e6, value);
+    // Times are shown in milliseconds; a counter as it is (its unit is in its name).
+    bool time = std::strchr(ratio.numerator, ':') == nullptr;
+    double scale = time ? 1e6 : 1;
+    std::printf("%s: %.4g / %.4g%s = %.2fx", ratio.what, top->second / scale, bottom->second / scale,
+                time ? " ms" : "", value);
     if (ratio.goal <= 0) {
       std::printf(" (no goal)\n");
       continue;

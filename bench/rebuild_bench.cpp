@@ -14,6 +14,7 @@
 #include <string>
 
 #include "demo_fixture.h"
+#include "graphics/display_views.h"
 #include "graphics/sheet_assembly.h"
 #include "graphics/views.h"
 #include "ratio_report.h"
@@ -87,6 +88,20 @@ void BuildOneSheet(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "tiles" : state.range(0) == 1 ? "objects1" : "objects2");
 }
 BENCHMARK(BuildOneSheet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// What a rebuild adds for the screen: the three sheets, the room view and the room map converted whole.
+void ConvertForDisplay(benchmark::State& state) {
+  Demo& d = demo();
+  auto views = std::make_unique<Views>();
+  auto display = std::make_unique<DisplayViews>();
+  rebuildSheets(*views, d.path.string(), d.record(), d.level, SheetSources{true, true, true});
+  drawRoomView(*views, d.room, true, true);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(updateDisplay(*views, true, *display));
+    benchmark::DoNotOptimize(display->tileSheet.data());
+  }
+}
+BENCHMARK(ConvertForDisplay)->Unit(benchmark::kMicrosecond);
 
 void RebuildBuiltinSheets(benchmark::State& state) {
   Demo& d = demo();

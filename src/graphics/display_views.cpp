@@ -6,25 +6,37 @@ namespace tolvane {
 
 namespace {
 
-// Converts the square of side `side` at (x, y) of a picture `width` pixels wide.
-void convertSquare(const uint16_t* picture, uint32_t* display, int width, int x, int y, int side) {
-  for (int row = 0; row < side; ++row) {
-    const uint16_t* from = picture + (y + row) * width + x;
-    std::transform(from, from + side, display + (y + row) * width + x, displayPixel);
+// Converts Count pixels: a run of known length in plain arithmetic, which the compiler turns into vector code.
+template <size_t Count>
+void convertRun(const uint16_t* from, uint32_t* to) {
+  for (size_t i = 0; i < Count; ++i) {
+    uint32_t pixel = from[i];
+    uint32_t red = pixel >> 10 & 0x1F, green = pixel >> 5 & 0x1F, blue = pixel & 0x1F;
+    to[i] = 0xFF000000u | (red << 3 | red >> 2) << 16 | (green << 3 | green >> 2) << 8 | (blue << 3 | blue >> 2);
+  }
+}
+
+// Converts the square of side Side at (x, y) of a picture `width` pixels wide.
+template <int Side>
+void convertSquare(const uint16_t* picture, uint32_t* display, int width, int x, int y) {
+  for (int row = 0; row < Side; ++row) {
+    size_t at = size_t(y + row) * width + x;
+    convertRun<Side>(picture + at, display + at);
   }
 }
 
 // Converts the squares (cells of the room view, markers of the room map) whose keys differ from the shown ones;
 // returns the rectangle around them.
-template <size_t Squares>
-PictureArea convertChanged(const uint16_t* picture, uint32_t* display, int width, int side,
+template <int Side, size_t Squares>
+PictureArea convertChanged(const uint16_t* picture, uint32_t* display, int width,
                            const std::array<uint16_t, Squares>& keys, std::array<uint16_t, Squares>& shown) {
+  constexpr int side = Side;
   int perRow = width / side;
   int left = perRow, top = int(Squares), right = -1, bottom = -1;
   for (size_t i = 0; i < Squares; ++i) {
     if (keys[i] == shown[i]) continue;
     int column = int(i % perRow), row = int(i / perRow);
-    convertSquare(picture, display, width, column * side, row * side, side);
+    convertSquare<Side>(picture, display, width, column * side, row * side);
     shown[i] = keys[i];
     left = std::min(left, column), right = std::max(right, column);
     top = std::min(top, row), bottom = std::max(bottom, row);
@@ -38,18 +50,18 @@ PictureArea convertChanged(const uint16_t* picture, uint32_t* display, int width
 ViewChanges updateDisplay(const Views& views, bool sheetsRebuilt, DisplayViews& display) {
   ViewChanges changes;
   if (sheetsRebuilt) {
-    std::transform(views.tileSheet.begin(), views.tileSheet.end(), display.tileSheet.begin(), displayPixel);
-    std::transform(views.objectSheet1.begin(), views.objectSheet1.end(), display.objectSheet1.begin(), displayPixel);
-    std::transform(views.objectSheet2.begin(), views.objectSheet2.end(), display.objectSheet2.begin(), displayPixel);
+    convertRun<SheetPixels>(views.tileSheet.data(), display.tileSheet.data());
+    convertRun<SheetPixels>(views.objectSheet1.data(), display.objectSheet1.data());
+    convertRun<SheetPixels>(views.objectSheet2.data(), display.objectSheet2.data());
     changes.tileSheet = changes.objectSheet1 = changes.objectSheet2 = true;
     // The same keys now stand for new pixels.
     display.roomViewCells.fill(0);
     display.roomMapSquares.fill(0);
   }
-  changes.roomView = convertChanged(views.roomView.data(), display.roomView.data(), RoomViewWidth, CellSide,
-                                    views.roomViewCells, display.roomViewCells);
-  changes.roomMap = !convertChanged(views.roomMap.data(), display.roomMap.data(), RoomMapSide, 8,
-                                    views.roomMapSquares, display.roomMapSquares)
+  changes.roomView = convertChanged<CellSide>(views.roomView.data(), display.roomView.data(), RoomViewWidth,
+                                              views.roomViewCells, display.roomViewCells);
+  changes.roomMap = !convertChanged<8>(views.roomMap.data(), display.roomMap.data(), RoomMapSide,
+                                       views.roomMapSquares, display.roomMapSquares)
                          .empty();
   return changes;
 }
