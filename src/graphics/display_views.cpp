@@ -9,11 +9,7 @@ namespace {
 // Converts Count pixels: a run of known length in plain arithmetic, which the compiler turns into vector code.
 template <size_t Count>
 void convertRun(const uint16_t* from, uint32_t* to) {
-  for (size_t i = 0; i < Count; ++i) {
-    uint32_t pixel = from[i];
-    uint32_t red = pixel >> 10 & 0x1F, green = pixel >> 5 & 0x1F, blue = pixel & 0x1F;
-    to[i] = 0xFF000000u | (red << 3 | red >> 2) << 16 | (green << 3 | green >> 2) << 8 | (blue << 3 | blue >> 2);
-  }
+  for (size_t i = 0; i < Count; ++i) to[i] = displayPixel(from[i]);
 }
 
 // Converts the square of side Side at (x, y) of a picture `width` pixels wide.

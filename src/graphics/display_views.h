@@ -12,8 +12,10 @@
 namespace tolvane {
 
 inline constexpr uint32_t displayPixel(uint16_t rgb555) {
-  auto widen = [](uint32_t channel) { return channel << 3 | channel >> 2; };
-  return 0xFF000000u | widen(rgb555 >> 10 & 0x1F) << 16 | widen(rgb555 >> 5 & 0x1F) << 8 | widen(rgb555 & 0x1F);
+  uint32_t pixel = rgb555;
+  // Each channel to the top five bits of its byte (c << 3), then its top three bits once more below (c >> 2).
+  uint32_t high = (pixel & 0x7C00) << 9 | (pixel & 0x03E0) << 6 | (pixel & 0x001F) << 3;
+  return 0xFF000000u | high | (high >> 5 & 0x070707);
 }
 
 // A rectangle of a picture, in its pixels; empty when width or height is 0.
