@@ -160,4 +160,22 @@ std::optional<TemporaryFile> createTemporaryFile(const std::string& folder) {
   return TemporaryFile{FileHandle(descriptor), name};
 }
 
+bool replaceFileContent(const std::string& path, std::span<const uint8_t> bytes) {
+  std::optional<TemporaryFile> temporary = createTemporaryFile(folderOf(path));
+  if (!temporary) return false;
+  struct stat old {};
+  mode_t mode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0644;
+  bool written = temporary->handle.writeAt(0, bytes) && ::fchmod(temporary->handle.descriptor(), mode) == 0 &&
+                 temporary->handle.sync();
+  written = temporary->handle.close() && written && renameFile(temporary->path, path);
+  if (!written) {
+    int error = errno;
+    removeFile(temporary->path);
+    errno = error;
+    return false;
+  }
+  syncFolderOf(path);
+  return true;
+}
+
 }  // namespace tolvane

@@ -83,6 +83,12 @@ struct TemporaryFile {
 };
 std::optional<TemporaryFile> createTemporaryFile(const std::string& folder);
 
+// Puts bytes in the place of the file at path in one step: written whole into a new temporary file beside it,
+// flushed, given the permissions of the file it replaces (a new file gets rw-r--r--), renamed over the name (a
+// link at the name is replaced, not followed) and the folder flushed. The file holds its old bytes or the new
+// ones, never a part; on failure nothing else is left behind and errno says why.
+bool replaceFileContent(const std::string& path, std::span<const uint8_t> bytes);
+
 // A test seam: when set, called before each write, truncation, flush, rename and removal of these functions,
 // with the descriptor (-1 for steps on names), the offset and the bytes about to be written (empty for the
 // other steps). The tests use it to end the process at each step in turn, or part-way through a write.

@@ -1,12 +1,12 @@
 #include "shell/patch_export.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <vector>
 
 #include "patch/bps_patch.h"
+#include "rom/file_handle.h"
 #include "rom/image_file.h"
 #include "shell/room_saving.h"
 
@@ -28,27 +28,13 @@ std::optional<std::vector<uint8_t>> readWholeImage(const std::string& path) {
   return bytes;
 }
 
-// Writes a temporary file beside path and renames it over path, so a failed write leaves the old file or none.
-bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string partial = path + ".partial";
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
-  if (!file) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = std::fflush(file) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  std::error_code error;
-  if (written) std::filesystem::rename(partial, path, error);
-  if (written && !error) return true;
-  std::filesystem::remove(partial, error);
-  return false;
-}
-
 }  // namespace
 
 std::string patchPathFor(const std::string& imagePath) { return imagePath + ".bps"; }
 
 void exportPatch(Editor& editor) {
-  if (!promptSaveIfChanged(editor)) return;
+  // The patch is made from the image as it is on disk, so an unsaved room is offered to be saved first.
+  if (!offerToSaveRoom(editor)) return;
   Platform& platform = *editor.platform;
   const std::string& image = editor.state.romPath;
   std::optional<std::string> original =
@@ -68,7 +54,7 @@ void exportPatch(Editor& editor) {
   if (!target) return fail("The image " + image + " could not be read.");
   PatchResult patch = createBpsPatch(*source, *target);
   if (!patch.bytes) return fail("No patch can be made: " + patch.error + ".");
-  if (!writeWholeFile(*out, *patch.bytes))
+  if (!replaceFileContent(*out, *patch.bytes))
     return fail(*out + " could not be written (read-only folder or disk full?).");
   platform.showMessage(WindowId::Main, "Patch written to " + *out + ".", "Message", Icon::None);
 }

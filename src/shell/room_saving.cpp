@@ -74,6 +74,12 @@ constexpr const char* UnsavedLevelQuestion = "Level has been changed but not sav
 
 }  // namespace
 
+bool offerToSaveRoom(Editor& editor) {
+  if (editor.state.mapChanged != 1) return true;
+  Answer answer = editor.platform->askYesNo(WindowId::MapData, UnsavedRoomQuestion, "Message");
+  return answer != Answer::Yes || saveCurrentRoom(editor, WindowId::MapData);
+}
+
 bool promptSaveIfChanged(Editor& editor) {
   EditorState& state = editor.state;
   if (state.mapChanged == 1) {

@@ -8,6 +8,10 @@ namespace tolvane {
 // only when the user chose to save and the save failed: the edits, mapChanged and the title are then kept, and
 // the caller stays in the room.
 bool promptSaveIfChanged(Editor& editor);
+// For what reads the image as it is and leaves the room in place (Export Patch): asks the same question when the
+// room was edited and saves it on Yes; on No the edits stay in memory, still marked changed. False only when
+// the save chosen with Yes failed.
+bool offerToSaveRoom(Editor& editor);
 // Asks "Level has been changed but not saved!..." when the level's tables were changed and saves them on Yes.
 // Returns false only when the user chose to save and the save failed; on No the changes are dropped by the
 // caller's next load of the tables.

@@ -155,28 +155,10 @@ void writeSettings(Editor& editor) {
   if (options[OptionFlags::noSaveState] == 0) lay(SettingsStateOffset, statePart(state));
   lay(SettingsFreedRoomsOffset, freedRoomsPart(state));
 
-  // Written whole to a new file beside it, flushed, then put in its place in one step: the settings file holds
-  // either its old bytes or the new ones.
-  std::optional<TemporaryFile> temporary = createTemporaryFile(folderOf(target));
-  bool written = temporary && temporary->handle.writeAt(0, after) && temporary->handle.sync();
+  // Written whole to a new file beside it, then put in its place in one step: the settings file holds either
+  // its old bytes or the new ones.
+  if (replaceFileContent(target, after)) return;
   int error = errno;
-  if (temporary) {
-    // A new file gets the usual permissions of a user's file; a replaced one keeps its own.
-    using std::filesystem::perms;
-    std::error_code ignored;
-    perms kept = missing ? perms::owner_read | perms::owner_write | perms::group_read | perms::others_read
-                         : std::filesystem::status(target, ignored).permissions();
-    std::filesystem::permissions(temporary->path, kept, ignored);
-    written = temporary->handle.close() && written && renameFile(temporary->path, target);
-    if (!written) {
-      error = errno;
-      removeFile(temporary->path);
-    }
-  }
-  if (written) {
-    syncFolderOf(target);
-    return;
-  }
   // The settings did not reach the file: say so rather than exit as if they had.
   editor.platform->showMessage(WindowId::None, "Settings not saved to " + *path + ".\n" + std::strerror(error) + ".",
                                "Error", Icon::Error);

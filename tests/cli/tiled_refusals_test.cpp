@@ -2,6 +2,7 @@
 // and nothing written at all.
 #include <functional>
 
+#include "rom/image_claim.h"
 #include "tiled_fixture.h"
 
 namespace tolvane {
@@ -94,6 +95,22 @@ TEST_F(TiledRefusals, MapsThatCannotBeImportedWriteNothing) {
     EXPECT_EQ(differences(readFile(image), bytes), std::vector<size_t>{}) << c.naming;
     EXPECT_FALSE(QFileInfo::exists(q(image + ".bak"))) << c.naming;
   }
+}
+
+TEST_F(TiledRefusals, AnImageThatAnEditorHasOpenIsNotWritten) {
+  std::vector<uint8_t> bytes = readFile(image);
+  MapText text = exported(0);
+  text.setRoomCell("tiles", 0x77, 0x40, tileGid(0x33));
+  text.write(map);
+  {
+    ImageClaimResult editor = ImageClaim::take(image);
+    ASSERT_EQ(editor.status, ImageClaim::Status::Claimed);
+    EXPECT_TRUE(refused(runCli({"import-tmx", q(image), "0", q(map)}), "an editor (process", 1));
+    EXPECT_EQ(differences(readFile(image), bytes), std::vector<size_t>{});
+  }
+  // Once the editor has let go, the same map imports.
+  EXPECT_EQ(runCli({"import-tmx", q(image), "0", q(map)}).status, 0);
+  EXPECT_NE(readFile(image), bytes);
 }
 
 TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {

@@ -43,7 +43,9 @@ TEST(DemoObjects, StandOnCodesWhoseDescriptionsFitThem) {
       std::string_view text = objectDescription(set, code);
       EXPECT_EQ(text.find("Should not be placed"), std::string_view::npos) << int(code) << ": " << text;
       // Any other code placed keeps the default text: the demo's own creatures and items.
-      if (!named.count(code)) EXPECT_EQ(text, UnknownObjectText) << int(set) << ": " << int(code);
+      if (!named.count(code)) {
+        EXPECT_EQ(text, UnknownObjectText) << int(set) << ": " << int(code);
+      }
       EXPECT_TRUE(set == ObjectSet::Set1 ? isDemoObject1(code) : isDemoObject2(code)) << int(code);
     }
   }

@@ -41,14 +41,21 @@ TEST_F(PatchExport, WritesAPatchThatGivesTheImage) {
 }
 
 TEST_F(PatchExport, AnEditedRoomIsOfferedForSavingFirst) {
-  editor.room.cells[9].tile = 0xAB;
-  editor.state.mapChanged = 1;
-  platform.answers({Answer::Yes});
-  platform.filePaths({original, patch});
-  exportPatch(editor);
-  EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion, {"Message", "Patch written to " + patch + "."}}));
-  ASSERT_EQ(imageOnDisk()[SyntheticImage::standardTileOffset(0, 5) + 9], 0xAB);
-  EXPECT_EQ(patched(), imageOnDisk());
+  for (Answer answer : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+    editor.room.cells[9].tile = 0xAB;
+    editor.state.mapChanged = 1;
+    platform.answers({answer});
+    platform.filePaths({original, patch});
+    exportPatch(editor);
+    EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion, {"Message", "Patch written to " + patch + "."}}));
+    bool saved = answer == Answer::Yes;
+    EXPECT_EQ(imageOnDisk()[SyntheticImage::standardTileOffset(0, 5) + 9] == 0xAB, saved);
+    // Declined, the edits stay in memory and still count as unsaved, so closing asks about them.
+    EXPECT_EQ(editor.room.cells[9].tile, 0xAB);
+    EXPECT_EQ(editor.state.mapChanged, saved ? 0 : 1);
+    EXPECT_EQ(patched(), imageOnDisk());
+  }
 }
 
 TEST_F(PatchExport, CancellingEitherDialogDoesNothing) {

@@ -65,8 +65,12 @@ TEST_F(UnsavedWorkTest, ClosingAsksAboutTheRoomThenTheLevelWithEachAnswer) {
     EXPECT_EQ(platform.boxes.back().owner, WindowId::Main);
     EXPECT_EQ(storedTile() == 0x3C, c.roomSaved);
     EXPECT_EQ(storedExits() == 0xF9, c.levelSaved);
-    if (!c.roomSaved) EXPECT_EQ(storedTile(), tileBefore);
-    if (!c.levelSaved) EXPECT_EQ(storedExits(), exitsBefore);
+    if (!c.roomSaved) {
+      EXPECT_EQ(storedTile(), tileBefore);
+    }
+    if (!c.levelSaved) {
+      EXPECT_EQ(storedExits(), exitsBefore);
+    }
     // Staying open keeps everything that was not saved, to be asked about again.
     if (!c.closes) {
       EXPECT_EQ(editor.state.mapChanged, 1);

@@ -5,6 +5,7 @@
 
 #include "cli_options.h"
 #include "exchange/level_exchange.h"
+#include "rom/image_claim.h"
 #include "rom/image_file.h"
 #include "rom/layout.h"
 #include "verbs.h"
@@ -71,6 +72,11 @@ int importTmxVerb(const QStringList& arguments) {
     printLine(importSummary(given->level, rooms, dryRun));
     return 0;
   }
+  // An editor that has the image open would write its own tables over the imported rooms: held for the write.
+  ImageClaimResult claim = ImageClaim::take(image);
+  if (claim.status == ImageClaim::Status::ClaimedByOther)
+    return failed(QStringLiteral("the image was not changed: an editor (process %1) has it open; close it first")
+                      .arg(claim.otherProcess));
   BackupStatus backup = backupImage(image);
   if (backup != BackupStatus::Done)
     return failed(QStringLiteral("the image was not changed: no backup could be made before writing (%1)")
