@@ -30,6 +30,9 @@ struct DecodedTiles {
 // the colour pass. Its layout is that of a top-down 16-bit bitmap, so it is handed on as one block.
 using TileSheet = std::array<uint16_t, SheetPixels>;
 
+// A level's 256 colours (RGB555, blue in bits 0-4, green 5-9, red 10-14); see loadPalette.
+using Palette = std::array<uint16_t, 256>;
+
 // Bits 0-9 tile number, 10-12 palette row, 13 unused, 14 horizontal flip, 15 vertical flip.
 using TileWord = uint16_t;
 inline constexpr int tileNumber(TileWord word) { return word & 0x3FF; }
@@ -48,11 +51,14 @@ std::array<uint8_t, StoredTileBytes> encodeTile(std::span<const uint8_t, Decoded
 
 // Draws tile `tile` (taken modulo the capacity) into the 8x8 square at (x, y), flipped inside that square as
 // `flips` says, adding indexBase to every colour index. x and y are multiples of 8 inside the sheet.
-void drawTile(TileSheet& sheet, const DecodedTiles& tiles, int tile, int x, int y, int flips, int indexBase);
+// With colours, each entry takes the colour of its index instead: the drawing and the colour pass in one.
+void drawTile(TileSheet& sheet, const DecodedTiles& tiles, int tile, int x, int y, int flips, int indexBase,
+              const Palette* colours = nullptr);
 
 // Draws the tile a TileWord names at (x, y) with its palette row and orientation.
-inline void placeTileWord(TileSheet& sheet, const DecodedTiles& tiles, int x, int y, TileWord word) {
-  drawTile(sheet, tiles, tileNumber(word), x, y, orientation(word), paletteRow(word) * 16);
+inline void placeTileWord(TileSheet& sheet, const DecodedTiles& tiles, int x, int y, TileWord word,
+                          const Palette* colours = nullptr) {
+  drawTile(sheet, tiles, tileNumber(word), x, y, orientation(word), paletteRow(word) * 16, colours);
 }
 
 // The corner of quadrant q (0 top left, 1 top right, 2 bottom left, 3 bottom right) of cell `code`.
@@ -103,8 +109,9 @@ SpriteRecord readObject1Record(ImageRegions& image, uint32_t list);
 
 // Draws a sheet from what was read: each code's four TileWords, or (object set 1, in palette entries 128-255)
 // its sprite record on a cleared sheet, where what no quadrant draws is index 0.
-void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet);
-void drawObjectSheet1(const SheetRegions& regions, TileSheet& sheet);
+// With colours, the sheet is drawn in them at once, as the colour pass would turn it (a rebuild's way).
+void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet, const Palette* colours = nullptr);
+void drawObjectSheet1(const SheetRegions& regions, TileSheet& sheet, const Palette* colours = nullptr);
 
 // The three sheets built from the image: read, then drawn, leaving every entry of the sheet defined whatever the
 // image holds. The path forms open the image once for the build.
@@ -129,12 +136,12 @@ struct TilePlacement {
 int spritePlacements(int code, const SpriteRecord& record, std::array<TilePlacement, 4>& placements);
 
 // Draws one object set 1 object into cell `code` of the sheet.
-void placeSpriteObject(TileSheet& sheet, const DecodedTiles& tiles, int code, const SpriteRecord& record);
+void placeSpriteObject(TileSheet& sheet, const DecodedTiles& tiles, int code, const SpriteRecord& record,
+                       const Palette* colours = nullptr);
 
 // The level's 256 colours and the colour pass that turns a sheet of palette indices into RGB555 pixels.
 // RGB555, blue in bits 0-4, green 5-9, red 10-14. Entries 0-127 colour the tile and object set 2 sheets,
 // 128-255 the object set 1 sheet.
-using Palette = std::array<uint16_t, 256>;
 inline constexpr uint32_t StoredPaletteBytes = 512;
 
 // A stored colour has red in the low bits: the red and blue fields trade places, bit 15 is dropped.

@@ -32,19 +32,25 @@ void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRe
     loadBuiltinPicture(picture, SheetSide, SheetSide, sheet);
     return;
   }
-  // Built in place: the colour pass turns the sheet's palette indices into its pixels.
+  // Read, then drawn in the level's colours at once: the pixels of the build and its colour pass, without a
+  // second pass over the sheet.
+  SheetRegions regions;
   switch (kind) {
     case SheetKind::Tiles:
-      buildTileSheet(image, slots[LevelRecord::TileGraphics], slots[LevelRecord::Metatiles], MaxTiles, sheet);
+      readTileSheetRegions(image, slots[LevelRecord::TileGraphics], slots[LevelRecord::Metatiles], MaxTiles, regions);
       break;
     case SheetKind::Objects1:
-      buildObjectSheet1(image, slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, sheet);
+      readObjectSheet1Regions(image, slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, regions);
       break;
     case SheetKind::Objects2:
-      buildObjectSheet2(image, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, sheet);
+      readObjectSheet2Regions(image, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, regions);
       break;
   }
-  finishSheet(image, slots[LevelRecord::PaletteSlot], sheet, sheet);
+  Palette colours = loadPalette(image, slots[LevelRecord::PaletteSlot]);
+  if (kind == SheetKind::Objects1)
+    drawObjectSheet1(regions, sheet, &colours);
+  else
+    drawTileWordSheet(regions, sheet, &colours);
 }
 
 namespace {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "demo/demo_image.h"
 #include "graphics/sheet_assembly.h"
+#include "graphics/views.h"
 #include "graphics_fixture.h"
 #include "rom/layout.h"
 
@@ -207,6 +210,42 @@ TEST_F(SheetAssembly, PointersOutsideTheImageReadNothing) {
   TileIndices partial = squareAt(tiles, 8, 0);
   EXPECT_EQ(partial[0], numberedTile(2)[0] & 3);  // planes 0 and 1 of row 0 arrived
   for (int k = 24; k < 64; ++k) EXPECT_EQ(partial[k], 0) << k;
+}
+
+// A rebuild draws each sheet in its colours at once; that is exactly the build followed by its colour pass, for
+// the demo's level and for random tiles, words, records and colours (every flip, palette row and shape).
+TEST(SheetAssemblyColours, SheetsMadeForARebuildAreTheBuildsColoured) {
+  std::mt19937 random(4242);
+  SyntheticImage noise(0x100200);
+  for (uint8_t& byte : noise.bytes) byte = uint8_t(random());
+  TempDir dir;
+  LevelRecord noisy;
+  noisy.slots[LevelRecord::TileGraphics] = 0x10000;
+  noisy.slots[LevelRecord::Object1Graphics] = 0x20000;
+  noisy.slots[LevelRecord::PaletteSlot] = 0x30000;
+  noisy.slots[LevelRecord::Metatiles] = 0x31000;
+  std::vector<uint8_t> demoBytes = makeDemoImage();
+  std::string demo = dir.write("demo.bin", demoBytes);
+  const struct {
+    std::string path;
+    LevelRecord record;
+  } images[] = {{dir.write("noise.bin", noise.bytes), noisy}, {demo, loadLevelDirectory(demo).levels[2]}};
+  for (const auto& image : images) {
+    const auto& slots = image.record.slots;
+    for (SheetKind kind : {SheetKind::Tiles, SheetKind::Objects1, SheetKind::Objects2}) {
+      SCOPED_TRACE(int(kind));
+      auto made = std::make_unique<TileSheet>(), expected = std::make_unique<TileSheet>();
+      makeSheet(kind, true, image.path, image.record, 2, *made);
+      if (kind == SheetKind::Tiles)
+        buildTileSheet(image.path, slots[LevelRecord::TileGraphics], slots[LevelRecord::Metatiles], 1024, *expected);
+      else if (kind == SheetKind::Objects1)
+        buildObjectSheet1(image.path, slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, *expected);
+      else
+        buildObjectSheet2(image.path, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, *expected);
+      finishSheet(image.path, slots[LevelRecord::PaletteSlot], *expected, *expected);
+      EXPECT_TRUE(*made == *expected);
+    }
+  }
 }
 
 TEST(SheetAssemblyDamage, RandomAndMissingImagesGiveFullyDefinedSheets) {
