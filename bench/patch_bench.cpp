@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "demo/demo_image.h"
-#include "patch/bps_patch.h"
-#include "patch/ips_patch.h"
+#include "patch/patch_format.h"
 #include "rom/room_management.h"
 
 namespace tolvane {

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "shell/start_up.h"
-#include "shell/settings_file.h"
 #include "support_platform.h"
 
 using namespace tolvane;

@@ -5,7 +5,7 @@
 
 #include "fuzz_file.h"
 #include "shell/editor.h"
-#include "shell/settings_file.h"
+#include "shell/start_up.h"
 #include "support_platform.h"
 
 using namespace tolvane;

@@ -1,5 +1,5 @@
 // The map tiles and object set 2 pictures of the demo image.
-#include "demo/demo_art.h"
+#include "demo/demo_image.h"
 
 namespace tolvane {
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <iterator>
 
-#include "demo/demo_art.h"
 #include "graphics/sheet_assembly.h"
 #include "rom/layout.h"
 

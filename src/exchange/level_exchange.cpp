@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "exchange/level_map_format.h"
 #include "exchange/tiled_map.h"
 #include "graphics/views.h"
 #include "rom/image_file.h"

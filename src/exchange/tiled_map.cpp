@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <limits>
+#include <zlib.h>
+
 
 namespace tolvane {
 
@@ -51,6 +55,104 @@ bool readExternalTileset(const QString& folder, const QString& source, TiledTile
                                                   : readJsonTileset(*text, tileset, problem));
   if (!ok) error = QStringLiteral("tileset '%1': %2").arg(source, problem);
   return ok;
+}
+
+}  // namespace tolvane
+
+namespace tolvane {
+
+namespace {
+
+// Inflates a zlib or gzip stream that must come to exactly `expected` bytes. The output is never let grow past
+// that, so a damaged or hostile stream cannot take more memory than the layer needs.
+bool inflateExactly(const QByteArray& packed, bool gzip, qsizetype expected, QByteArray& out, QString& error) {
+  z_stream stream{};
+  if (inflateInit2(&stream, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) {
+    error = QStringLiteral("the decompressor could not be started");
+    return false;
+  }
+  out.resize(expected + 1);  // one byte more shows data that is too long
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = uInt(packed.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = uInt(out.size());
+  int status = inflate(&stream, Z_FINISH);
+  qsizetype produced = qsizetype(stream.total_out);
+  inflateEnd(&stream);
+  const char* kind = gzip ? "gzip" : "zlib";
+  if (status != Z_STREAM_END && produced <= expected) {
+    error = QStringLiteral("its %1 data is damaged or cut short").arg(QLatin1String(kind));
+    return false;
+  }
+  if (produced != expected) {
+    error = QStringLiteral("its %1 data holds %2 bytes, not the %3 of the map's cells")
+                .arg(QLatin1String(kind), produced > expected ? QStringLiteral("more than %1").arg(expected)
+                                                              : QString::number(produced))
+                .arg(expected);
+    return false;
+  }
+  out.resize(expected);
+  return true;
+}
+
+}  // namespace
+
+bool decodeCsvGids(const QByteArray& text, int cells, std::vector<uint32_t>& gids, QString& error) {
+  gids.assign(size_t(cells), 0);
+  QList<QByteArray> fields = text.split(',');
+  // Tiled ends every row but the last with a comma; one empty field after the last value is allowed.
+  if (fields.size() == cells + 1 && fields.back().trimmed().isEmpty()) fields.removeLast();
+  if (fields.size() != cells) {
+    error = QStringLiteral("its data holds %1 values, not the %2 of the map's cells").arg(fields.size()).arg(cells);
+    return false;
+  }
+  for (int i = 0; i < cells; ++i) {
+    QByteArray field = fields[i].trimmed();
+    bool ok = !field.isEmpty() && field.size() <= 10;
+    for (char c : field) ok = ok && c >= '0' && c <= '9';
+    qulonglong value = ok ? field.toULongLong(&ok) : 0;
+    if (!ok || value > std::numeric_limits<uint32_t>::max()) {
+      error = QStringLiteral("value %1 of its data, '%2', is not a tile id").arg(i + 1).arg(QString::fromUtf8(field));
+      return false;
+    }
+    gids[size_t(i)] = uint32_t(value);
+  }
+  return true;
+}
+
+bool decodeBase64Gids(const QByteArray& text, const QString& compression, int cells, std::vector<uint32_t>& gids,
+                      QString& error) {
+  QByteArray compact;
+  compact.reserve(text.size());
+  for (char c : text)
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') compact.append(c);
+  auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) {
+    error = QStringLiteral("its base64 data is damaged");
+    return false;
+  }
+  qsizetype expected = qsizetype(cells) * 4;
+  QByteArray bytes;
+  if (compression.isEmpty()) {
+    bytes = *decoded;
+    if (bytes.size() != expected) {
+      error = QStringLiteral("its data holds %1 bytes, not the %2 of the map's cells").arg(bytes.size()).arg(expected);
+      return false;
+    }
+  } else if (compression == QLatin1String("zlib") || compression == QLatin1String("gzip")) {
+    if (!inflateExactly(*decoded, compression == QLatin1String("gzip"), expected, bytes, error)) return false;
+  } else {
+    error = QStringLiteral("its data is compressed with '%1'; save the map with CSV, or base64 uncompressed, zlib "
+                           "or gzip layer data")
+                .arg(compression);
+    return false;
+  }
+  gids.assign(size_t(cells), 0);
+  const auto* raw = reinterpret_cast<const uint8_t*>(bytes.constData());
+  for (size_t i = 0; i < size_t(cells); ++i)
+    gids[i] = uint32_t(raw[4 * i]) | uint32_t(raw[4 * i + 1]) << 8 | uint32_t(raw[4 * i + 2]) << 16 |
+              uint32_t(raw[4 * i + 3]) << 24;
+  return true;
 }
 
 }  // namespace tolvane

@@ -1,12 +1,16 @@
 #pragma once
 // A map as the Tiled map editor saves it, reduced to what a level exchange reads: the map's shape and
-// properties, its tilesets and its tile layers with their global tile ids (gids).
+// properties, its tilesets and its tile layers with their global tile ids (gids); how a level is laid out as
+// such a map, and the coding of layer data.
+#include <QByteArray>
 #include <QHash>
 #include <QString>
-
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "graphics/level_grid.h"
 
 namespace tolvane {
 
@@ -57,5 +61,70 @@ bool readJsonTileset(const QByteArray& text, TiledTileset& tileset, QString& err
 
 // An external tileset file (TSX or JSON) named by a map in `folder`, into `tileset` (its firstGid is the map's).
 bool readExternalTileset(const QString& folder, const QString& source, TiledTileset& tileset, QString& error);
+
+}  // namespace tolvane
+
+// How a level looks as a Tiled map: the names of its layers and tilesets, the map properties that say where it
+// came from, and the writer of the TMX file.
+namespace tolvane {
+
+inline constexpr int MapTileSide = 16;
+inline constexpr int SheetColumns = 16;
+inline constexpr int SheetCodes = 256;
+
+// Layer and tileset of each grid layer share one name, in the order of GridLayer.
+inline constexpr std::array<const char*, 3> LevelLayerNames = {"tiles", "objects1", "objects2"};
+// The first gid of each tileset: tiles 1..256, objects1 257..512, objects2 513..768.
+inline constexpr uint32_t firstGidOf(GridLayer layer) { return 1 + uint32_t(layer) * SheetCodes; }
+
+inline constexpr const char* LevelProperty = "level";
+inline constexpr const char* ImageLengthProperty = "imageLength";
+
+// What the map says about its origin, and the file names of its three sheets (beside the map).
+struct LevelMapFacts {
+  int level = 0;
+  uint64_t imageLength = 0;
+  std::array<QString, 3> sheetFiles;
+};
+
+// The TMX text of a level's grid: orthogonal, 16 x 16-pixel tiles, three embedded tilesets, CSV layer data.
+QByteArray levelTmx(const LevelGrid& grid, const LevelMapFacts& facts);
+
+}  // namespace tolvane
+
+// A tile layer's data as Tiled writes it: comma-separated gids, or base64 of little-endian 32-bit gids,
+// uncompressed or compressed with zlib or gzip.
+namespace tolvane {
+
+// Each decoder delivers exactly `cells` gids, or false with `error` saying what is wrong with the data.
+bool decodeCsvGids(const QByteArray& text, int cells, std::vector<uint32_t>& gids, QString& error);
+// `compression` is "" (none), "zlib" or "gzip".
+bool decodeBase64Gids(const QByteArray& text, const QString& compression, int cells, std::vector<uint32_t>& gids,
+                      QString& error);
+
+}  // namespace tolvane
+
+// What both map readers (TMX and JSON) keep while they read, and the checks they share.
+namespace tolvane {
+
+struct MapReading {
+  QString folder;  // where external tilesets are looked up
+  int columns = 0;
+  int rows = 0;
+  QString& error;
+  TiledMap map;
+  bool decodeLayers = false;
+
+  // Once the map's shape is read: layer data is decoded only for a finite map of the expected size.
+  void shapeRead() { decodeLayers = !map.infinite && map.width == columns && map.height == rows; }
+
+  // False, with the error set, when a layer is not of the map's size.
+  bool layerFits(const QString& name, int width, int height) {
+    if (width == map.width && height == map.height) return true;
+    error = QStringLiteral("layer '%1' is %2 x %3 cells, not the map's %4 x %5")
+                .arg(name).arg(width).arg(height).arg(map.width).arg(map.height);
+    return false;
+  }
+};
 
 }  // namespace tolvane

@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-#include "exchange/layer_data.h"
-#include "exchange/map_reading.h"
 #include "exchange/tiled_map.h"
 
 namespace tolvane {

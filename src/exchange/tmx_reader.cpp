@@ -1,8 +1,6 @@
 // Maps and tilesets in Tiled's XML formats (TMX, TSX).
 #include <QXmlStreamReader>
 
-#include "exchange/layer_data.h"
-#include "exchange/map_reading.h"
 #include "exchange/tiled_map.h"
 
 namespace tolvane {

@@ -1,6 +1,6 @@
 #include <QXmlStreamWriter>
 
-#include "exchange/level_map_format.h"
+#include "exchange/tiled_map.h"
 #include "graphics/sheet_assembly.h"
 
 namespace tolvane {

@@ -1,4 +1,4 @@
-#include "patch/delta_search.h"
+#include "patch/patch_format.h"
 
 #include <algorithm>
 #include <bit>

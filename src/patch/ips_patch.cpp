@@ -1,4 +1,4 @@
-#include "patch/ips_patch.h"
+#include "patch/patch_format.h"
 
 #include <algorithm>
 #include <string>

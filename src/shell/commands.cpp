@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "shell/editor.h"
 #include "shell/image_session.h"
-#include "shell/patch_export.h"
 #include "shell/room_saving.h"
 #include "shell/undo_history.h"
 

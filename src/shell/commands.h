@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "shell/editor.h"
 
 namespace tolvane {

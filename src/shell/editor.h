@@ -1,5 +1,6 @@
 #pragma once
-// What the user is doing: level, room, selections, flags, window positions and option switches.
+// The editor's state (level, room, selections, flags, window positions, option switches), the one Editor
+// aggregate, the table of the tool windows, the painter, and the status bar's texts.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -10,8 +11,8 @@
 #include "platform/platform.h"
 #include "rom/image_claim.h"
 #include "rom/layout.h"
-#include "rom/room_management.h"
 #include "rom/room_data.h"
+#include "rom/room_management.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {
@@ -125,5 +126,27 @@ inline constexpr const char* MapDataChangedTitle = "Map Data (Changed)";
 // The one painter: rebuilds the sheets when rebuildGraphics is set, composes the room view and the room map,
 // asks the platform to show all five views, and clears rebuildGraphics.
 void refreshViews(Editor& editor);
+
+}  // namespace tolvane
+
+// The texts of the main window's status bar that follow the editor's state: where the user is (level by name,
+// room in hexadecimal, and whether the room has data of its own) and what a paint step writes.
+namespace tolvane {
+
+// "World Map", "Caves", "Level 1" to "Level 8", "Final".
+std::string levelName(uint8_t level);
+
+// Whether a room of the current level points at no data: loading it reads nothing, so the cells shown stay
+// those of the room shown before it.
+bool roomHasNoData(const LevelTables& tables, uint8_t room);
+
+// "World Map, room 77", with a note when the level's tables or the room could not be read, or the room has no
+// data of its own, and when the editor only looks at an image another editor has.
+std::string placeText(const Editor& editor);
+// "Painting tile 5A", "Painting object 1 code 12", "Painting object 2 code FF".
+std::string selectionText(const EditorState& state);
+
+// Shows both texts; refreshViews calls it with every redraw.
+void showStateStatus(Editor& editor);
 
 }  // namespace tolvane

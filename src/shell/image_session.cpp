@@ -6,7 +6,6 @@
 #include "rom/room_management.h"
 #include "shell/editor.h"
 #include "shell/room_saving.h"
-#include "shell/status_bar.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {

@@ -1,5 +1,8 @@
 #pragma once
-// Saving the current room and the level's tables, and the question before the editor leaves an edited room.
+// Saving the current room and the level's tables, the questions before the editor leaves edited work, the
+// backup before the first write, and exporting the image's changes as a patch.
+#include <string>
+
 #include "shell/editor.h"
 
 namespace tolvane {
@@ -29,5 +32,19 @@ void saveLevel(Editor& editor);
 // the user is asked (owned by `owner`) whether to write without a backup, and a Yes holds for the rest of the
 // run.
 bool backUpBeforeFirstWrite(Editor& editor, WindowId owner);
+
+}  // namespace tolvane
+
+// File > Export Patch...: the changes made to the image, as a BPS patch against the unmodified image, so that
+// an edit can be shared without sharing the image.
+namespace tolvane {
+
+// Where the patch is proposed: the image's path followed by ".bps".
+std::string patchPathFor(const std::string& imagePath);
+
+// Offers to save an edited room first (the patch holds the image as saved), asks for the unmodified image and
+// where to write the patch, then writes it whole or not at all. Cancelling either file dialog does nothing;
+// a failure is told in an "Error" box with its reason, success in a "Message" box naming the patch.
+void exportPatch(Editor& editor);
 
 }  // namespace tolvane

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "shell/editor.h"
 
 namespace tolvane {

@@ -6,7 +6,7 @@
 #include "graphics/views.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
-#include "shell/settings_file.h"
+#include "shell/start_up.h"
 
 namespace tolvane {
 

@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "gui/gui_fixture.h"
-#include "resources/menu_resource.h"
-#include "shell/settings_file.h"
+#include "resources/ui_resources.h"
+#include "shell/start_up.h"
 #include "windows/tool_windows.h"
 
 namespace tolvane {

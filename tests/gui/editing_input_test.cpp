@@ -7,7 +7,6 @@
 
 #include "gui/gui_fixture.h"
 #include "windows/tool_windows.h"
-#include "windows/view_overlays.h"
 
 namespace tolvane {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "gui/gui_fixture.h"
-#include "shell/settings_file.h"
+#include "shell/start_up.h"
 
 namespace tolvane {
 

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/dialogs.h"
-#include "shell/settings_file.h"
 #include "shell/start_up.h"
 
 namespace tolvane {

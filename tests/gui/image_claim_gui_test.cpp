@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "gui/gui_fixture.h"
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "rom/image_claim.h"
 #include "shell/commands.h"
 #include "support/child_process.h"

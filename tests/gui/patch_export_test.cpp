@@ -4,8 +4,8 @@
 #include <QLineEdit>
 
 #include "gui/gui_fixture.h"
-#include "patch/bps_patch.h"
-#include "resources/menu_resource.h"
+#include "patch/patch_format.h"
+#include "resources/ui_resources.h"
 
 namespace tolvane {
 

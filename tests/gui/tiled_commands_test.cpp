@@ -8,7 +8,7 @@
 
 #include "exchange/level_exchange.h"
 #include "gui/gui_fixture.h"
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "support/map_text.h"
 
 namespace tolvane {

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "patch/bps_patch.h"
-#include "patch/delta_search.h"
-#include "patch/ips_patch.h"
+#include "patch/patch_format.h"
 
 namespace tolvane {
 namespace {

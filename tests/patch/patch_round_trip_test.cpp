@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "patch/bps_patch.h"
-#include "patch/ips_patch.h"
+#include "patch/patch_format.h"
 #include "rom/room_management.h"
 #include "support/edited_demo.h"
 

@@ -3,7 +3,7 @@
 // and only for an expansion.
 #include <functional>
 
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "rom/room_management.h"
 #include "shell/commands.h"
 #include "shell/room_dialogs.h"

@@ -2,7 +2,7 @@
 // questions and failures, Exit, and the start-up marks.
 #include <filesystem>
 
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "shell/commands.h"
 #include "shell_fixture.h"
 #include "windows/tool_windows.h"

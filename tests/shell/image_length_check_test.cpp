@@ -1,5 +1,4 @@
 // The warning at start-up about an image whose length is not one the editor expects.
-#include "shell/image_length_check.h"
 #include "shell/start_up.h"
 #include "shell_fixture.h"
 

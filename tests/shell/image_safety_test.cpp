@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "rom/image_journal.h"
 #include "shell/commands.h"
 #include "shell/image_session.h"

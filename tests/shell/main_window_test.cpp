@@ -2,7 +2,7 @@
 // and that menu and accelerator data agree.
 #include <set>
 
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "shell/commands.h"
 #include "shell_fixture.h"
 

@@ -1,9 +1,9 @@
 // File > Export Patch... on an edited image: the patch made against the unmodified image gives the image back,
 // the unsaved room is offered for saving first, and every failure is an "Error" box that leaves no file behind.
-#include "patch/bps_patch.h"
-#include "resources/menu_resource.h"
+#include "patch/patch_format.h"
+#include "resources/ui_resources.h"
 #include "shell/commands.h"
-#include "shell/patch_export.h"
+#include "shell/room_saving.h"
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
 

@@ -1,5 +1,5 @@
 // Whole editing sessions from start-up to close, driven through the functions the window system calls.
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "shell/commands.h"
 #include "shell/start_up.h"
 #include "shell_fixture.h"

@@ -2,7 +2,7 @@
 // missing and never cut or written past its layout.
 #include <filesystem>
 
-#include "shell/settings_file.h"
+#include "shell/start_up.h"
 #include "shell_fixture.h"
 
 namespace tolvane {

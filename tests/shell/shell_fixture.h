@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shell/editor.h"
-#include "shell/settings_file.h"
+#include "shell/start_up.h"
 #include "support/recording_platform.h"
 #include "support/synthetic_image.h"
 

@@ -1,6 +1,6 @@
 // Undo and redo over the behaviour functions as the windows call them: paint strokes, exits, room pointers,
 // the clean state that the title and the unsaved-room question follow, and the history's end at a room change.
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "shell/commands.h"
 #include "shell/room_dialogs.h"
 #include "shell/room_saving.h"

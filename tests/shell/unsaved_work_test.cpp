@@ -2,7 +2,7 @@
 // level, the flag that says the level's tables were changed, and the question when no backup can be made.
 #include <filesystem>
 
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "rom/image_file.h"
 #include "shell/commands.h"
 #include "shell/room_dialogs.h"

@@ -3,7 +3,7 @@
 // operation works once the failure is gone.
 #include <functional>
 
-#include "resources/menu_resource.h"
+#include "resources/ui_resources.h"
 #include "rom/image_file.h"
 #include "shell/commands.h"
 #include "shell/room_dialogs.h"

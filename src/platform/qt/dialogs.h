@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "resources/dialog_templates.h"
+#include "resources/ui_resources.h"
 #include "platform/platform.h"
 #include "shell/editor.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 // The main window "Tolvane Editor": menu 600 and the accelerator keys of table 5003 built from the resource
-// data, the client area that holds the five tool windows, and the keys, moves and sizes it reports to the
-// behaviour. The menu's check marks change only when the behaviour sets them.
+// data, the client area that holds the five tool windows, the status bar, the keys, moves and sizes it reports
+// to the behaviour, and the Tiled commands of the File menu. The menu's check marks change only when the
+// behaviour sets them.
 #include <QMainWindow>
 #include <QTimer>
 #include <map>
 
 #include "shell/editor.h"
-
 
 class QAction;
 class QLabel;
@@ -54,5 +54,16 @@ private:
   QTimer statusRepaint_;
   bool outerSizeFitted_ = false;
 };
+
+}  // namespace tolvane
+
+// File > Export Level to Tiled... and File > Import Level from Tiled...: the current level to and from a map of
+// the Tiled map editor, chosen in the platform's file dialog. The map files are read and written with Qt (the
+// exchange library), which the behaviour does not link, so these two commands are carried out here, through the
+// behaviour's own functions, rather than by its dispatch.
+namespace tolvane {
+
+// Runs the command when it is one of the two; false for every other command.
+bool runTiledCommand(Editor& editor, int commandId);
 
 }  // namespace tolvane

@@ -13,7 +13,6 @@
 
 #include "shell/commands.h"
 #include "windows/tool_windows.h"
-#include "windows/view_overlays.h"
 
 namespace tolvane {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "shell/editor.h"
-#include "windows/view_overlays.h"
+#include "windows/tool_windows.h"
 
 namespace tolvane {
 
