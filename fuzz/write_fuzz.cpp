@@ -241,7 +241,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ImageOnDisk disk;
   static AnsweringPlatform platform;
   static auto editor = std::make_unique<Editor>();
-  static Model model{demoBase()};
+  static Model model = [] {
+    Model base;
+    base.image = demoBase();
+    return base;
+  }();
 
   InputReader input({data, size});
   uint8_t level = uint8_t(input.byte() % LevelCount);
