@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program as a child process and reports how long it took from start to exit and its peak memory, as
-// the operating system accounts them: what a whole-process comparison needs. Linux (fork, exec, wait4).
+// the operating system accounts them: what a whole-process comparison needs. Linux (fork, exec, wait4). The
+// benchmarks that use it measure real time: the parent itself spends almost no processor time.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>

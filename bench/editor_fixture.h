@@ -60,6 +60,9 @@ inline int runInEditor(const char* imageName, const std::function<int(Editor&, Q
     starter.stop();
     QApplication::processEvents();
     status = session(*editor, platform, demo);
+    // What the benchmarks painted is not to be saved, nor asked about.
+    editor->state.mapChanged = 0;
+    editor->state.tablesChanged = false;
     platform.mainWindow()->close();
   });
   starter.start(5);

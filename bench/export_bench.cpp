@@ -38,15 +38,15 @@ std::string level() { return std::to_string(demo().level); }
 void LevelImage(benchmark::State& state) {
   runCli(state, {"level-image", demo().path.string(), level(), output("tolvane-export-level.png")});
 }
-BENCHMARK(LevelImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void MapImage(benchmark::State& state) {
   runCli(state, {"map-image", demo().path.string(), level(), output("tolvane-export-map.png")});
 }
-BENCHMARK(MapImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(MapImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Info(benchmark::State& state) { runCli(state, {"info", demo().path.string()}); }
-BENCHMARK(Info)->Unit(benchmark::kMillisecond);
+BENCHMARK(Info)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -28,8 +28,11 @@ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      medians[run.run_name.str()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
-      for (const auto& [name, counter] : run.counters) medians[run.run_name.str() + ":" + name] = counter.value;
+      // Named as the benchmark was registered, without the "/real_time" that real-time benchmarks carry.
+      std::string name = run.run_name.str();
+      if (size_t suffix = name.find("/real_time"); suffix != std::string::npos) name.erase(suffix, 10);
+      medians[name] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+      for (const auto& [counterName, counter] : run.counters) medians[name + ":" + counterName] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }

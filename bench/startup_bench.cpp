@@ -81,10 +81,10 @@ void runSelf(benchmark::State& state, std::vector<std::string> arguments) {
 }
 
 void EditorStartUp(benchmark::State& state) { runSelf(state, {"editor", demo().path.string()}); }
-BENCHMARK(EditorStartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void EmptyWindowStartUp(benchmark::State& state) { runSelf(state, {"window"}); }
-BENCHMARK(EmptyWindowStartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyWindowStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
