@@ -14,9 +14,8 @@
 #include <string>
 
 #include "demo_fixture.h"
-#include "graphics/display_views.h"
-#include "graphics/sheet_assembly.h"
 #include "graphics/views.h"
+#include "graphics/sheet_assembly.h"
 #include "ratio_report.h"
 #include "rom/image_file.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "rom/image_source.h"
+#include "rom/image_file.h"
 
 namespace tolvane {
 

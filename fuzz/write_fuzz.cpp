@@ -24,7 +24,7 @@
 
 #include "fuzz_file.h"
 #include "patched_image.h"
-#include "rom/image_source.h"
+#include "rom/image_file.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
 #include "rom/room_management.h"

@@ -124,9 +124,7 @@ constexpr std::array<ShortcutKey, 7> shortcuts = {{
 
 std::span<const ShortcutKey> shortcutKeys() { return shortcuts; }
 
-}  // namespace tolvane
 
-namespace tolvane {
 
 namespace {
 

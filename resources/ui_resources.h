@@ -71,13 +71,11 @@ struct ShortcutKey {
 
 std::span<const ShortcutKey> shortcutKeys();
 
-}  // namespace tolvane
 
 // Dialogs 5000 "Open File", 700 "Room Properies" and 800 "Create room" as data: caption, font, place and size,
 // and every control with its id, kind, text, place and size. Places and sizes are dialog units of the dialog's
 // font (a quarter of its average character width across, an eighth of its height down); the window system
 // converts them with the metrics of the font it really gets.
-namespace tolvane {
 
 inline constexpr int OpenFileDialogId = 5000;
 inline constexpr int RoomPropertiesDialogId = 700;

@@ -158,7 +158,7 @@ bool writeFile(const std::string& path, const std::string& text) {
 }
 
 std::string source(const std::vector<Picture>& pictures) {
-  std::string text = "// Written by tolvane_draw_pictures; do not edit.\n#include \"graphics/builtin_pictures.h\"\n\nnamespace tolvane {\nnamespace {\n";
+  std::string text = "// Written by tolvane_draw_pictures; do not edit.\n#include \"graphics/views.h\"\n\nnamespace tolvane {\nnamespace {\n";
   for (const Picture& picture : pictures) {
     text += "constexpr uint8_t Picture" + std::to_string(picture.number) + "[] = {";
     for (size_t i = 0; i < picture.bytes.size(); ++i) {

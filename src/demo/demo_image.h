@@ -56,11 +56,9 @@ struct DemoRoom {
 // The rooms of a level that have data; every other room of the level is empty.
 std::vector<DemoRoom> demoRooms(int level);
 
-}  // namespace tolvane
 
 // The art of the demo image: 16x16 pictures written as 16 rows of 16 characters, '.' for colour index 0 (the
 // level's ground) and a hexadecimal digit for indices 1 to 15.
-namespace tolvane {
 
 struct ArtRows {
   const char* rows[16];

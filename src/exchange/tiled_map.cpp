@@ -57,9 +57,7 @@ bool readExternalTileset(const QString& folder, const QString& source, TiledTile
   return ok;
 }
 
-}  // namespace tolvane
 
-namespace tolvane {
 
 namespace {
 

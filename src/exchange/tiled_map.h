@@ -62,11 +62,9 @@ bool readJsonTileset(const QByteArray& text, TiledTileset& tileset, QString& err
 // An external tileset file (TSX or JSON) named by a map in `folder`, into `tileset` (its firstGid is the map's).
 bool readExternalTileset(const QString& folder, const QString& source, TiledTileset& tileset, QString& error);
 
-}  // namespace tolvane
 
 // How a level looks as a Tiled map: the names of its layers and tilesets, the map properties that say where it
 // came from, and the writer of the TMX file.
-namespace tolvane {
 
 inline constexpr int MapTileSide = 16;
 inline constexpr int SheetColumns = 16;
@@ -90,11 +88,9 @@ struct LevelMapFacts {
 // The TMX text of a level's grid: orthogonal, 16 x 16-pixel tiles, three embedded tilesets, CSV layer data.
 QByteArray levelTmx(const LevelGrid& grid, const LevelMapFacts& facts);
 
-}  // namespace tolvane
 
 // A tile layer's data as Tiled writes it: comma-separated gids, or base64 of little-endian 32-bit gids,
 // uncompressed or compressed with zlib or gzip.
-namespace tolvane {
 
 // Each decoder delivers exactly `cells` gids, or false with `error` saying what is wrong with the data.
 bool decodeCsvGids(const QByteArray& text, int cells, std::vector<uint32_t>& gids, QString& error);
@@ -102,10 +98,8 @@ bool decodeCsvGids(const QByteArray& text, int cells, std::vector<uint32_t>& gid
 bool decodeBase64Gids(const QByteArray& text, const QString& compression, int cells, std::vector<uint32_t>& gids,
                       QString& error);
 
-}  // namespace tolvane
 
 // What both map readers (TMX and JSON) keep while they read, and the checks they share.
-namespace tolvane {
 
 struct MapReading {
   QString folder;  // where external tilesets are looked up

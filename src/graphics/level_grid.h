@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "rom/image_file.h"
-#include "rom/image_source.h"
 #include "rom/room_data.h"
 
 namespace tolvane {

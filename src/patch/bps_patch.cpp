@@ -171,9 +171,7 @@ PatchResult applyBpsPatch(const std::vector<uint8_t>& source, const std::vector<
   return {std::move(target), {}};
 }
 
-}  // namespace tolvane
 
-namespace tolvane {
 
 namespace {
 

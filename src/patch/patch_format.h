@@ -36,12 +36,10 @@ PatchResult createPatch(PatchFormat format, const std::vector<uint8_t>& source, 
 // The image the patch makes of the given one, the format taken from the patch's magic.
 PatchResult applyPatch(const std::vector<uint8_t>& image, const std::vector<uint8_t>& patch);
 
-}  // namespace tolvane
 
 // BPS patches: the magic "BPS1"; the source size, the target size and the metadata size as BPS numbers; the
 // metadata; the commands that write the target from start to end; then the CRC-32s of the source, of the target
 // and of every patch byte before this last one, each 4 bytes little-endian.
-namespace tolvane {
 
 inline constexpr std::string_view BpsMagic = "BPS1";
 inline constexpr const char* WrongSourceError = "this patch was made for another image";
@@ -53,13 +51,11 @@ PatchResult createBpsPatch(const std::vector<uint8_t>& source, const std::vector
 // (its CRC-32) and the result is the target it describes (its CRC-32).
 PatchResult applyBpsPatch(const std::vector<uint8_t>& source, const std::vector<uint8_t>& patch);
 
-}  // namespace tolvane
 
 // IPS patches: the magic "PATCH"; records of a 3-byte offset and a 2-byte length followed by that many bytes, or,
 // with length 0, a 2-byte count and one byte written count times; the end marker "EOF"; then, when the target is
 // shorter than the source, its length in 3 bytes. Numbers are big-endian. There are no checksums, so a patch
 // applies to any image.
-namespace tolvane {
 
 inline constexpr std::string_view IpsMagic = "PATCH";
 // Record offsets have 3 bytes: every changed byte of the target must lie below 16 MiB.
@@ -73,11 +69,9 @@ PatchResult createIpsPatch(const std::vector<uint8_t>& source, const std::vector
 // patch's target length, when one is given.
 PatchResult applyIpsPatch(const std::vector<uint8_t>& image, const std::vector<uint8_t>& patch);
 
-}  // namespace tolvane
 
 // The search behind a BPS patch: the target described as a sequence of reads and copies from the source and
 // from the target written so far, chosen to be short to encode.
-namespace tolvane {
 
 // The four commands of a BPS patch, numbered as they are stored.
 enum class BpsAction : uint8_t { SourceRead = 0, TargetRead = 1, SourceCopy = 2, TargetCopy = 3 };

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "graphics/display_views.h"
+#include "graphics/views.h"
 
 namespace tolvane {
 

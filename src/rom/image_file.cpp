@@ -1,9 +1,11 @@
 #include "rom/image_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
 #include <vector>
+
 
 namespace tolvane {
 
@@ -115,6 +117,15 @@ BackupStatus backupImage(const std::string& imagePath) {
   }
   syncFolderOf(imagePath);
   return BackupStatus::Done;
+}
+
+
+
+size_t MemoryImage::read(uint64_t offset, std::span<uint8_t> out) {
+  if (offset >= bytes_.size()) return 0;
+  size_t delivered = std::min<uint64_t>(out.size(), bytes_.size() - offset);
+  std::copy_n(bytes_.begin() + offset, delivered, out.begin());
+  return delivered;
 }
 
 }  // namespace tolvane

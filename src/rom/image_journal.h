@@ -12,13 +12,15 @@
 // was not yet touched; it is removed.
 //
 // Any code that changes an image (Save Map, Save Level, room space and expansion, importers, patches) builds an
-// ImageChanges and calls writeImageChanges; nothing else should write to an image.
+// ImageChanges and calls writeImageChanges; nothing else should write to an image. The same file holds the
+// claim by which one editor at a time has an image (ImageClaim, below).
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "rom/file_handle.h"
 #include "rom/image_file.h"
 
 namespace tolvane {
@@ -66,5 +68,39 @@ struct JournalRecovery {
 // Rolls back a journal left beside the image by a write that did not finish. Only the one editor that holds
 // the image's lock (image_lock.h) may call it, as a write may be under way otherwise.
 JournalRecovery recoverImageJournal(const std::string& imagePath);
+
+
+// One editor per image: the editor claims its image for its whole run. The claim is a lock of the open file on
+// the image's first byte (in the header, which nothing writes), so it belongs to the file itself, whichever
+// path or link reached it, and it leaves alone the whole-file locks that each read and write takes: other
+// programs (tolvane-cli) still read the image. A second lock, on a byte far past the end whose place is the
+// claiming process's id, tells another editor whose claim it is.
+
+struct ImageClaimResult;
+
+class ImageClaim {
+public:
+  enum class Status {
+    Claimed,
+    ClaimedByOther,  // another editor has the image; otherProcess names it
+    Unavailable,     // the image could not be opened for writing, or the platform has no such locks
+  };
+
+  // Claims the image, unless another editor holds it.
+  static ImageClaimResult take(const std::string& imagePath);
+
+  // Whether this claim is on the file that the path names now (a file put in its place is not).
+  bool covers(const std::string& imagePath) const;
+
+private:
+  explicit ImageClaim(FileHandle file) : file_(std::move(file)) {}
+  FileHandle file_;
+};
+
+struct ImageClaimResult {
+  ImageClaim::Status status = ImageClaim::Status::Unavailable;
+  std::optional<ImageClaim> claim;
+  int64_t otherProcess = 0;  // 0 when not known
+};
 
 }  // namespace tolvane

@@ -7,7 +7,6 @@
 
 #include "rom/image_file.h"
 #include "rom/image_journal.h"
-#include "rom/image_source.h"
 #include "rom/layout.h"
 
 namespace tolvane {

@@ -48,9 +48,7 @@ void refreshViews(Editor& editor) {
   state.rebuildGraphics = 0;
 }
 
-}  // namespace tolvane
 
-namespace tolvane {
 
 namespace {
 

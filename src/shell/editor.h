@@ -6,10 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "graphics/display_views.h"
 #include "graphics/views.h"
 #include "platform/platform.h"
-#include "rom/image_claim.h"
+#include "rom/image_journal.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
 #include "rom/room_management.h"
@@ -127,11 +126,9 @@ inline constexpr const char* MapDataChangedTitle = "Map Data (Changed)";
 // asks the platform to show all five views, and clears rebuildGraphics.
 void refreshViews(Editor& editor);
 
-}  // namespace tolvane
 
 // The texts of the main window's status bar that follow the editor's state: where the user is (level by name,
 // room in hexadecimal, and whether the room has data of its own) and what a paint step writes.
-namespace tolvane {
 
 // "World Map", "Caves", "Level 1" to "Level 8", "Final".
 std::string levelName(uint8_t level);

@@ -159,9 +159,7 @@ bool backUpBeforeFirstWrite(Editor& editor, WindowId owner) {
   return true;
 }
 
-}  // namespace tolvane
 
-namespace tolvane {
 
 namespace {
 

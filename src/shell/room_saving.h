@@ -33,11 +33,9 @@ void saveLevel(Editor& editor);
 // run.
 bool backUpBeforeFirstWrite(Editor& editor, WindowId owner);
 
-}  // namespace tolvane
 
 // File > Export Patch...: the changes made to the image, as a BPS patch against the unmodified image, so that
 // an edit can be shared without sharing the image.
-namespace tolvane {
 
 // Where the patch is proposed: the image's path followed by ".bps".
 std::string patchPathFor(const std::string& imagePath);

@@ -164,9 +164,7 @@ void writeSettings(Editor& editor) {
                                "Error", Icon::Error);
 }
 
-}  // namespace tolvane
 
-namespace tolvane {
 
 namespace {
 

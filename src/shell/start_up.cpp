@@ -132,9 +132,7 @@ std::optional<std::string> romPathProblem(std::string_view path) {
   return std::nullopt;
 }
 
-}  // namespace tolvane
 
-namespace tolvane {
 
 namespace {
 

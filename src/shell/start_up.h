@@ -50,12 +50,10 @@ bool romPathIsValid(const std::string& path);
 // Why an argument cannot be the image path, or nothing when it can be stored whole.
 std::optional<std::string> romPathProblem(std::string_view path);
 
-}  // namespace tolvane
 
 // The settings file "tolme.dat" beside the image: window positions, visibility, options and the last level,
 // room and selections, in a fixed layout of 4414 bytes. The editor makes it at its first close beside an image
 // and never truncates it or grows it past that layout.
-namespace tolvane {
 
 // The image path up to its last "/" or "\" followed by "tolme.dat"; nothing when that would not fit in 255
 // characters.
@@ -67,12 +65,10 @@ void readSettings(Editor& editor);
 // Writes the kept fields into the file as the two "on exit" options allow, making it whole when there is none.
 void writeSettings(Editor& editor);
 
-}  // namespace tolvane
 
 // The start-up check of the image's length: an image of the game is the 512-byte header and 8 megabits, plus
 // one appended block of 8 megabits per expansion. Any other length is read as if it were one, so the user is
 // warned first; a length of whole 32 KiB banks is an image without its header, and the warning names the fix.
-namespace tolvane {
 
 // The warning's text for an image of this length, or nothing for a length the editor expects.
 std::optional<std::string> imageLengthWarning(const std::string& imagePath, uint64_t length);
@@ -80,11 +76,9 @@ std::optional<std::string> imageLengthWarning(const std::string& imagePath, uint
 // Shows the warning (no owner: no window exists yet) when the image's length is not one the editor expects.
 void warnAboutImageLength(Editor& editor);
 
-}  // namespace tolvane
 
 // Where the tool windows stand when the settings give them no places of their own: laid out side by side
 // inside the main window, which is made large enough to hold them.
-namespace tolvane {
 
 // False when every tool window's stored place is zero (no settings file, or one that never held places, as a
 // new one does): they would all stack in one corner.

@@ -133,9 +133,7 @@ void roomSelectionLeftClick(Editor& editor, uint16_t x, uint16_t y) {
 
 void roomSelectionRightClick(Editor& editor) { openRoomProperties(editor); }
 
-}  // namespace tolvane
 
-namespace tolvane {
 
 namespace {
 

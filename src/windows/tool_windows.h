@@ -62,11 +62,9 @@ void roomSelectionRightClick(Editor& editor);
 
 
 
-}  // namespace tolvane
 
 // What the window system shows over and beside the tool windows' pictures: the status text of what lies under
 // the pointer, and the frame around the selected tile or object. The composed pictures stay as they are.
-namespace tolvane {
 
 // For a pointer at (x, y) in picture pixels of a window: in Map Data the cell's column, row and index, its tile
 // and both object codes with their descriptions; over a sheet the code under it; over Room Selection the room.

@@ -1,9 +1,8 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/builtin_pictures.h"
-#include "cli_fixture.h"
 #include "graphics/views.h"
+#include "cli_fixture.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
 #include "shell/start_up.h"

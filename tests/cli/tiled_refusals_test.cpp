@@ -2,7 +2,7 @@
 // and nothing written at all.
 #include <functional>
 
-#include "rom/image_claim.h"
+#include "rom/image_journal.h"
 #include "tiled_fixture.h"
 
 namespace tolvane {

@@ -1,4 +1,4 @@
-#include "graphics/builtin_pictures.h"
+#include "graphics/views.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "graphics/views.h"
 #include "graphics_fixture.h"
 
 namespace tolvane {

@@ -3,8 +3,8 @@
 #include <random>
 #include <vector>
 
-#include "graphics/image_granules.h"
-#include "rom/image_source.h"
+#include "graphics/sheet_assembly.h"
+#include "rom/image_file.h"
 
 namespace tolvane {
 

@@ -6,7 +6,6 @@
 #include <random>
 #include <set>
 
-#include "graphics/builtin_pictures.h"
 #include "demo/demo_image.h"
 #include "graphics_fixture.h"
 #include "rom/layout.h"

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "graphics/display_views.h"
+#include "graphics/views.h"
 
 namespace tolvane {
 

@@ -5,7 +5,7 @@
 
 #include "gui/gui_fixture.h"
 #include "resources/ui_resources.h"
-#include "rom/image_claim.h"
+#include "rom/image_journal.h"
 #include "shell/commands.h"
 #include "support/child_process.h"
 

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "rom/image_claim.h"
 #include "rom/image_journal.h"
 #include "support/synthetic_image.h"
 

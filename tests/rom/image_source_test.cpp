@@ -3,7 +3,6 @@
 #include <random>
 
 #include "rom/image_file.h"
-#include "rom/image_source.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
 #include "support/synthetic_image.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Shared argument handling of the verbs: numbers in decimal or 0x-hexadecimal, one-line errors, the exit statuses,
-// and the checks every input image and every output file goes through.
+// the checks every input image and every output file goes through, PNG output, and the verbs' entry points.
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -80,5 +80,38 @@ bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int w
 // holds every colour the rows use (a palette-stored PNG when they are at most 256; the pixels are the same).
 bool writeRgb555Png(const QString& path, int width, int height, const std::function<const uint16_t*(int y)>& row,
                     std::span<const uint16_t> colours = {});
+
+
+// The verbs of tolvane-cli. Each takes the arguments after its own name and returns the exit status: 0 done,
+// otherwise FailureStatus or MisuseStatus (cli_options.h) with one line on stderr naming what is wrong.
+
+int infoVerb(const QStringList& arguments);
+int roomVerb(const QStringList& arguments);
+int sheetVerb(const QStringList& arguments);
+int roomImageVerb(const QStringList& arguments);
+int levelImageVerb(const QStringList& arguments);
+int mapImageVerb(const QStringList& arguments);
+int makeDemoVerb(const QStringList& arguments);
+int addHeaderVerb(const QStringList& arguments);
+// `patch create` and `patch apply` tell run-time failures (an input that cannot be read, a patch for another
+// image, an output that cannot be written) from misuse: status 1 for the first, 2 for the second.
+int patchVerb(const QStringList& arguments);
+// export-tmx and import-tmx likewise: 1 for what goes wrong at run time, 2 for a wrong argument.
+int exportTmxVerb(const QStringList& arguments);
+int importTmxVerb(const QStringList& arguments);
+
+
+// PNG encoding of RGB555 pictures, row by row, into bytes held in memory: 8-bit RGB, each 5-bit channel c widened
+// to (c << 3) | (c >> 2). Rows are stored unfiltered and deflated at zlib's fastest level: the pictures are
+// made of repeated tiles, which deflate finds as well without filters, and the adaptive filters that a default
+// encoder tries on every row cost most of a large picture's time.
+
+// Calls row(y) for y = 0 .. height - 1, each giving `width` RGB555 pixels (valid until the next call), and
+// returns the PNG file's bytes; nothing when libpng reports an error. When `colours` holds every colour the rows
+// can use and there are at most 256 of them, the picture is stored with a palette, a third of the bytes to
+// deflate for the same pixels; a row with a colour outside them then fails the encoding.
+std::optional<std::vector<uint8_t>> encodeRgb555Png(int width, int height,
+                                                    const std::function<const uint16_t*(int y)>& row,
+                                                    std::span<const uint16_t> colours = {});
 
 }  // namespace tolvane

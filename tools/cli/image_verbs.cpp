@@ -5,13 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/builtin_pictures.h"
+#include "graphics/views.h"
 #include "cli_options.h"
 #include "graphics/level_grid.h"
-#include "graphics/views.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
-#include "verbs.h"
 
 namespace tolvane {
 

@@ -10,7 +10,6 @@
 #include "rom/image_file.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
-#include "verbs.h"
 
 namespace tolvane {
 

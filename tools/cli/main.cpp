@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "cli_options.h"
-#include "verbs.h"
 
 using namespace tolvane;
 

@@ -12,7 +12,6 @@
 
 #include "cli_options.h"
 #include "patch/patch_format.h"
-#include "verbs.h"
 
 namespace tolvane {
 

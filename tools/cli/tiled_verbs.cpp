@@ -5,10 +5,9 @@
 
 #include "cli_options.h"
 #include "exchange/level_exchange.h"
-#include "rom/image_claim.h"
+#include "rom/image_journal.h"
 #include "rom/image_file.h"
 #include "rom/layout.h"
-#include "verbs.h"
 
 namespace tolvane {
 

@@ -294,9 +294,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
   QCoreApplication::exit(0);
 }
 
-}  // namespace tolvane
 
-namespace tolvane {
 
 namespace {
 
