@@ -182,6 +182,8 @@ void EditorWindow::showStatus(StatusPart part, const QString& text) {
   label->setUpdatesEnabled(false);
   label->setText(text);
   label->setToolTip(text);
+  // What a paint step writes is short and always shown whole; the other texts give way to it.
+  if (part == StatusPart::Selection) label->setMinimumWidth(label->sizeHint().width());
   statusRepaint_.start();
 }
 
