@@ -1,12 +1,14 @@
-// Arbitrary bytes as the settings file "tolme.dat": reading it must never crash, whatever its length or values, the
-// level it restores must be one the views can index, and what the editor writes back must read back as the same
-// state. (The views drawn from that state are checked by the unit tests; a rebuild per input would cost the run.)
+// Arbitrary bytes as the settings file "tolme.dat": reading them must never crash, whatever their length or values,
+// the level restored must be one the views can index, and what the editor writes back must read back as the same
+// state. (The views drawn from that state, and the reading and writing of the real file, are checked by the unit
+// tests; a rebuild or a file per input would cost the run.)
+#include <algorithm>
 #include <memory>
+#include <vector>
 
-#include "fuzz_file.h"
+#include "rom/layout.h"
 #include "shell/editor.h"
 #include "shell/start_up.h"
-#include "support_platform.h"
 
 using namespace tolvane;
 
@@ -26,21 +28,18 @@ bool sameStoredState(const EditorState& a, const EditorState& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string settings = writeFuzzFile("tolme.dat", data, size);
-  std::string image = settings.substr(0, settings.size() - 9) + "image.bin";
-  static SilentPlatform platform;
-  static auto editor = std::make_unique<Editor>();
-  static auto reread = std::make_unique<Editor>();
-  editor->state = EditorState{};
-  editor->platform = &platform;
-  editor->state.romPath = image;
-  readSettings(*editor);
-  require(editor->state.currentLevel < LevelCount);
-  writeSettings(*editor);
-  reread->state = EditorState{};
-  reread->platform = &platform;
-  reread->state.romPath = image;
-  readSettings(*reread);
-  require(sameStoredState(editor->state, reread->state));
+  // The file's bytes go through the reader's and the writer's own functions; the file handling around them is
+  // tested on real files by the unit tests.
+  static auto first = std::make_unique<EditorState>();
+  static auto again = std::make_unique<EditorState>();
+  *first = EditorState{};
+  decodeSettings({data, size}, *first);
+  require(first->currentLevel < LevelCount);
+  std::vector<uint8_t> file(data, data + size);
+  encodeSettings(*first, file);
+  require(file.size() == std::max<size_t>(size, SettingsFileSize));
+  *again = EditorState{};
+  decodeSettings(file, *again);
+  require(sameStoredState(*first, *again));
   return 0;
 }

@@ -30,10 +30,6 @@ void reportPathTooLong(Editor& editor, const char* what) {
   reportError(editor, std::string(what) + " beside " + editor.state.romPath, ENAMETOOLONG);
 }
 
-uint32_t readU32(const uint8_t* bytes) {
-  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
 void appendU32(std::vector<uint8_t>& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(value >> shift));
 }
@@ -96,11 +92,15 @@ void readSettings(Editor& editor) {
   std::fclose(file);
   if (failed) return reportError(editor, "Settings not read from " + *path, error);
 
-  EditorState& state = editor.state;
+  decodeSettings(std::span<const uint8_t>(bytes.data(), delivered), editor.state);
+}
+
+void decodeSettings(std::span<const uint8_t> bytes, EditorState& state) {
+  size_t delivered = std::min<size_t>(bytes.size(), SettingsFreedRoomsOffset);
   for (int slot = 0; slot < KeptWindows; ++slot) {
     size_t at = size_t(slot) * 8;
-    if (at + 4 <= delivered) state.windowPositions[slot] = readU32(&bytes[at]);
-    if (at + 8 <= delivered) state.windowSizes[slot] = readU32(&bytes[at + 4]);
+    if (at + 4 <= delivered) state.windowPositions[slot] = readLittleEndian(&bytes[at], 4);
+    if (at + 8 <= delivered) state.windowSizes[slot] = readLittleEndian(&bytes[at + 4], 4);
   }
   for (size_t i = 0; i < state.windowHidden.size() && SettingsHiddenOffset + i < delivered; ++i)
     state.windowHidden[i] = bytes[SettingsHiddenOffset + i];
@@ -145,15 +145,7 @@ void writeSettings(Editor& editor) {
     after.resize(std::max<size_t>(SettingsFileSize, old->readAt(0, after)));
     old->close();
   }
-  auto lay = [&](uint32_t offset, const std::vector<uint8_t>& part) {
-    std::copy(part.begin(), part.end(), after.begin() + offset);
-  };
-  const EditorState& state = editor.state;
-  const OptionFlags& options = state.options;
-  if (options[OptionFlags::noSaveWindowPositions] == 0) lay(0, windowPart(state));
-  lay(SettingsHiddenOffset, hiddenAndOptionsPart(state));
-  if (options[OptionFlags::noSaveState] == 0) lay(SettingsStateOffset, statePart(state));
-  lay(SettingsFreedRoomsOffset, freedRoomsPart(state));
+  encodeSettings(editor.state, after);
 
   // Written whole to a new file beside it, then put in its place in one step: the settings file holds either
   // its old bytes or the new ones.
@@ -162,6 +154,18 @@ void writeSettings(Editor& editor) {
   // The settings did not reach the file: say so rather than exit as if they had.
   editor.platform->showMessage(WindowId::None, "Settings not saved to " + *path + ".\n" + std::strerror(error) + ".",
                                "Error", Icon::Error);
+}
+
+void encodeSettings(const EditorState& state, std::vector<uint8_t>& file) {
+  if (file.size() < SettingsFileSize) file.resize(SettingsFileSize);
+  auto lay = [&](uint32_t offset, const std::vector<uint8_t>& part) {
+    std::copy(part.begin(), part.end(), file.begin() + offset);
+  };
+  const OptionFlags& options = state.options;
+  if (options[OptionFlags::noSaveWindowPositions] == 0) lay(0, windowPart(state));
+  lay(SettingsHiddenOffset, hiddenAndOptionsPart(state));
+  if (options[OptionFlags::noSaveState] == 0) lay(SettingsStateOffset, statePart(state));
+  lay(SettingsFreedRoomsOffset, freedRoomsPart(state));
 }
 
 

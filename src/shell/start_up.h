@@ -3,6 +3,7 @@
 // check of the image's length, the tool windows' layout when nothing is stored), the message loop and shut-down.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,11 @@ std::optional<std::string> settingsPath(const std::string& romPath);
 void readSettings(Editor& editor);
 // Writes the kept fields into the file as the two "on exit" options allow, making it whole when there is none.
 void writeSettings(Editor& editor);
+// The two halves of those without the file: the kept fields taken from a settings file's bytes (a short file fills
+// fewer of them, and the state part only when its noSaveState byte says it was saved), and the file's bytes with
+// the parts the two "on exit" options allow laid over them (lengthened to the layout's size when shorter).
+void decodeSettings(std::span<const uint8_t> bytes, EditorState& state);
+void encodeSettings(const EditorState& state, std::vector<uint8_t>& file);
 
 
 // The start-up check of the image's length: an image of the game is the 512-byte header and 8 megabits, plus
