@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -41,6 +43,17 @@ inline ChildRun runChild(const std::vector<std::string>& arguments) {
   run.peakMiB = double(usage.ru_maxrss) / 1024;  // ru_maxrss is in KiB on Linux
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Runs the command once per iteration of a benchmark, and records the child's peak memory as "peak_MiB".
+inline void runChildPerIteration(benchmark::State& state, const std::vector<std::string>& command) {
+  double peak = 0;
+  for (auto _ : state) {
+    ChildRun run = runChild(command);
+    if (run.status != 0) state.SkipWithError("the child process failed");
+    peak = run.peakMiB;
+  }
+  state.counters["peak_MiB"] = peak;
 }
 
 }  // namespace tolvane::bench

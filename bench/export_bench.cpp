@@ -24,13 +24,7 @@ std::string output(const char* name) { return (std::filesystem::temp_directory_p
 void runCli(benchmark::State& state, const std::vector<std::string>& arguments) {
   std::vector<std::string> command{TOLVANE_CLI_PATH};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  double peak = 0;
-  for (auto _ : state) {
-    bench::ChildRun run = bench::runChild(command);
-    if (run.status != 0) state.SkipWithError("the command failed");
-    peak = run.peakMiB;
-  }
-  state.counters["peak_MiB"] = peak;
+  bench::runChildPerIteration(state, command);
 }
 
 std::string level() { return std::to_string(demo().level); }

@@ -71,13 +71,7 @@ bench::Demo& demo() {
 
 void runSelf(benchmark::State& state, std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {self, "--child", "-platform", "offscreen"});
-  double peak = 0;
-  for (auto _ : state) {
-    bench::ChildRun run = bench::runChild(arguments);
-    if (run.status != 0) state.SkipWithError("the child failed");
-    peak = run.peakMiB;
-  }
-  state.counters["peak_MiB"] = peak;
+  bench::runChildPerIteration(state, arguments);
 }
 
 void EditorStartUp(benchmark::State& state) { runSelf(state, {"editor", demo().path.string()}); }

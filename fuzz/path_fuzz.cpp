@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "shell/start_up.h"
-#include "support_platform.h"
+#include "support/silent_platform.h"
 
 using namespace tolvane;
 

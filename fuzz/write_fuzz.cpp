@@ -33,7 +33,7 @@
 #include "shell/image_session.h"
 #include "shell/room_dialogs.h"
 #include "shell/room_saving.h"
-#include "support_platform.h"
+#include "support/silent_platform.h"
 #include "windows/tool_windows.h"
 
 using namespace tolvane;

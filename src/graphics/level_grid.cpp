@@ -89,10 +89,6 @@ bool readRoomAsFarAsHeld(ImageSource& image, const LevelTables& tables, uint8_t 
   return tiles && objects;
 }
 
-bool readRoomAsFarAsHeld(const std::string& imagePath, const LevelTables& tables, uint8_t room, RoomData& data) {
-  return readingImage(imagePath, [&](ImageSource& image) { return readRoomAsFarAsHeld(image, tables, room, data); });
-}
-
 std::unique_ptr<LevelRooms> readLevelRooms(const std::string& imagePath, const LevelTables& tables, uint8_t level) {
   std::optional<ImageFile> image = ImageFile::open(imagePath, ImageAccess::ReadOnly);
   if (!image) return nullptr;

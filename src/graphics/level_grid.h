@@ -114,6 +114,5 @@ GridWriteResult writeGridImport(const std::string& imagePath, const LevelTables&
 // A room's cells as far as the image holds them (the level picture draws damaged rooms from what was read):
 // cells it does not deliver are tile 0 without objects. False when some of the room's bytes lie outside the image.
 bool readRoomAsFarAsHeld(ImageSource& image, const LevelTables& tables, uint8_t room, RoomData& data);
-bool readRoomAsFarAsHeld(const std::string& imagePath, const LevelTables& tables, uint8_t room, RoomData& data);
 
 }  // namespace tolvane

@@ -50,13 +50,15 @@ void refreshViews(Editor& editor) {
 
 
 
-namespace {
-
-std::string hexByte(uint8_t value) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02X", value);
+std::string hexText(uint64_t value, int digits) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%0*llX", digits, static_cast<unsigned long long>(value));
   return text;
 }
+
+namespace {
+
+std::string hexByte(uint8_t value) { return hexText(value, 2); }
 
 }  // namespace
 

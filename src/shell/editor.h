@@ -122,6 +122,9 @@ uint8_t& hiddenFlag(EditorState& state, const ToolWindowInfo& tool);
 inline constexpr const char* MapDataTitle = "Map Data";
 inline constexpr const char* MapDataChangedTitle = "Map Data (Changed)";
 
+// A number in upper-case hexadecimal without a prefix, at least `digits` digits long ("%0*X").
+std::string hexText(uint64_t value, int digits = 1);
+
 // The one painter: rebuilds the sheets when rebuildGraphics is set, composes the room view and the room map,
 // asks the platform to show all five views, and clears rebuildGraphics.
 void refreshViews(Editor& editor);

@@ -1,6 +1,5 @@
 #include "shell/image_session.h"
 
-#include <cstdio>
 
 #include "rom/image_journal.h"
 #include "rom/room_management.h"
@@ -84,12 +83,6 @@ bool tablesLoaded(const LevelTables& tables) { return tables.exitsAndTilePointer
 
 }  // namespace
 
-std::string hexText(uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
-  return text;
-}
-
 bool openImageSession(Editor& editor) {
   if (!claimImage(editor, true)) return false;
   if (!editor.readOnly) {
@@ -142,10 +135,9 @@ void loadCurrentRoom(Editor& editor) {
   if (loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room) != RoomRead::Failed) return;
   editor.roomUnread = true;
   blankRoom(editor.room);
-  char room[8];
-  std::snprintf(room, sizeof room, "%02X", state.currentRoom);
+  std::string room = hexText(state.currentRoom, 2);
   editor.platform->showMessage(WindowId::Main,
-                               std::string("Room ") + room + " could not be read from the image (another program "
+                               "Room " + room + " could not be read from the image (another program "
                                "may be holding it).\nIt is shown empty and cannot be saved until it has been read: "
                                "move to it again to read it.",
                                "Error", Icon::Error);

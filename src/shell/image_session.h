@@ -32,7 +32,4 @@ void loadCurrentRoom(Editor& editor);
 // dropping unsaved changes, and claims that file.
 void reopenImage(Editor& editor);
 
-// A number as upper-case hexadecimal digits, as the editor's texts give offsets and lengths.
-std::string hexText(uint64_t value);
-
 }  // namespace tolvane

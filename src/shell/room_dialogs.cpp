@@ -1,6 +1,5 @@
 #include "shell/room_dialogs.h"
 
-#include <cstdio>
 #include <string>
 
 #include "rom/room_management.h"
@@ -19,11 +18,7 @@ RoomContext roomContext(Editor& editor) {
                      editor.buffer,  state.freedRooms, state.currentLevel, state.currentRoom};
 }
 
-std::string offsetText(uint32_t offset) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06X", offset);
-  return text;
-}
+std::string offsetText(uint32_t offset) { return hexText(offset, 6); }
 
 // Why the expansion header keeps the room from being given space.
 std::string headerProblemText(const HeaderCheck& check) {

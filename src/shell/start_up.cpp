@@ -138,11 +138,7 @@ namespace {
 
 constexpr uint64_t BankSize = 0x8000;
 
-std::string hex(uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-  return text;
-}
+std::string hex(uint64_t value) { return "0x" + hexText(value); }
 
 // A path as a shell takes it: quoted when it holds anything but the plainest characters.
 std::string shellWord(const std::string& path) {

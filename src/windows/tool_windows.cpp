@@ -1,6 +1,5 @@
 #include "windows/tool_windows.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "graphics/sheet_assembly.h"
@@ -137,11 +136,7 @@ void roomSelectionRightClick(Editor& editor) { openRoomProperties(editor); }
 
 namespace {
 
-std::string hexByte(unsigned value) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
-  return text;
-}
+std::string hexByte(unsigned value) { return hexText(value & 0xFF, 2); }
 
 std::string mapDataText(const Editor& editor, uint16_t x, uint16_t y) {
   if (x >= RoomViewWidth || y >= RoomViewHeight) return "";

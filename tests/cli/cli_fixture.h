@@ -52,16 +52,9 @@ inline ::testing::AssertionResult pngShows(const std::string& path, std::span<co
   return ::testing::AssertionSuccess();
 }
 
-// One line on stderr naming `naming`, nothing on stdout, the given exit status, no crash.
+// The same with the status first, as the tables of cases give it.
 inline ::testing::AssertionResult refused(const CliResult& run, int status, const std::string& naming) {
-  if (run.crashed) return ::testing::AssertionFailure() << "crashed";
-  if (run.status != status) return ::testing::AssertionFailure() << "status " << run.status << ": " << run.err;
-  if (run.err.empty() || run.err.find('\n') != run.err.size() - 1)
-    return ::testing::AssertionFailure() << "not one line: " << run.err;
-  if (run.err.find(naming) == std::string::npos)
-    return ::testing::AssertionFailure() << "'" << run.err << "' does not name '" << naming << "'";
-  if (!run.out.empty()) return ::testing::AssertionFailure() << "printed " << run.out;
-  return ::testing::AssertionSuccess();
+  return refused(run, naming, status);
 }
 
 // The PNG header's bit depth and colour type: 8 and 2 for 8-bit RGB.

@@ -15,6 +15,7 @@
 #include "rom/room_management.h"
 #include "shell/editor.h"
 #include "shell/room_dialogs.h"
+#include "support/silent_platform.h"
 #include "support/synthetic_image.h"
 
 namespace tolvane {
@@ -27,7 +28,7 @@ struct Said {
 
 // The window system of a room session: answers questions in order from a script and records everything said
 // (questions, news in "Message" boxes, refusals in "Error" boxes).
-class ScriptedQuestions : public Platform {
+class ScriptedQuestions : public SilentPlatform {
 public:
   std::deque<bool> answers;
   std::vector<Said> said;
@@ -63,20 +64,7 @@ public:
     ADD_FAILURE() << "unexpected file dialog: " << caption;
     return std::nullopt;
   }
-  void setWindowTitle(WindowId, const std::string&) override {}
-  void setMenuCheck(int, bool) override {}
-  void setMenuItem(int, const std::string&, bool) override {}
-  void showStatus(StatusPart, const std::string&) override {}
-  void showToolWindow(WindowId, bool) override {}
-  void createMainWindow(uint32_t, uint32_t) override {}
-  void createToolWindow(WindowId, uint32_t) override {}
-  int runMessageLoop() override { return 0; }
-  void postClose() override {}
-  void repaintViews(const ViewChanges&) override {}
-  void runDialog(DialogId, WindowId) override {}
   FrameMetrics frameMetrics() override { return {}; }
-  int zoom() override { return 1; }
-  void setZoom(int) override {}
 };
 
 // The standard synthetic image grown by `blocks` blocks of 0xFF, with the given expansion header.

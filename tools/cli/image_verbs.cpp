@@ -129,11 +129,12 @@ int levelImageVerb(const QStringList& arguments) {
   std::vector<uint16_t> band(size_t(LevelWidth) * RoomViewHeight);
   int damaged = 0;
   RoomData data;
+  ImageSource* image = nullptr;  // the image, opened once for every room's read
   auto composeBand = [&](int roomRow) {
     std::fill(band.begin(), band.end(), uint16_t(0));  // empty rooms stay black
     for (int room = roomRow * RoomColumns; room < (roomRow + 1) * RoomColumns; ++room) {
       if (isEmptyRoom(picture->tables, source.levelNumber(), uint8_t(room))) continue;
-      if (!readRoomAsFarAsHeld(source.image, picture->tables, uint8_t(room), data)) ++damaged;
+      if (!readRoomAsFarAsHeld(*image, picture->tables, uint8_t(room), data)) ++damaged;
       drawRoomView(*views, data, picture->layers.objects1, picture->layers.objects2);
       uint16_t* corner = &band[(room & 15) * RoomViewWidth];
       for (int y = 0; y < RoomViewHeight; ++y)
@@ -149,7 +150,10 @@ int levelImageVerb(const QStringList& arguments) {
     if (y % RoomViewHeight == 0) composeBand(y / RoomViewHeight);
     return &band[size_t(y % RoomViewHeight) * LevelWidth];
   };
-  bool written = writeRgb555Png(picture->positional[2], LevelWidth, LevelHeight, row, colours);
+  bool written = readingImage(source.image, [&](ImageSource& opened) {
+    image = &opened;
+    return writeRgb555Png(picture->positional[2], LevelWidth, LevelHeight, row, colours);
+  });
   if (damaged) warnDamagedRooms(damaged, source.level.typed);
   return written ? 0 : FailureStatus;
 }

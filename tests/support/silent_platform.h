@@ -1,5 +1,6 @@
 #pragma once
-// A platform that answers every question with No, cancels every file dialog and shows nothing, for fuzz targets.
+// A platform that answers every question with No, cancels every file dialog and shows nothing: the base of the
+// fuzz targets' platforms and of the tests' that record only what is said.
 #include "platform/platform.h"
 
 namespace tolvane {
