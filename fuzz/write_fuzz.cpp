@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@
 
 #include "fuzz_file.h"
 #include "patched_image.h"
+#include "rom/file_handle.h"
 #include "rom/image_file.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
@@ -56,6 +58,7 @@ class AnsweringPlatform : public SilentPlatform {
 public:
   Answer answer = Answer::No;
   Answer askYesNo(WindowId, const std::string&, const std::string&) override { return answer; }
+  bool showsViews() const override { return false; }  // what is written never depends on the pictures
 };
 
 // The image file the editor works on, mapped so that each check reads it without a copy.
@@ -64,13 +67,14 @@ struct ImageOnDisk {
   std::string away;  // where the image is while a failed read is injected
   int descriptor = -1;
   const uint8_t* mapped = nullptr;
+  struct stat identity {};
 
   ImageOnDisk() {
     path = writeFuzzFile("write.bin", demoBase().data(), demoBase().size());
     away = path + ".away";
     descriptor = open(path.c_str(), O_RDWR);
     void* map = mmap(nullptr, MaxImageLength, PROT_READ, MAP_SHARED, descriptor, 0);
-    require(descriptor >= 0 && map != MAP_FAILED);
+    require(descriptor >= 0 && map != MAP_FAILED && fstat(descriptor, &identity) == 0);
     mapped = static_cast<const uint8_t*>(map);
   }
   size_t length() const {
@@ -78,8 +82,31 @@ struct ImageOnDisk {
     require(fstat(descriptor, &status) == 0);
     return size_t(status.st_size);
   }
+  bool isImage(const struct stat& status) const {
+    return status.st_dev == identity.st_dev && status.st_ino == identity.st_ino;
+  }
   void write(size_t offset, std::span<const uint8_t> bytes) const {
     require(pwrite(descriptor, bytes.data(), bytes.size(), off_t(offset)) == ssize_t(bytes.size()));
+  }
+};
+
+// Where the editor wrote to the image file during an operation, as the file layer tells before each write and
+// truncation (a truncation counts as a write of everything from the new length on). The checks after the
+// operation look there; one comparison of the whole file per input catches a write that went another way.
+struct ImageWrites {
+  const ImageOnDisk* disk = nullptr;
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;  // from, to
+
+  static ImageWrites& get() {
+    static ImageWrites writes;
+    return writes;
+  }
+  static void observe(int descriptor, uint64_t offset, std::span<const uint8_t> bytes) {
+    ImageWrites& writes = get();
+    struct stat status {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !writes.disk->isImage(status)) return;
+    if (!bytes.empty()) writes.ranges.emplace_back(offset, offset + bytes.size());
+    else if (offset != 0) writes.ranges.emplace_back(offset, UINT64_MAX);  // offset 0: a flush
   }
 };
 
@@ -115,6 +142,12 @@ struct Model {
     loadLevelTables(memory, record(l), tables);
     return tables;
   }
+  // A level's tables as stored: read once an input, and again after a save of that level may have written them.
+  std::array<std::optional<LevelTables>, LevelCount> tablesRead{};
+  const LevelTables& tablesAsStored(uint8_t l) {
+    if (!tablesRead[l]) tablesRead[l] = storedTables(l);
+    return *tablesRead[l];
+  }
   static bool whole(const LevelTables& tables) {
     return tables.exitsAndTilePointersLoaded && tables.objectPointersLoaded;
   }
@@ -139,7 +172,7 @@ struct Model {
   void enterLevel(uint8_t l, bool failed, const std::array<RoomCell, 256>& shown) {
     level = l;
     given.fill(std::nullopt);
-    stored = storedTables(l, failed);
+    stored = failed ? storedTables(l, true) : tablesAsStored(l);
     storedWhole = whole(stored);
     enterRoom(LevelStartRooms[l], failed, shown);
   }
@@ -166,6 +199,7 @@ void allowRoomSave(const Model& model, std::vector<Allowed>& allowed) {
 
 void allowLevelSave(Model& model, std::vector<Allowed>& allowed) {
   if (!model.storedWhole) return;
+  model.tablesRead[model.level].reset();
   LevelRecord record = model.record(model.level);
   std::vector<uint8_t> first(ExitsAndTilePointersSize), second(ObjectPointersSize);
   for (int r = 0; r < 256; ++r) {
@@ -201,7 +235,14 @@ void checkChanges(const ImageOnDisk& disk, Model& model, const std::vector<Allow
       if (at >= change.offset && at - change.offset < change.after.size()) return true;
     return false;
   };
-  for (size_t piece = 0; piece < old; piece += Piece) {
+  std::vector<size_t> touched;
+  for (auto [from, to] : ImageWrites::get().ranges)
+    for (size_t piece = from / Piece * Piece; piece < std::min<uint64_t>(to, old); piece += Piece)
+      touched.push_back(piece);
+  ImageWrites::get().ranges.clear();
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (size_t piece : touched) {
     size_t count = std::min(Piece, old - piece);
     if (std::memcmp(disk.mapped + piece, &model.image[piece], count) == 0) continue;
     for (size_t at = piece; at < piece + count; ++at) require(disk.mapped[at] == model.image[at] || covered(at));
@@ -209,6 +250,15 @@ void checkChanges(const ImageOnDisk& disk, Model& model, const std::vector<Allow
     dirty.push_back(piece);
   }
   model.image.insert(model.image.end(), disk.mapped + old, disk.mapped + length);
+}
+
+// The whole file against what the checks let through, once an input: no write escaped them, and the path still
+// names the file the editor was given.
+void checkWholeImage(const ImageOnDisk& disk, const Model& model) {
+  struct stat status {};
+  require(stat(disk.path.c_str(), &status) == 0 && disk.isImage(status));
+  require(disk.length() == model.image.size() &&
+          std::memcmp(disk.mapped, model.image.data(), model.image.size()) == 0);
 }
 
 // A room's space handed out: inside the expansion blocks, and used by no other room, of this level (as the user
@@ -224,7 +274,7 @@ void checkNewSpace(Model& model, Pointers at) {
   }
   for (uint8_t l = 0; l < LevelCount; ++l) {
     if (l == model.level) continue;
-    LevelTables tables = model.storedTables(l);
+    const LevelTables& tables = model.tablesAsStored(l);
     for (int r = 0; r < 256; ++r)
       require(!inside(tables.roomTilePointers[r]) && !inside(tables.roomObjectPointers[r]));
   }
@@ -244,6 +294,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Model model = [] {
     Model base;
     base.image = demoBase();
+    ImageWrites::get().disk = &disk;
+    setFileStepObserver(ImageWrites::observe);
     return base;
   }();
 
@@ -263,6 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (auto [offset, count] : patched.ranges()) std::copy_n(&base[offset], count, &model.image[offset]);
   model.bufferCells = std::array<RoomCell, 256>{};
   model.bufferPointers = Pointers{0, 0};
+  model.tablesRead.fill(std::nullopt);
 
   // The editor as start-up leaves it, the backup taken.
   Editor& e = *editor;
@@ -389,6 +442,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else if (operation == Operation::Move && !blocked)
       model.enterRoom(e.state.currentRoom, failing, e.room.cells);
   }
+
+  checkWholeImage(disk, model);
+  // What the operations recorded is let go within the input that made it (so that the fuzzer sees as many
+  // allocations freed as made, and has no reason to look for a leak).
+  e.history = UndoHistory{};
+  e.buffer = RoomBuffer{};
 
   // Back to the demo for the next input: the pieces that changed, and the length.
   for (size_t piece : dirty) {

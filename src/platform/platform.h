@@ -81,6 +81,9 @@ public:
   // The composed pictures were brought up to date: show the ones that changed (a window whose own marks over its
   // picture changed shows them too).
   virtual void repaintViews(const ViewChanges& changes) = 0;
+  // False for a platform that has no windows to show pictures in: the editor then composes none (and builds no
+  // sheets) until one that shows them is given.
+  virtual bool showsViews() const { return true; }
   // Runs a dialog modally; the dialog's controls forward to the behaviour functions of that dialog.
   virtual void runDialog(DialogId dialog, WindowId owner) = 0;
 

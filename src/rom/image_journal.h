@@ -33,8 +33,8 @@ struct ImageChange {
 struct ImageChanges {
   // Each inside the ROM part of the image (never the 512-byte header, never past the end).
   std::vector<ImageChange> writes;
-  // Added at the end of the image, after the writes.
-  std::vector<uint8_t> appended;
+  // Added at the end of the image, after the writes; the caller keeps the bytes until the call returns.
+  std::span<const uint8_t> appended;
   // The image cut back to this length first (only shorter; the writes must lie before it).
   std::optional<uint64_t> cutTo;
 };

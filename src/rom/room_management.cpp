@@ -11,6 +11,12 @@ namespace tolvane {
 
 namespace {
 
+// The bytes of a new block, made once: an expansion writes the same megabyte every time.
+std::span<const uint8_t> expansionBlock() {
+  static const std::vector<uint8_t> block(ExpansionBlockSize, 0xFF);
+  return block;
+}
+
 // Whether an offset is the start of a room's space that the allocator hands out: in block 1, 2 or 3, a whole
 // number of rooms into its block. The first room of block 1 (0x100200 exactly) is kept like the rooms of the
 // unexpanded image.
@@ -178,7 +184,7 @@ RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan,
   ImageChanges changes;
   auto header = encodeExpansionHeader(next);
   changes.writes.push_back({ExpansionHeaderOffset, std::vector<uint8_t>(header.begin(), header.end())});
-  if (expand) changes.appended.assign(ExpansionBlockSize, 0xFF);
+  if (expand) changes.appended = expansionBlock();
   ImageStatus status = writeImageChanges(*image, changes);
   if (!image->close() && status == ImageStatus::Done) status = ImageStatus::WriteFailed;
   if (status == ImageStatus::JournalFailed || status == ImageStatus::JournalPending)
@@ -230,7 +236,7 @@ ImageStatus cutUncountedTail(const std::string& imagePath, const UncountedTail& 
 
 bool expandRom(ImageFile& image) {
   ImageChanges changes;
-  changes.appended.assign(ExpansionBlockSize, 0xFF);
+  changes.appended = expansionBlock();
   return writeImageChanges(image, changes) == ImageStatus::Done;
 }
 

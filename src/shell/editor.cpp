@@ -33,6 +33,10 @@ void refreshViews(Editor& editor) {
   EditorState& state = editor.state;
   uint8_t level = state.currentLevel;
   bool rebuilding = state.rebuildGraphics;
+  if (editor.platform && !editor.platform->showsViews()) {
+    showStateStatus(editor);  // the sheets stay due for a rebuild
+    return;
+  }
   if (rebuilding) {
     const OptionFlags& options = state.options;
     SheetSources sources{options.isOne(OptionFlags::tilesFromImage), options.isOne(OptionFlags::objects1FromImage),
