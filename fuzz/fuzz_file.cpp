@@ -14,6 +14,14 @@ std::string writeFuzzFile(const char* name, const uint8_t* data, size_t size) {
     std::filesystem::create_directories(path);
     return path;
   }();
+  // Gone with the process (a long run in fork mode starts hundreds of them); a run that found a fault leaves
+  // its files for a look. Registered after the folder's name was made, so it runs before the name is destroyed.
+  static const bool removedAtExit = (std::atexit([] {
+                                       std::error_code ignored;
+                                       std::filesystem::remove_all(folder, ignored);
+                                     }),
+                                     true);
+  (void)removedAtExit;
   std::string path = (folder / name).string();
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) std::abort();

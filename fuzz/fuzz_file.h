@@ -7,7 +7,7 @@
 namespace tolvane {
 
 // Writes the input to a file of a private temporary folder (in memory where the system has /dev/shm) and
-// returns its path; the same path is reused for every input of the run.
+// returns its path; the same path is reused for every input of the run, and the folder is removed at exit.
 std::string writeFuzzFile(const char* name, const uint8_t* data, size_t size);
 
 }  // namespace tolvane
