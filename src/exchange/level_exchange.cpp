@@ -23,6 +23,8 @@ QString writeProblem(ImageStatus status) {
     case ImageStatus::OpenFailed: return QStringLiteral("the image could not be opened for writing");
     case ImageStatus::NoDataSpace: return QStringLiteral("the room has no data space in the image");
     case ImageStatus::OutsideImage: return QStringLiteral("the room's data lies outside the image");
+    case ImageStatus::Overlapping:
+      return QStringLiteral("the room's data lies over another room's with different bytes");
     default: return QStringLiteral("the image could not be written (read-only file or disk full?)");
   }
 }

@@ -1,5 +1,6 @@
 #include "rom/room_data.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,9 +29,25 @@ struct Extent {
   std::span<const uint8_t> bytes;
 };
 
-// Writes extents that must all lie wholly inside the image's ROM part; nothing is written unless all do (the
-// index of the first that does not, or of the one the file refused, goes to refused). The write goes through
-// the image's journal, so the image keeps either its old state or the new one.
+// The index of an extent that lies over an earlier one with different bytes where they meet: of the two, the
+// later would be stored there and the earlier not. Rooms that share their space with the same cells agree.
+std::optional<size_t> conflictingExtent(const std::vector<Extent>& extents) {
+  for (size_t later = 1; later < extents.size(); ++later)
+    for (size_t earlier = 0; earlier < later; ++earlier) {
+      const Extent& a = extents[earlier];
+      const Extent& b = extents[later];
+      uint64_t from = std::max(a.offset, b.offset);
+      uint64_t to = std::min(a.offset + uint64_t(a.bytes.size()), b.offset + uint64_t(b.bytes.size()));
+      if (from < to && !std::equal(&a.bytes[from - a.offset], &a.bytes[to - a.offset], &b.bytes[from - b.offset]))
+        return later;
+    }
+  return std::nullopt;
+}
+
+// Writes extents that must all lie wholly inside the image's ROM part and agree where they lie over each
+// other; nothing is written unless all do (the index of the first that does not, or of the one the file
+// refused, goes to refused). The write goes through the image's journal, so the image keeps either its old
+// state or the new one.
 ImageStatus writeExtents(const std::string& path, const std::vector<Extent>& extents, size_t* refused = nullptr) {
   auto refuse = [&](size_t index, ImageStatus status) {
     if (refused) *refused = index;
@@ -38,6 +55,7 @@ ImageStatus writeExtents(const std::string& path, const std::vector<Extent>& ext
   };
   for (size_t i = 0; i < extents.size(); ++i)
     if (extents[i].offset == EmptyRoomOffset) return refuse(i, ImageStatus::NoDataSpace);
+  if (std::optional<size_t> conflict = conflictingExtent(extents)) return refuse(*conflict, ImageStatus::Overlapping);
   auto image = ImageFile::open(path);
   if (!image) return ImageStatus::OpenFailed;
   ImageChanges changes;

@@ -24,6 +24,9 @@ const char* describeImageStatus(ImageStatus status) {
     case ImageStatus::NoDataSpace: return "The room has no data space in the image";
     case ImageStatus::OutsideImage: return "The room's data location lies outside the image";
     case ImageStatus::TablesNotLoaded: return "The level's room tables could not be read whole from the image";
+    case ImageStatus::Overlapping:
+      return "The image's pointers make parts of this change lie over each other (the room's tiles and objects, or "
+             "the level's two room tables), so one would overwrite the other; nothing was written";
     case ImageStatus::WriteFailed: return "The image could not be written (read-only file or disk full?)";
     case ImageStatus::JournalFailed:
       return "No rollback journal could be written beside the image (read-only folder or disk full?), so nothing "

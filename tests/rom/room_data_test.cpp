@@ -141,7 +141,7 @@ TEST(RoomData, RoomsWithoutSpaceOrOutsideTheImageAreNeverWritten) {
   LevelTables fits;
   fits.exitsAndTilePointersLoaded = fits.objectPointersLoaded = true;
   fits.roomTilePointers[9] = BaseImageEnd - 256;
-  fits.roomObjectPointers[9] = BaseImageEnd - 512;
+  fits.roomObjectPointers[9] = BaseImageEnd - 768;
   EXPECT_EQ(saveRoom(path, fits, 9, room), ImageStatus::Done);
   EXPECT_EQ(readFile(path).size(), image.bytes.size());
 }
@@ -195,6 +195,29 @@ TEST(RoomData, TablesThatDidNotLoadWholeAreNotWrittenBack) {
   loadLevelTables(path, directory.levels[0], partial);
   EXPECT_EQ(partial.roomObjectPointers[233], EmptyRoomOffset) << "pointer 233 ends past the image: a room without data";
   EXPECT_EQ(partial.roomObjectPointers[232], readStoredPointer((const uint8_t[]){0, 0, 0}));
+}
+
+// Pointers of a damaged image can make a room's tiles lie over its objects, or a level's two tables over each
+// other: a save is refused when the two would leave different bytes there, as one of them would then not be
+// stored, and goes through when they agree.
+TEST(RoomData, PartsThatLieOverEachOtherAreSavedOnlyWhenTheyAgree) {
+  SyntheticImage image;
+  image.placeTables(0, 0x50000, 0x50200);  // the object pointers over the tile pointers of rooms 85-255
+  image.setRoom(0, 1, 0x0F, 0x60000, 0x60080);  // objects over the last half of the tiles
+  TempDir dir;
+  std::string path = dir.write("image.bin", image.bytes);
+  Loaded loaded = load(path, 0, 1);
+  EXPECT_EQ(saveLevelTables(path, loaded.directory.levels[0], loaded.tables), ImageStatus::Done);
+  EXPECT_EQ(saveRoom(path, loaded.tables, 1, loaded.room), ImageStatus::Done);
+  EXPECT_EQ(readFile(path), image.bytes);
+
+  Loaded moved = loaded;
+  moved.tables.roomObjectPointers[2] = 0x60300;  // bytes 6-8 of the objects table hold tile pointers too
+  EXPECT_EQ(saveLevelTables(path, moved.directory.levels[0], moved.tables), ImageStatus::Overlapping);
+  Loaded painted = loaded;
+  painted.room.cells[200].tile ^= 1;  // tile byte 200 is also the low byte of object word 36
+  EXPECT_EQ(saveRoom(path, painted.tables, 1, painted.room), ImageStatus::Overlapping);
+  EXPECT_EQ(readFile(path), image.bytes);
 }
 
 TEST(ImageFile, WritesNeverTouchTheHeaderNorGrowTheFile) {
