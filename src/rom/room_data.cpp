@@ -249,17 +249,6 @@ ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::s
   return status;
 }
 
-bool readStoredTilePointers(const std::string& path, uint32_t offset, std::array<uint32_t, 256>& pointers) {
-  return readingImage(path, [&](ImageSource& image) { return readStoredTilePointers(image, offset, pointers); });
-}
-
-bool readStoredTilePointers(ImageSource& image, uint32_t offset, std::array<uint32_t, 256>& pointers) {
-  std::array<uint8_t, ExitsAndTilePointersSize> bytes{};
-  if (readExtent(image, offset, bytes) != bytes.size()) return false;
-  readPointers(&bytes[256], bytes.size() - 256, pointers);
-  return true;
-}
-
 LevelDirectory loadLevelDirectory(const std::string& imagePath) {
   return readingImage(imagePath, [](ImageSource& image) { return loadLevelDirectory(image); });
 }

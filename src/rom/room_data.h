@@ -77,9 +77,4 @@ struct RoomSave {
 ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::span<const RoomSave> rooms,
                       size_t* refused = nullptr);
 
-// The 256 tile offsets a level's stored table holds, read into scratch storage (for the search before a room's
-// space is freed). Returns false when the table could not be read whole.
-bool readStoredTilePointers(const std::string& path, uint32_t offset, std::array<uint32_t, 256>& pointers);
-bool readStoredTilePointers(ImageSource& image, uint32_t offset, std::array<uint32_t, 256>& pointers);
-
 }  // namespace tolvane

@@ -29,22 +29,32 @@ bool isExpansionRoomSpace(uint32_t offset) {
 // Whether a pointer lies inside the 0x300 bytes of a room's space.
 bool pointsInto(uint32_t pointer, uint32_t space) { return pointer >= space && pointer - space < RoomSpaceSize; }
 
-bool usedInMemory(const LevelTables& tables, uint32_t space) {
-  for (size_t r = 0; r < 256; ++r)
-    if (pointsInto(tables.roomTilePointers[r], space) || pointsInto(tables.roomObjectPointers[r], space)) return true;
-  return false;
-}
+// Every pointer a room holds: of the current level as the editor has it, and of every level as the image
+// stores them; and whether every stored table was read whole (one that was not may hold any pointer).
+struct RoomPointers {
+  std::vector<uint32_t> sorted;
+  bool allRead = true;
 
-// The stored tables of all levels, read into scratch storage. A table that cannot be read might refer to the
-// space, so it keeps the space from being freed.
-bool usedInStoredTables(const std::string& path, const LevelDirectory& directory, uint32_t space) {
-  std::array<uint32_t, 256> stored{};
-  for (const LevelRecord& record : directory.levels) {
-    if (!readStoredTilePointers(path, record.slots[LevelRecord::ExitsAndTilePointers], stored)) return true;
-    if (std::any_of(stored.begin(), stored.end(), [&](uint32_t tile) { return pointsInto(tile, space); }))
-      return true;
+  bool anyInto(uint32_t space) const {
+    auto at = std::lower_bound(sorted.begin(), sorted.end(), space);
+    return at != sorted.end() && pointsInto(*at, space);
   }
-  return false;
+};
+
+RoomPointers roomPointers(const RoomContext& context, ImageSource& image) {
+  RoomPointers pointers;
+  auto add = [&pointers](const LevelTables& tables) {
+    pointers.sorted.insert(pointers.sorted.end(), tables.roomTilePointers.begin(), tables.roomTilePointers.end());
+    pointers.sorted.insert(pointers.sorted.end(), tables.roomObjectPointers.begin(), tables.roomObjectPointers.end());
+  };
+  add(context.tables);
+  for (const LevelRecord& record : context.directory.levels) {
+    LevelTables stored;
+    if (!loadLevelTables(image, record, stored)) pointers.allRead = false;
+    add(stored);
+  }
+  std::sort(pointers.sorted.begin(), pointers.sorted.end());
+  return pointers;
 }
 
 bool inFreedList(const FreedRooms& freed, uint32_t space) {
@@ -58,23 +68,29 @@ HeaderCheck checkHeader(ImageFile& image) {
                      image.length()};
 }
 
-// Whether a room's space may be handed out to a room: space of the expansion blocks, inside the image, and
-// referred to by no room of the current level in memory nor of any level's table as stored in the image.
+// Whether a freed room's space may be handed out to a room: space of the expansion blocks, inside the image,
+// and referred to by no room of the current level in memory nor of any level's tables as stored in the image.
 // Handing out space that another room still uses would make the two overwrite each other.
-bool mayHandOut(const RoomContext& context, uint32_t space) {
-  if (!isExpansionRoomSpace(space) || usedInMemory(context.tables, space)) return false;
-  std::optional<uint64_t> length = imageLength(context.imagePath);
-  if (!length || space + uint64_t(RoomSpaceSize) > *length) return false;
-  return !usedInStoredTables(context.imagePath, context.directory, space);
+bool mayHandOut(const RoomPointers& pointers, uint64_t imageLength, uint32_t space) {
+  return isExpansionRoomSpace(space) && space + uint64_t(RoomSpaceSize) <= imageLength && pointers.allRead &&
+         !pointers.anyInto(space);
 }
 
 // How many entries at the top of the freed list may no longer be handed out (a room was pointed at them since
 // they were freed): below them lies free space, if any is left.
-uint16_t freedRoomsInUse(const RoomContext& context) {
-  const FreedRooms& freed = context.freedRooms;
+uint16_t freedRoomsInUse(const FreedRooms& freed, const RoomPointers& pointers, uint64_t imageLength) {
   uint16_t inUse = 0;
-  while (inUse < freed.count && !mayHandOut(context, freed.entries[freed.count - inUse])) ++inUse;
+  while (inUse < freed.count && !mayHandOut(pointers, imageLength, freed.entries[freed.count - inUse])) ++inUse;
   return inUse;
+}
+
+// The first room's space from `used` bytes into a block on that no room points: the header counts what the
+// allocator handed out, but a header behind its image, or a damaged pointer past the end, must not make a new
+// room share bytes with another. ExpansionBlockSize when the block has none left.
+uint32_t firstUnusedSpace(const RoomPointers& pointers, uint8_t block, uint32_t used) {
+  while (used + RoomSpaceSize <= ExpansionBlockSize && pointers.anyInto(expansionBlockStart(block) + used))
+    used += RoomSpaceSize;
+  return used + RoomSpaceSize <= ExpansionBlockSize ? used : ExpansionBlockSize;
 }
 
 void setRoomPointers(RoomContext& context, uint32_t tileOffset, uint32_t objectOffset) {
@@ -98,8 +114,11 @@ void deleteRoom(RoomContext& context) {
   setRoomPointers(context, EmptyRoomOffset, EmptyRoomOffset);
 
   FreedRooms& freed = context.freedRooms;
-  if (freed.count >= FreedRooms::Capacity || inFreedList(freed, old) || !mayHandOut(context, old)) return;
-  freed.entries[++freed.count] = old;
+  if (freed.count >= FreedRooms::Capacity || inFreedList(freed, old)) return;
+  bool mayReuse = readingImage(context.imagePath, [&](ImageSource& image) {
+    return mayHandOut(roomPointers(context, image), image.length(), old);
+  });
+  if (mayReuse) freed.entries[++freed.count] = old;
 }
 
 ShareCheck checkShareBufferedRoom(const RoomContext& context) {
@@ -124,13 +143,13 @@ void shareBufferedRoom(RoomContext& context) {
 
 RoomSpacePlan planRoomSpace(const RoomContext& context) {
   RoomSpacePlan plan;
-  // Before the image is opened here: the test reads it through opens of its own.
-  plan.freedInUse = freedRoomsInUse(context);
   std::optional<ImageFile> image = ImageFile::open(context.imagePath);
   if (!image) {
     plan.status = RoomSpaceStatus::ImageUnreadable;
     return plan;
   }
+  RoomPointers pointers = roomPointers(context, *image);
+  plan.freedInUse = freedRoomsInUse(context.freedRooms, pointers, image->length());
   plan.check = checkHeader(*image);
   if (plan.check.problem != HeaderProblem::None) {
     plan.status = RoomSpaceStatus::HeaderUntrusted;
@@ -148,6 +167,20 @@ RoomSpacePlan planRoomSpace(const RoomContext& context) {
     // else no block can be added, but freed space can still be handed out
   }
   plan.reuseFreed = reusable;
+  if (reusable || plan.status != RoomSpaceStatus::Done) return plan;
+
+  // Space of the room's own: in the block the header names, past what rooms point at, or in a new block.
+  bool expanding = plan.expansion != Expansion::None;
+  uint8_t block = uint8_t(header.expansionCount + (expanding ? 1 : 0));
+  uint32_t used = firstUnusedSpace(pointers, block, expanding ? 0 : header.bytesUsed);
+  if (used == ExpansionBlockSize && !expanding && block < MaxExpansionBlocks) {
+    plan.expansion = Expansion::Next;
+    used = firstUnusedSpace(pointers, ++block, 0);
+  }
+  if (used == ExpansionBlockSize)
+    plan.status = RoomSpaceStatus::AllBlocksFull;
+  else
+    plan.newSpace = expansionBlockStart(block) + used;
   return plan;
 }
 
@@ -176,8 +209,9 @@ RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan,
   }
   uint16_t available = freed.count - std::min(plan.freedInUse, freed.count);
   bool reuse = plan.reuseFreed && available > 0;
-  uint32_t tile = reuse ? freed.entries[available] : expansionBlockStart(next.expansionCount) + next.bytesUsed;
-  if (!reuse) next.bytesUsed += RoomSpaceSize;
+  if (!reuse && plan.newSpace == 0) return fail(RoomSpaceStatus::AllBlocksFull);
+  uint32_t tile = reuse ? freed.entries[available] : plan.newSpace;
+  if (!reuse) next.bytesUsed = tile - expansionBlockStart(next.expansionCount) + RoomSpaceSize;
   next.roomsCreated += 1;
 
   // The block and the header that counts it are one journaled write: a run killed in between leaves neither.

@@ -132,10 +132,12 @@ struct RoomSpacePlan {
   Expansion expansion = Expansion::None;  // a block is appended first
   bool reuseFreed = false;                // the last freed space that no room uses is given out
   uint16_t freedInUse = 0;                // entries on top of it that rooms use again, to be dropped
+  uint32_t newSpace = 0;                  // without freed space: where the room's own space starts
 };
 
 // Reads the image and plans; writes nothing. Freed space is handed out only when no room refers to it (in
-// memory or in any level's stored tables); the entries on top of it that fail are dropped by the commit.
+// memory or in any level's stored tables); the entries on top of it that fail are dropped by the commit. New
+// space is the first past what the header counts on which no room points (the header counts those passed over).
 RoomSpacePlan planRoomSpace(const RoomContext& context);
 
 struct RoomSpaceResult {

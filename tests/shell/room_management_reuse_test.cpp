@@ -1,5 +1,5 @@
-// Freed space is handed out again only while no room refers to it, and the buffer is used only once a room was
-// copied into it.
+// Freed space is handed out again only while no room refers to it, new space only where no room points, and
+// the buffer is used only once a room was copied into it.
 #include "room_management_fixture.h"
 
 namespace tolvane {
@@ -57,6 +57,52 @@ TEST(FreedSpace, EntriesThatARoomUsesAgainAreDroppedWhenSpaceIsTaken) {
     ASSERT_TRUE(session.allocate());
     EXPECT_EQ(session.tileOffset(), 0x100800u);
     EXPECT_TRUE(session.freedList().empty());
+  }
+}
+
+// A header that fell behind its image, or a damaged pointer past the end, leaves rooms pointing into space the
+// header counts as unused: a new room is given the first space past it on which no room points, in the next
+// block when its own has none left, and the header counts what was passed over.
+TEST(NewSpace, SpaceARoomAlreadyPointsIntoIsPassedOver) {
+  // Room 0xF0 of level 9, as stored in the image.
+  auto storedRoom = [](uint32_t offset) {
+    return [offset](RoomSession& s) {
+      std::vector<uint8_t> bytes = s.image();
+      writeStoredPointer(offset, &bytes[SyntheticImage::standard().tilesTable(9) + 256 + 3 * 0xF0]);
+      s.dir.write("image.bin", bytes);
+    };
+  };
+  constexpr uint32_t LastSpace = BaseImageEnd + LastRoomInBlock;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> image;
+    std::function<void(RoomSession&)> pointAt;
+    int questions;  // of an expansion, answered Yes
+    uint32_t expected;
+    uint32_t bytesUsed;
+  };
+  const Case cases[] = {
+      {"a stored room at the next space", oneBlockImage(), storedRoom(0x100B00), 0, 0x100E00, 0xF00},
+      {"this level's room at its objects", oneBlockImage(),
+       [](RoomSession& s) { s.tables.roomObjectPointers[0x40] = 0x100C80; }, 0, 0x100E00, 0xF00},
+      {"a stored room past the end of an unexpanded image", SyntheticImage::standard().bytes, storedRoom(0x100200),
+       1, 0x100500, 0x600},
+      {"a stored room at the last space of a block", expandedImage(1, {1, 1364, LastRoomInBlock}),
+       storedRoom(LastSpace + 0x10), 1, expansionBlockStart(2), 0x300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoomSession session(c.image);
+    c.pointAt(session);
+    session.select(0x23);
+    session.questions.answers.assign(c.questions, true);
+    ASSERT_TRUE(session.allocate());
+    EXPECT_EQ(session.tileOffset(), c.expected);
+    std::optional<ImageFile> image = ImageFile::open(session.path, ImageAccess::ReadOnly);
+    ASSERT_TRUE(image);
+    std::optional<ExpansionHeader> header = readExpansionHeader(*image);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->bytesUsed, c.bytesUsed);
   }
 }
 
