@@ -224,17 +224,36 @@ void checkChanges(const ImageOnDisk& disk, Model& model, const std::vector<Allow
   require(length == old || (mayExpand && length == old + ExpansionBlockSize));
   static const std::vector<uint8_t> filled(ExpansionBlockSize, 0xFF);
   require(length == old || std::memcmp(disk.mapped + old, filled.data(), ExpansionBlockSize) == 0);
+  auto inside = [](const Allowed& change, size_t at) {
+    return at >= change.offset && at - change.offset < change.after.size();
+  };
+  auto covered = [&](size_t at) {
+    return std::any_of(allowed.begin(), allowed.end(), [&](const Allowed& change) { return inside(change, at); });
+  };
   for (const Allowed& change : allowed) {
     if (change.offset >= old || change.after.size() > old - change.offset) continue;
     const uint8_t* now = disk.mapped + change.offset;
-    require(std::memcmp(now, &model.image[change.offset], change.after.size()) == 0 ||
-            std::memcmp(now, change.after.data(), change.after.size()) == 0);
+    const uint8_t* before = &model.image[change.offset];
+    if (std::memcmp(now, before, change.after.size()) == 0 ||
+        std::memcmp(now, change.after.data(), change.after.size()) == 0)
+      continue;
+    // Where the image's pointers make two changes lie over each other (a room inside the level's tables),
+    // a byte may hold what either of them writes; the rest of each change is its old bytes or its new ones.
+    bool allOld = true, allNew = true;
+    for (size_t i = 0; i < change.after.size(); ++i) {
+      auto other = [&](const Allowed& o) { return &o != &change && inside(o, change.offset + i); };
+      if (std::none_of(allowed.begin(), allowed.end(), other)) {
+        allOld = allOld && now[i] == before[i];
+        allNew = allNew && now[i] == change.after[i];
+        continue;
+      }
+      bool written = now[i] == before[i] || std::any_of(allowed.begin(), allowed.end(), [&](const Allowed& o) {
+                       return inside(o, change.offset + i) && o.after[change.offset + i - o.offset] == now[i];
+                     });
+      require(written);
+    }
+    require(allOld || allNew);
   }
-  auto covered = [&](size_t at) {
-    for (const Allowed& change : allowed)
-      if (at >= change.offset && at - change.offset < change.after.size()) return true;
-    return false;
-  };
   std::vector<size_t> touched;
   for (auto [from, to] : ImageWrites::get().ranges)
     for (size_t piece = from / Piece * Piece; piece < std::min<uint64_t>(to, old); piece += Piece)

@@ -25,6 +25,8 @@ QString writeProblem(ImageStatus status) {
     case ImageStatus::OutsideImage: return QStringLiteral("the room's data lies outside the image");
     case ImageStatus::Overlapping:
       return QStringLiteral("the room's data lies over another room's with different bytes");
+    case ImageStatus::OverTables:
+      return QStringLiteral("the room's data lies over the image's own tables");
     default: return QStringLiteral("the image could not be written (read-only file or disk full?)");
   }
 }

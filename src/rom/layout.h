@@ -15,6 +15,11 @@ inline constexpr uint32_t BaseImageEnd = 0x100200;
 
 inline constexpr uint32_t LevelDirectoryOffset = 0x42400;
 inline constexpr uint32_t LevelRecordStride = 0x200;
+inline constexpr uint32_t LevelRecordSize = 60;  // the 20 slots of a record that the editor reads
+// The bookkeeping of the 1 MiB blocks appended to the image, kept in 9 bytes inside the ROM area so that it
+// travels with the file.
+inline constexpr uint32_t ExpansionHeaderOffset = 0xF0000;
+inline constexpr uint32_t ExpansionHeaderSize = 9;
 inline constexpr uint32_t ObjectSet1TableOffset = 0xCAE6;
 inline constexpr uint32_t ObjectSet2TableOffset = 0xCD53;
 inline constexpr uint32_t SharedObjectGraphicsOffset = 0x200;

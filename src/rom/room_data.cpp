@@ -228,6 +228,28 @@ ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t
   return saveRooms(path, tables, {&save, 1});
 }
 
+namespace {
+
+// Whether bytes at offset lie over one of the image's own tables as it stores them: the level directory, a
+// level's two room tables, the expansion header. Cells written there would change what the editor read once
+// and writes back from memory (the directory, the tables), so either the cells or the tables would be lost.
+bool liesOverTables(const LevelDirectory& directory, uint32_t offset, size_t size) {
+  auto over = [&](uint64_t from, uint64_t count) {
+    return isAddressableOffset(uint32_t(from)) && offset < from + count && from < offset + uint64_t(size);
+  };
+  if (over(ExpansionHeaderOffset, ExpansionHeaderSize)) return true;
+  for (int level = 0; level < LevelCount; ++level) {
+    const LevelRecord& record = directory.levels[level];
+    if (over(LevelDirectoryOffset + level * LevelRecordStride, LevelRecordSize) ||
+        over(record.slots[LevelRecord::ExitsAndTilePointers], ExitsAndTilePointersSize) ||
+        over(record.slots[LevelRecord::ObjectPointers], ObjectPointersSize))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::span<const RoomSave> rooms,
                       size_t* refused) {
   // Pointers of a table that was not read whole are not the rooms' own.
@@ -243,6 +265,12 @@ ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::s
     extents.push_back({tables.roomTilePointers[rooms[i].room], tiles[i]});
     extents.push_back({tables.roomObjectPointers[rooms[i].room], objects[i]});
   }
+  LevelDirectory directory = loadLevelDirectory(path);
+  for (size_t i = 0; i < extents.size(); ++i)
+    if (extents[i].offset != EmptyRoomOffset && liesOverTables(directory, extents[i].offset, extents[i].bytes.size())) {
+      if (refused) *refused = i / 2;
+      return ImageStatus::OverTables;
+    }
   size_t refusedExtent = 0;
   ImageStatus status = writeExtents(path, extents, &refusedExtent);
   if (refused) *refused = refusedExtent / 2;
@@ -256,7 +284,7 @@ LevelDirectory loadLevelDirectory(const std::string& imagePath) {
 LevelDirectory loadLevelDirectory(ImageSource& image) {
   LevelDirectory directory;
   for (int level = 0; level < LevelCount; ++level) {
-    std::array<uint8_t, 60> bytes{};
+    std::array<uint8_t, LevelRecordSize> bytes{};
     size_t delivered = image.read(LevelDirectoryOffset + level * LevelRecordStride, bytes);
     // Only pointers whose three bytes were all read are translated.
     for (size_t slot = 0; slot < 20 && slot * 3 + 3 <= delivered; ++slot)

@@ -14,10 +14,7 @@
 
 namespace tolvane {
 
-// The bookkeeping of the 1 MiB blocks appended to the image, kept in 9 bytes inside the ROM area so that it
-// travels with the file.
-inline constexpr uint32_t ExpansionHeaderOffset = 0xF0000;
-inline constexpr uint32_t ExpansionHeaderSize = 9;
+// The bookkeeping of the 1 MiB blocks appended to the image (ExpansionHeaderOffset, layout.h).
 // One appended block: 8 megabits, every byte 0xFF.
 inline constexpr uint32_t ExpansionBlockSize = 0x100000;
 // A room's space: 0x100 tile bytes, then 0x200 object bytes.

@@ -27,6 +27,9 @@ const char* describeImageStatus(ImageStatus status) {
     case ImageStatus::Overlapping:
       return "The image's pointers make parts of this change lie over each other (the room's tiles and objects, or "
              "the level's two room tables), so one would overwrite the other; nothing was written";
+    case ImageStatus::OverTables:
+      return "The room's data location lies over the image's own tables (the level directory, a level's room "
+             "tables or the expansion header), which saving the room would overwrite; nothing was written";
     case ImageStatus::WriteFailed: return "The image could not be written (read-only file or disk full?)";
     case ImageStatus::JournalFailed:
       return "No rollback journal could be written beside the image (read-only folder or disk full?), so nothing "

@@ -220,6 +220,35 @@ TEST(RoomData, PartsThatLieOverEachOtherAreSavedOnlyWhenTheyAgree) {
   EXPECT_EQ(readFile(path), image.bytes);
 }
 
+// A room whose pointers lead into the image's own tables is never saved: its cells would change what the editor
+// holds in memory and writes back (the directory, the room tables) or the expansion header.
+TEST(RoomData, ARoomLyingOverTheImagesOwnTablesIsNotSaved) {
+  SyntheticImage image;
+  image.placeTables(0, 0x50000, 0x50400);
+  image.placeTables(4, 0x58000, 0x58400);
+  struct Case { const char* name; uint32_t tiles, objects; ImageStatus expected; };
+  const Case cases[] = {
+      {"tiles over the level's object pointers", 0x50600, 0x60000, ImageStatus::OverTables},
+      {"objects over another level's tables", 0x60000, 0x57F00, ImageStatus::OverTables},
+      {"tiles over a directory record", LevelDirectoryOffset + 4 * LevelRecordStride - 200, 0x60000,
+       ImageStatus::OverTables},
+      {"objects over the expansion header", 0x60000, ExpansionHeaderOffset - 511, ImageStatus::OverTables},
+      {"beside all of them", LevelDirectoryOffset + 4 * LevelRecordStride + LevelRecordSize, 0x50700,
+       ImageStatus::Done},
+  };
+  TempDir dir;
+  RoomData room;
+  for (RoomCell& cell : room.cells) cell = {0x55, 0x6677};
+  for (const Case& c : cases) {
+    std::string path = dir.write("image.bin", image.bytes);
+    Loaded loaded = load(path, 0, 9);
+    loaded.tables.roomTilePointers[9] = c.tiles;
+    loaded.tables.roomObjectPointers[9] = c.objects;
+    EXPECT_EQ(saveRoom(path, loaded.tables, 9, room), c.expected) << c.name;
+    if (c.expected != ImageStatus::Done) EXPECT_EQ(readFile(path), image.bytes) << c.name;
+  }
+}
+
 TEST(ImageFile, WritesNeverTouchTheHeaderNorGrowTheFile) {
   TempDir dir;
   std::vector<uint8_t> bytes(0x1000, 0xAB);
