@@ -1,6 +1,7 @@
 #include "rom/room_management.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -29,8 +30,9 @@ bool isExpansionRoomSpace(uint32_t offset) {
 // Whether a pointer lies inside the 0x300 bytes of a room's space.
 bool pointsInto(uint32_t pointer, uint32_t space) { return pointer >= space && pointer - space < RoomSpaceSize; }
 
-// Every pointer a room holds: of the current level as the editor has it, and of every level as the image
-// stores them; and whether every stored table was read whole (one that was not may hold any pointer).
+// Every pointer into the expansion blocks that a room holds (no other can point into a room's space there): of
+// the current level as the editor has it, and of every level as the image stores them; and whether every stored
+// table was read whole (one that was not may hold any pointer).
 struct RoomPointers {
   std::vector<uint32_t> sorted;
   bool allRead = true;
@@ -44,8 +46,9 @@ struct RoomPointers {
 RoomPointers roomPointers(const RoomContext& context, ImageSource& image) {
   RoomPointers pointers;
   auto add = [&pointers](const LevelTables& tables) {
-    pointers.sorted.insert(pointers.sorted.end(), tables.roomTilePointers.begin(), tables.roomTilePointers.end());
-    pointers.sorted.insert(pointers.sorted.end(), tables.roomObjectPointers.begin(), tables.roomObjectPointers.end());
+    for (const auto* kind : {&tables.roomTilePointers, &tables.roomObjectPointers})
+      std::copy_if(kind->begin(), kind->end(), std::back_inserter(pointers.sorted),
+                   [](uint32_t pointer) { return pointer >= BaseImageEnd && pointer != EmptyRoomOffset; });
   };
   add(context.tables);
   for (const LevelRecord& record : context.directory.levels) {
@@ -114,7 +117,7 @@ void deleteRoom(RoomContext& context) {
   setRoomPointers(context, EmptyRoomOffset, EmptyRoomOffset);
 
   FreedRooms& freed = context.freedRooms;
-  if (freed.count >= FreedRooms::Capacity || inFreedList(freed, old)) return;
+  if (freed.count >= FreedRooms::Capacity || inFreedList(freed, old) || !isExpansionRoomSpace(old)) return;
   bool mayReuse = readingImage(context.imagePath, [&](ImageSource& image) {
     return mayHandOut(roomPointers(context, image), image.length(), old);
   });
