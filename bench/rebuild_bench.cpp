@@ -88,19 +88,20 @@ void BuildOneSheet(benchmark::State& state) {
 }
 BENCHMARK(BuildOneSheet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// What a rebuild adds for the screen: the three sheets, the room view and the room map converted whole.
-void ConvertForDisplay(benchmark::State& state) {
+// A rebuild as the editor makes it: the display copies of the three sheets drawn beside them, and the room view
+// and the room map brought up to date (what it adds for the screen, against Rebuild).
+void RebuildWithDisplayCopy(benchmark::State& state) {
   Demo& d = demo();
   auto views = std::make_unique<Views>();
   auto display = std::make_unique<DisplayViews>();
-  rebuildSheets(*views, d.path.string(), d.record(), d.level, SheetSources{true, true, true});
   drawRoomView(*views, d.room, true, true);
   for (auto _ : state) {
+    rebuildSheets(*views, d.path.string(), d.record(), d.level, SheetSources{true, true, true}, display.get());
     benchmark::DoNotOptimize(updateDisplay(*views, true, *display));
     benchmark::DoNotOptimize(display->tileSheet.data());
   }
 }
-BENCHMARK(ConvertForDisplay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RebuildWithDisplayCopy)->Unit(benchmark::kMicrosecond);
 
 void RebuildBuiltinSheets(benchmark::State& state) {
   Demo& d = demo();
@@ -163,7 +164,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   int status =
-      bench::runWithRatios(argc, argv, {{"Full rebuild of the three sheets vs its floor", "Rebuild", "RebuildFloor", 8}});
+      bench::runWithRatios(argc, argv,
+                           {{"Full rebuild of the three sheets vs its floor", "Rebuild", "RebuildFloor", 8},
+                            {"The same with the display copy drawn beside it", "RebuildWithDisplayCopy", "Rebuild", 0}});
   countSystemCalls(argv[0]);
   return status;
 }

@@ -4,13 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <immintrin.h>
 
 #include "rom/layout.h"
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#endif
-
 
 namespace tolvane {
 
@@ -43,39 +38,6 @@ inline uint64_t reverseBytes(uint64_t row) {
   return row << 32 | row >> 32;
 }
 
-// An 8x8 tile of indices 0..15 drawn in 16 colours at `target` (its top-left entry in the sheet).
-void drawColouredTile(uint16_t* target, const uint8_t* source, const uint16_t* colours, bool mirror, bool upsideDown) {
-  for (int r = 0; r < TileSide; ++r) {
-    uint16_t* line = target + (upsideDown ? 7 - r : r) * SheetSide;
-    const uint8_t* indices = source + r * TileSide;
-    for (int col = 0; col < TileSide; ++col) line[mirror ? 7 - col : col] = colours[indices[col] & 0x0F];
-  }
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TOLVANE_BYTE_SHUFFLE 1
-// The same with byte shuffles, where the processor has them: the 16 colours as a table of low bytes and one of
-// high bytes, each row of indices looked up in both at once.
-__attribute__((target("ssse3"))) void drawColouredTileShuffled(uint16_t* target, const uint8_t* source,
-                                                               const uint16_t* colours, bool mirror,
-                                                               bool upsideDown) {
-  alignas(16) uint8_t low[16], high[16];
-  for (int i = 0; i < 16; ++i) low[i] = uint8_t(colours[i]), high[i] = uint8_t(colours[i] >> 8);
-  __m128i lows = _mm_load_si128(reinterpret_cast<const __m128i*>(low));
-  __m128i highs = _mm_load_si128(reinterpret_cast<const __m128i*>(high));
-  __m128i reversed = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
-  for (int r = 0; r < TileSide; ++r) {
-    __m128i indices = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + r * TileSide));
-    indices = _mm_and_si128(indices, _mm_set1_epi8(0x0F));
-    if (mirror) indices = _mm_shuffle_epi8(indices, reversed);
-    __m128i entries = _mm_unpacklo_epi8(_mm_shuffle_epi8(lows, indices), _mm_shuffle_epi8(highs, indices));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + (upsideDown ? 7 - r : r) * SheetSide), entries);
-  }
-}
-
-const bool HasByteShuffle = __builtin_cpu_supports("ssse3");
-#endif
-
 }  // namespace
 
 void decodeTiles(std::span<const uint8_t> raw, int count, DecodedTiles& tiles) {
@@ -104,17 +66,14 @@ std::array<uint8_t, StoredTileBytes> encodeTile(std::span<const uint8_t, Decoded
 }
 
 void drawTile(TileSheet& sheet, const DecodedTiles& tiles, int tile, int x, int y, int flips, int indexBase,
-              const Palette* colours) {
+              const TileColours* colours, DisplaySheet* display) {
   const uint8_t* source = tiles.pixels.data() + (tile & (MaxTiles - 1)) * DecodedTileBytes;
   bool mirror = flips & FlipHorizontal, upsideDown = flips & FlipVertical;
   if (colours) {
     // Indices 0..15 on a base that is a multiple of 16: one row of 16 colours.
-    const uint16_t* row = colours->data() + (indexBase & 0xF0);
-    uint16_t* target = &sheet[y * SheetSide + x];
-#ifdef TOLVANE_BYTE_SHUFFLE
-    if (HasByteShuffle) return drawColouredTileShuffled(target, source, row, mirror, upsideDown);
-#endif
-    return drawColouredTile(target, source, row, mirror, upsideDown);
+    int at = y * SheetSide + x;
+    return colours->drawTile(source, (indexBase >> 4) & 15, mirror, upsideDown, &sheet[at],
+                             display ? &(*display)[at] : nullptr, SheetSide);
   }
   uint16_t base = uint16_t(indexBase);
   for (int row = 0; row < TileSide; ++row) {
@@ -200,19 +159,22 @@ void readObjectSheet1Regions(ImageSource& source, uint32_t tileOffset, uint32_t 
   for (int n = 0; n < Codes; ++n) regions.records[n] = readObject1Record(image, readStoredPointer(&table[n * 3]));
 }
 
-void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet, const Palette* colours) {
+void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet, const TileColours* colours,
+                       DisplaySheet* display) {
   DecodedTiles tiles;
   decodeTiles(regions.tiles, regions.tileCount, tiles);
   for (int n = 0; n < Codes; ++n)
     for (int q = 0; q < 4; ++q)
-      placeTileWord(sheet, tiles, quadrantX(n, q), quadrantY(n, q), regions.words[n * 4 + q], colours);
+      placeTileWord(sheet, tiles, quadrantX(n, q), quadrantY(n, q), regions.words[n * 4 + q], colours, display);
 }
 
-void drawObjectSheet1(const SheetRegions& regions, TileSheet& sheet, const Palette* colours) {
+void drawObjectSheet1(const SheetRegions& regions, TileSheet& sheet, const TileColours* colours,
+                      DisplaySheet* display) {
   DecodedTiles tiles;
   decodeTiles(regions.tiles, regions.tileCount, tiles);
-  sheet.fill(colours ? (*colours)[0] : 0);
-  for (int n = 0; n < Codes; ++n) placeSpriteObject(sheet, tiles, n, regions.records[n], colours);
+  sheet.fill(colours ? colours->sheetColour(0) : 0);
+  if (colours && display) display->fill(colours->displayColour(0));
+  for (int n = 0; n < Codes; ++n) placeSpriteObject(sheet, tiles, n, regions.records[n], colours, display);
 }
 
 void buildTileSheet(ImageSource& image, uint32_t tileOffset, uint32_t metatileOffset, int count, TileSheet& sheet) {
@@ -263,12 +225,12 @@ int spritePlacements(int code, const SpriteRecord& record, std::array<TilePlacem
 }
 
 void placeSpriteObject(TileSheet& sheet, const DecodedTiles& tiles, int code, const SpriteRecord& record,
-                       const Palette* colours) {
+                       const TileColours* colours, DisplaySheet* display) {
   std::array<TilePlacement, 4> placements;
   int count = spritePlacements(code, record, placements);
   for (int i = 0; i < count; ++i) {
     const TilePlacement& p = placements[i];
-    drawTile(sheet, tiles, p.tile, p.x, p.y, p.flips, p.indexBase, colours);
+    drawTile(sheet, tiles, p.tile, p.x, p.y, p.flips, p.indexBase, colours, display);
   }
 }
 

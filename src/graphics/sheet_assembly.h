@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/coloured_tiles.h"
 #include "rom/image_file.h"
 
 namespace tolvane {
@@ -41,6 +42,9 @@ inline constexpr int tileNumber(TileWord word) { return word & 0x3FF; }
 inline constexpr int paletteRow(TileWord word) { return (word >> 10) & 7; }
 inline constexpr int orientation(TileWord word) { return word >> 14; }
 
+// A sheet's display copy: the same entries in the screen's 32-bit form (see display_colours.h).
+using DisplaySheet = std::array<uint32_t, SheetPixels>;
+
 // Orientation bits: 1 mirrored left to right, 2 mirrored top to bottom, 3 both.
 inline constexpr int FlipHorizontal = 1;
 inline constexpr int FlipVertical = 2;
@@ -53,14 +57,15 @@ std::array<uint8_t, StoredTileBytes> encodeTile(std::span<const uint8_t, Decoded
 
 // Draws tile `tile` (taken modulo the capacity) into the 8x8 square at (x, y), flipped inside that square as
 // `flips` says, adding indexBase to every colour index. x and y are multiples of 8 inside the sheet.
-// With colours, each entry takes the colour of its index instead: the drawing and the colour pass in one.
+// With colours, each entry takes the colour of its index instead: the drawing and the colour pass in one; with
+// display as well (colours made for it), the display copy is drawn in the same pass.
 void drawTile(TileSheet& sheet, const DecodedTiles& tiles, int tile, int x, int y, int flips, int indexBase,
-              const Palette* colours = nullptr);
+              const TileColours* colours = nullptr, DisplaySheet* display = nullptr);
 
 // Draws the tile a TileWord names at (x, y) with its palette row and orientation.
 inline void placeTileWord(TileSheet& sheet, const DecodedTiles& tiles, int x, int y, TileWord word,
-                          const Palette* colours = nullptr) {
-  drawTile(sheet, tiles, tileNumber(word), x, y, orientation(word), paletteRow(word) * 16, colours);
+                          const TileColours* colours = nullptr, DisplaySheet* display = nullptr) {
+  drawTile(sheet, tiles, tileNumber(word), x, y, orientation(word), paletteRow(word) * 16, colours, display);
 }
 
 // The corner of quadrant q (0 top left, 1 top right, 2 bottom left, 3 bottom right) of cell `code`.
@@ -111,9 +116,12 @@ SpriteRecord readObject1Record(ImageRegions& image, uint32_t list);
 
 // Draws a sheet from what was read: each code's four TileWords, or (object set 1, in palette entries 128-255)
 // its sprite record on a cleared sheet, where what no quadrant draws is index 0.
-// With colours, the sheet is drawn in them at once, as the colour pass would turn it (a rebuild's way).
-void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet, const Palette* colours = nullptr);
-void drawObjectSheet1(const SheetRegions& regions, TileSheet& sheet, const Palette* colours = nullptr);
+// With colours, the sheet is drawn in them at once, as the colour pass would turn it (a rebuild's way), and
+// with display its display copy beside it.
+void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet, const TileColours* colours = nullptr,
+                       DisplaySheet* display = nullptr);
+void drawObjectSheet1(const SheetRegions& regions, TileSheet& sheet, const TileColours* colours = nullptr,
+                      DisplaySheet* display = nullptr);
 
 // The three sheets built from the image: read, then drawn, leaving every entry of the sheet defined whatever the
 // image holds. The path forms open the image once for the build.
@@ -139,7 +147,7 @@ int spritePlacements(int code, const SpriteRecord& record, std::array<TilePlacem
 
 // Draws one object set 1 object into cell `code` of the sheet.
 void placeSpriteObject(TileSheet& sheet, const DecodedTiles& tiles, int code, const SpriteRecord& record,
-                       const Palette* colours = nullptr);
+                       const TileColours* colours = nullptr, DisplaySheet* display = nullptr);
 
 // The level's 256 colours and the colour pass that turns a sheet of palette indices into RGB555 pixels.
 // RGB555, blue in bits 0-4, green 5-9, red 10-14. Entries 0-127 colour the tile and object set 2 sheets,

@@ -22,12 +22,13 @@ void copySheetCell(const Sheet& sheet, uint8_t code, std::array<uint16_t, RoomVi
 }  // namespace
 
 void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
-               Sheet& sheet) {
+               Sheet& sheet, DisplaySheet* display) {
   const auto& slots = record.slots;
   if (!fromImage) {
     int picture = kind == SheetKind::Tiles ? builtinTileSheetFor(level)
                   : kind == SheetKind::Objects1 ? int(Objects1Picture) : int(Objects2Picture);
     loadBuiltinPicture(picture, SheetSide, SheetSide, sheet);
+    if (display) convertForDisplay<SheetPixels>(sheet.data(), display->data());
     return;
   }
   // Read, then drawn in the level's colours at once: the pixels of the build and its colour pass, without a
@@ -44,11 +45,11 @@ void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRe
       readObjectSheet2Regions(image, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, regions);
       break;
   }
-  Palette colours = loadPalette(image, slots[LevelRecord::PaletteSlot]);
+  TileColours colours(loadPalette(image, slots[LevelRecord::PaletteSlot]), display != nullptr);
   if (kind == SheetKind::Objects1)
-    drawObjectSheet1(regions, sheet, &colours);
+    drawObjectSheet1(regions, sheet, &colours, display);
   else
-    drawTileWordSheet(regions, sheet, &colours);
+    drawTileWordSheet(regions, sheet, &colours, display);
 }
 
 namespace {
@@ -67,18 +68,27 @@ void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, con
   });
 }
 
-void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources) {
-  makeSheet(SheetKind::Tiles, sources.tilesFromImage, image, record, level, views.tileSheet);
-  makeSheet(SheetKind::Objects1, sources.objects1FromImage, image, record, level, views.objectSheet1);
-  makeSheet(SheetKind::Objects2, sources.objects2FromImage, image, record, level, views.objectSheet2);
+void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources,
+                   DisplayViews* display) {
+  makeSheet(SheetKind::Tiles, sources.tilesFromImage, image, record, level, views.tileSheet,
+            display ? &display->tileSheet : nullptr);
+  makeSheet(SheetKind::Objects1, sources.objects1FromImage, image, record, level, views.objectSheet1,
+            display ? &display->objectSheet1 : nullptr);
+  makeSheet(SheetKind::Objects2, sources.objects2FromImage, image, record, level, views.objectSheet2,
+            display ? &display->objectSheet2 : nullptr);
   loadBuiltinPicture(MarkersPicture, MarkerStripWidth, MarkerStripHeight, views.markers);
 }
 
 void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
-                   SheetSources sources) {
+                   SheetSources sources, DisplayViews* display) {
+  readingForRebuild(imagePath,
+                    [&](ImageSource& image) { rebuildSheets(views, image, record, level, sources, display); });
+}
+
+void readingForRebuild(const std::string& imagePath, const std::function<void(ImageSource&)>& read) {
   readingImage(imagePath, [&](ImageSource& file) {
     ImageGranules image(file, RebuildReach);
-    rebuildSheets(views, image, record, level, sources);
+    read(image);
   });
 }
 
@@ -86,18 +96,16 @@ void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool sh
   for (int i = 0; i < RoomViewCells; ++i) {
     int x = (i & 15) * CellSide, y = (i >> 4) * CellSide;
     const RoomCell& cell = room.cells[i];
-    copySheetCell(views.tileSheet, uint8_t(cell.tile), views.roomView, x, y);
-    uint16_t key = PictureKey::cell(0, uint8_t(cell.tile));
-    uint8_t set1 = uint8_t(cell.objects), set2 = uint8_t(cell.objects >> 8);
-    if (showObjects1 && set1 != 0xFF) {
-      copySheetCell(views.objectSheet1, set1, views.roomView, x, y);
-      key = PictureKey::cell(1, set1);
-    }
-    if (showObjects2 && set2 != 0xFF) {
-      copySheetCell(views.objectSheet2, set2, views.roomView, x, y);
-      key = PictureKey::cell(2, set2);
-    }
-    views.roomViewCells[i] = key;
+    // The object layers are opaque: only the top one shown is copied.
+    const Sheet* sheet = &views.tileSheet;
+    uint8_t code = uint8_t(cell.tile), set1 = uint8_t(cell.objects), set2 = uint8_t(cell.objects >> 8);
+    int layer = 0;
+    if (showObjects2 && set2 != 0xFF)
+      sheet = &views.objectSheet2, code = set2, layer = 2;
+    else if (showObjects1 && set1 != 0xFF)
+      sheet = &views.objectSheet1, code = set1, layer = 1;
+    copySheetCell(*sheet, code, views.roomView, x, y);
+    views.roomViewCells[i] = PictureKey::cell(layer, code);
   }
 }
 
@@ -208,39 +216,40 @@ int builtinTileSheetFor(uint8_t level) {
 
 namespace {
 
-// Converts Count pixels: a run of known length in plain arithmetic, which the compiler turns into vector code.
-template <size_t Count>
-void convertRun(const uint16_t* from, uint32_t* to) {
-  for (size_t i = 0; i < Count; ++i) to[i] = displayPixel(from[i]);
-}
-
 // Converts the square of side Side at (x, y) of a picture `width` pixels wide.
 template <int Side>
 void convertSquare(const uint16_t* picture, uint32_t* display, int width, int x, int y) {
   for (int row = 0; row < Side; ++row) {
     size_t at = size_t(y + row) * width + x;
-    convertRun<Side>(picture + at, display + at);
+    convertForDisplay<Side>(picture + at, display + at);
   }
 }
 
-// Converts the squares (cells of the room view, markers of the room map) whose keys differ from the shown ones;
-// returns the rectangle around them.
-template <int Side, size_t Squares>
-PictureArea convertChanged(const uint16_t* picture, uint32_t* display, int width,
-                           const std::array<uint16_t, Squares>& keys, std::array<uint16_t, Squares>& shown) {
-  constexpr int side = Side;
-  int perRow = width / side;
+// Copies the 16x16 cell `code` of a display sheet to (x, y) of the room view's display copy.
+void copyShownCell(const DisplaySheet& sheet, uint8_t code, uint32_t* view, int x, int y) {
+  const uint32_t* source = &sheet[(code >> 4) * CellSide * SheetSide + (code & 15) * CellSide];
+  uint32_t* target = view + y * RoomViewWidth + x;
+  for (int row = 0; row < CellSide; ++row)
+    std::copy_n(source + row * SheetSide, CellSide, target + row * RoomViewWidth);
+}
+
+// Brings up to date the squares (cells of the room view, markers of the room map) whose keys differ from the
+// shown ones, each by show(column, row, key); returns the rectangle around them.
+template <int Side, size_t Squares, typename Show>
+PictureArea showChanged(int width, const std::array<uint16_t, Squares>& keys, std::array<uint16_t, Squares>& shown,
+                        Show show) {
+  int perRow = width / Side;
   int left = perRow, top = int(Squares), right = -1, bottom = -1;
   for (size_t i = 0; i < Squares; ++i) {
     if (keys[i] == shown[i]) continue;
     int column = int(i % perRow), row = int(i / perRow);
-    convertSquare<Side>(picture, display, width, column * side, row * side);
+    show(column * Side, row * Side, keys[i]);
     shown[i] = keys[i];
     left = std::min(left, column), right = std::max(right, column);
     top = std::min(top, row), bottom = std::max(bottom, row);
   }
   if (right < 0) return {};
-  return {left * side, top * side, (right - left + 1) * side, (bottom - top + 1) * side};
+  return {left * Side, top * Side, (right - left + 1) * Side, (bottom - top + 1) * Side};
 }
 
 }  // namespace
@@ -248,19 +257,21 @@ PictureArea convertChanged(const uint16_t* picture, uint32_t* display, int width
 ViewChanges updateDisplay(const Views& views, bool sheetsRebuilt, DisplayViews& display) {
   ViewChanges changes;
   if (sheetsRebuilt) {
-    convertRun<SheetPixels>(views.tileSheet.data(), display.tileSheet.data());
-    convertRun<SheetPixels>(views.objectSheet1.data(), display.objectSheet1.data());
-    convertRun<SheetPixels>(views.objectSheet2.data(), display.objectSheet2.data());
     changes.tileSheet = changes.objectSheet1 = changes.objectSheet2 = true;
     // The same keys now stand for new pixels.
     display.roomViewCells.fill(0);
     display.roomMapSquares.fill(0);
   }
-  changes.roomView = convertChanged<CellSide>(views.roomView.data(), display.roomView.data(), RoomViewWidth,
-                                              views.roomViewCells, display.roomViewCells);
-  changes.roomMap = !convertChanged<8>(views.roomMap.data(), display.roomMap.data(), RoomMapSide,
-                                       views.roomMapSquares, display.roomMapSquares)
-                         .empty();
+  const DisplaySheet* layers[] = {&display.tileSheet, &display.objectSheet1, &display.objectSheet2};
+  // A cell shows its top layer's sheet cell whole, so its display pixels are that display sheet cell's.
+  auto showCell = [&](int x, int y, uint16_t key) {
+    copyShownCell(*layers[(key >> 8) - 1], uint8_t(key), display.roomView.data(), x, y);
+  };
+  auto showSquare = [&](int x, int y, uint16_t) {
+    convertSquare<8>(views.roomMap.data(), display.roomMap.data(), RoomMapSide, x, y);
+  };
+  changes.roomView = showChanged<CellSide>(RoomViewWidth, views.roomViewCells, display.roomViewCells, showCell);
+  changes.roomMap = !showChanged<8>(RoomMapSide, views.roomMapSquares, display.roomMapSquares, showSquare).empty();
   return changes;
 }
 

@@ -4,10 +4,12 @@
 // system only wraps these buffers.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "graphics/display_colours.h"
 #include "graphics/sheet_assembly.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
@@ -56,15 +58,23 @@ struct SheetSources {
 
 enum class SheetKind { Tiles, Objects1, Objects2 };
 
-// Makes one sheet of a level into pixels: built from the image (palette included) or its built-in picture.
+// Makes one sheet of a level into pixels: built from the image (palette included) or its built-in picture; with
+// display, its display copy too (drawn in the same pass when built from the image).
 void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
-               Sheet& sheet);
+               Sheet& sheet, DisplaySheet* display = nullptr);
 void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                Sheet& sheet);
-// Remakes the three sheets and the marker strip for a level; the path form opens the image once for all three.
-void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources);
+struct DisplayViews;
+// Remakes the three sheets and the marker strip for a level, and with display the display copies of the sheets
+// (updateDisplay then brings the rest of it up to date); the path form opens the image once for all three.
+void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources,
+                   DisplayViews* display = nullptr);
 void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
-                   SheetSources sources);
+                   SheetSources sources, DisplayViews* display = nullptr);
+// Runs `read` on the image opened once and read the way a rebuild reads it (in granules), so that what is read
+// beside a rebuild (a level's tables and room) costs no open of its own. An image that cannot be opened reads
+// as empty.
+void readingForRebuild(const std::string& imagePath, const std::function<void(ImageSource&)>& read);
 // Composes the room view from the kept sheets: 176 cells, then the two opaque object layers (0xFF = none).
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2);
 // Composes the room map from the marker strip: empty rooms black, the current room (if any) inverted.
@@ -88,18 +98,10 @@ bool loadBuiltinPicture(int number, int width, int height, std::span<uint16_t> p
 int builtinTileSheetFor(uint8_t level);
 
 
-// The composed pictures in the form a screen takes without conversion: 32 bits a pixel, 0xFFRRGGBB (Qt's
-// Format_RGB32), each 5-bit channel c widened as (c << 3) | (c >> 2), as Qt widens RGB555. The RGB555 pictures
-// stay what the editor composes and what the command line writes; this copy follows them, converted only where
-// they changed (the sheets at a rebuild, a cell or a square when its source changed), so that showing a picture
-// is a block copy.
-
-inline constexpr uint32_t displayPixel(uint16_t rgb555) {
-  uint32_t pixel = rgb555;
-  // Each channel to the top five bits of its byte (c << 3), then its top three bits once more below (c >> 2).
-  uint32_t high = (pixel & 0x7C00) << 9 | (pixel & 0x03E0) << 6 | (pixel & 0x001F) << 3;
-  return 0xFF000000u | high | (high >> 5 & 0x070707);
-}
+// The composed pictures in the screen's form (see display_colours.h). The RGB555 pictures stay what the editor
+// composes and what the command line writes; this copy follows them, made only where they changed (the sheets
+// drawn beside their RGB555 entries at a rebuild, a cell or a square when its source changed), so that showing
+// a picture is a block copy.
 
 // A rectangle of a picture, in its pixels; empty when width or height is 0.
 struct PictureArea {
@@ -123,9 +125,9 @@ struct ViewChanges {
 };
 
 struct DisplayViews {
-  std::array<uint32_t, SheetPixels> tileSheet{};
-  std::array<uint32_t, SheetPixels> objectSheet1{};
-  std::array<uint32_t, SheetPixels> objectSheet2{};
+  DisplaySheet tileSheet{};
+  DisplaySheet objectSheet1{};
+  DisplaySheet objectSheet2{};
   std::array<uint32_t, RoomViewWidth * RoomViewHeight> roomView{};
   std::array<uint32_t, RoomMapSide * RoomMapSide> roomMap{};
   // The keys (PictureKey) of what each cell and square of the copy shows; 0 before it was first converted.
@@ -133,8 +135,9 @@ struct DisplayViews {
   std::array<uint16_t, 256> roomMapSquares{};
 };
 
-// Brings the display copy up to date with the composed pictures: after a rebuild the sheets whole (and every
-// cell and square, as their sources changed), otherwise only the cells and squares whose keys changed.
+// Brings the display copy up to date with the composed pictures: the cells and squares whose keys changed (after
+// a rebuild, whose rebuildSheets drew the display sheets, every one, as their sources changed). A room view cell
+// is copied from the display sheet its key names.
 ViewChanges updateDisplay(const Views& views, bool sheetsRebuilt, DisplayViews& display);
 
 

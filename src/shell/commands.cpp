@@ -70,14 +70,11 @@ void selectLevel(Editor& editor, uint8_t level) {
   if (!promptSaveIfChanged(editor) || !promptSaveLevelIfChanged(editor)) return;
   EditorState& state = editor.state;
   state.currentLevel = level;
-  loadCurrentLevel(editor);
   state.tablesChanged = false;
   state.currentRoom = LevelStartRooms[level];
   checkLevelMenuItem(editor, level);
-  loadCurrentRoom(editor);
   clearHistory(editor);
-  state.rebuildGraphics = 1;
-  refreshViews(editor);
+  showCurrentLevel(editor);
 }
 
 void reloadLevel(Editor& editor) {

@@ -29,7 +29,7 @@ uint8_t& hiddenFlag(EditorState& state, const ToolWindowInfo& tool) {
   return tool.hiddenInOptions ? state.options[tool.hiddenIndex] : state.windowHidden[tool.hiddenIndex];
 }
 
-void refreshViews(Editor& editor) {
+void refreshViews(Editor& editor, ImageSource* image) {
   EditorState& state = editor.state;
   uint8_t level = state.currentLevel;
   bool rebuilding = state.rebuildGraphics;
@@ -41,7 +41,11 @@ void refreshViews(Editor& editor) {
     const OptionFlags& options = state.options;
     SheetSources sources{options.isOne(OptionFlags::tilesFromImage), options.isOne(OptionFlags::objects1FromImage),
                          options.isOne(OptionFlags::objects2FromImage)};
-    rebuildSheets(editor.views, state.romPath, editor.directory.levels[level], level, sources);
+    const LevelRecord& record = editor.directory.levels[level];
+    if (image)
+      rebuildSheets(editor.views, *image, record, level, sources, &editor.display);
+    else
+      rebuildSheets(editor.views, state.romPath, record, level, sources, &editor.display);
   }
   drawRoomView(editor.views, editor.room, state.options.isOne(OptionFlags::showObjects1),
                state.options.isOne(OptionFlags::showObjects2));

@@ -125,9 +125,10 @@ inline constexpr const char* MapDataChangedTitle = "Map Data (Changed)";
 // A number in upper-case hexadecimal without a prefix, at least `digits` digits long ("%0*X").
 std::string hexText(uint64_t value, int digits = 1);
 
-// The one painter: rebuilds the sheets when rebuildGraphics is set, composes the room view and the room map,
-// asks the platform to show all five views, and clears rebuildGraphics.
-void refreshViews(Editor& editor);
+// The one painter: rebuilds the sheets when rebuildGraphics is set (from `image` when the caller has the image
+// open already), composes the room view and the room map, asks the platform to show all five views, and clears
+// rebuildGraphics.
+void refreshViews(Editor& editor, ImageSource* image = nullptr);
 
 
 // The texts of the main window's status bar that follow the editor's state: where the user is (level by name,

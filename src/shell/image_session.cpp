@@ -81,6 +81,41 @@ void blankRoom(RoomData& room) {
 
 bool tablesLoaded(const LevelTables& tables) { return tables.exitsAndTilePointersLoaded && tables.objectPointersLoaded; }
 
+void tellTablesUnread(Editor& editor) {
+  editor.platform->showMessage(WindowId::Main,
+                               "The room tables of " + levelName(editor.state.currentLevel) +
+                                   " could not be read whole from the image (its entry in the level directory is "
+                                   "damaged, or another program holds the image).\nIts rooms are not shown, and "
+                                   "no room of it can be saved or created.",
+                               "Error", Icon::Error);
+}
+
+// Reads the current room, from `image` when the caller has it open, else through an open of its own. False when
+// the read failed: the room is then shown empty and marked unread.
+bool readCurrentRoom(Editor& editor, ImageSource* image) {
+  const EditorState& state = editor.state;
+  editor.roomUnread = false;
+  if (!tablesLoaded(editor.tables)) {
+    blankRoom(editor.room);
+    return true;
+  }
+  RoomRead read = image ? loadRoom(*image, editor.tables, state.currentRoom, editor.room)
+                        : loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  if (read != RoomRead::Failed) return true;
+  editor.roomUnread = true;
+  blankRoom(editor.room);
+  return false;
+}
+
+void tellRoomUnread(Editor& editor) {
+  std::string room = hexText(editor.state.currentRoom, 2);
+  editor.platform->showMessage(WindowId::Main,
+                               "Room " + room + " could not be read from the image (another program "
+                               "may be holding it).\nIt is shown empty and cannot be saved until it has been read: "
+                               "move to it again to read it.",
+                               "Error", Icon::Error);
+}
+
 }  // namespace
 
 bool openImageSession(Editor& editor) {
@@ -119,28 +154,28 @@ void imageWritten(Editor& editor) { editor.openedImage = fileIdentity(editor.sta
 
 void loadCurrentLevel(Editor& editor) {
   EditorState& state = editor.state;
-  if (loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables)) return;
-  editor.platform->showMessage(WindowId::Main,
-                               "The room tables of " + levelName(state.currentLevel) +
-                                   " could not be read whole from the image (its entry in the level directory is "
-                                   "damaged, or another program holds the image).\nIts rooms are not shown, and "
-                                   "no room of it can be saved or created.",
-                               "Error", Icon::Error);
+  if (!loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables))
+    tellTablesUnread(editor);
 }
 
 void loadCurrentRoom(Editor& editor) {
+  if (!readCurrentRoom(editor, nullptr)) tellRoomUnread(editor);
+}
+
+void showCurrentLevel(Editor& editor) {
   EditorState& state = editor.state;
-  editor.roomUnread = false;
-  if (!tablesLoaded(editor.tables)) return blankRoom(editor.room);
-  if (loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room) != RoomRead::Failed) return;
-  editor.roomUnread = true;
-  blankRoom(editor.room);
-  std::string room = hexText(state.currentRoom, 2);
-  editor.platform->showMessage(WindowId::Main,
-                               "Room " + room + " could not be read from the image (another program "
-                               "may be holding it).\nIt is shown empty and cannot be saved until it has been read: "
-                               "move to it again to read it.",
-                               "Error", Icon::Error);
+  bool tablesRead = false, roomRead = false;
+  // The boxes wait until the image is closed again: it stays open only while it is read and the views composed.
+  readingForRebuild(state.romPath, [&](ImageSource& image) {
+    tablesRead = loadLevelTables(image, editor.directory.levels[state.currentLevel], editor.tables);
+    roomRead = readCurrentRoom(editor, &image);
+    state.rebuildGraphics = 1;
+    refreshViews(editor, &image);
+  });
+  if (!tablesRead)
+    tellTablesUnread(editor);
+  else if (!roomRead)
+    tellRoomUnread(editor);
 }
 
 void reopenImage(Editor& editor) {

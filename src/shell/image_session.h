@@ -27,6 +27,9 @@ void imageWritten(Editor& editor);
 // is shown empty and marked unread, so it is not saved.
 void loadCurrentLevel(Editor& editor);
 void loadCurrentRoom(Editor& editor);
+// Both, the sheets rebuilt and every view shown (refreshViews), all through one open of the image; the boxes
+// come once the views show the level.
+void showCurrentLevel(Editor& editor);
 
 // Reads the level directory, the level's tables and the room again from the file now at the image's path,
 // dropping unsaved changes, and claims that file.

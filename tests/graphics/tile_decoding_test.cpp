@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "graphics/display_colours.h"
 #include "graphics/sheet_assembly.h"
 #include "graphics_fixture.h"
 
@@ -89,6 +91,33 @@ TEST(PlaceTileWord, OrientationPaletteRowAndTileNumber) {
     TileSheet sheet{};
     placeTileWord(sheet, tiles, 8, 16, uint16_t(word));
     EXPECT_EQ(sheet[(16 + y) * SheetSide + 8 + x], 5) << std::hex << word;
+  }
+}
+
+// Drawn in a level's colours at once, with the display copy beside it, a tile word gives what the colour pass
+// makes of the uncoloured drawing, and the display copy is that, converted; in every orientation and row.
+TEST(PlaceTileWord, InColoursWithTheDisplayCopyBeside) {
+  DecodedTiles tiles;
+  TileIndices five = numberedTile(5);
+  std::copy(five.begin(), five.end(), tiles.pixels.begin() + 5 * 64);
+  Palette palette{};
+  for (int i = 0; i < 256; ++i) palette[i] = uint16_t((i * 0x2F1B + 0x0421) & 0x7FFF);
+  TileColours colours(palette, true);
+  for (uint16_t word : {0x0005, 0x4005, 0x8005, 0xC005, 0x1C05, 0xDC05, 0x0805}) {
+    TileSheet indices{}, sheet{};
+    auto display = std::make_unique<DisplaySheet>();
+    placeTileWord(indices, tiles, 24, 40, word);
+    placeTileWord(sheet, tiles, 24, 40, word, &colours, display.get());
+    applyPalette(indices, palette);
+    int wrong = 0;
+    for (int y = 40; y < 48; ++y)
+      for (int x = 24; x < 32; ++x) {
+        uint16_t expected = indices[y * SheetSide + x];
+        wrong += sheet[y * SheetSide + x] != expected || (*display)[y * SheetSide + x] != displayPixel(expected);
+      }
+    EXPECT_EQ(wrong, 0) << std::hex << word;
+    EXPECT_EQ((*display)[40 * SheetSide + 23], 0u);  // the neighbours untouched
+    EXPECT_EQ((*display)[40 * SheetSide + 32], 0u);
   }
 }
 

@@ -74,6 +74,15 @@ TEST_F(Refresh, EachSheetComesFromTheImageOnlyWhenItsOptionIsExactlyOne) {
     EXPECT_TRUE(editor->views.objectSheet2 ==
                 (c.objects2Built ? *imageSheet(SheetKind::Objects2, path, record(c.level), c.level) : *objects2));
     EXPECT_FALSE(editor->views.objectSheet1 == editor->views.objectSheet2);
+    // The display copies of the sheets, drawn beside them, show them converted.
+    auto shown = [](const Sheet& sheet, const DisplaySheet& display) {
+      for (int i = 0; i < SheetPixels; ++i)
+        if (display[i] != displayPixel(sheet[i])) return false;
+      return true;
+    };
+    EXPECT_TRUE(shown(editor->views.tileSheet, editor->display.tileSheet));
+    EXPECT_TRUE(shown(editor->views.objectSheet1, editor->display.objectSheet1));
+    EXPECT_TRUE(shown(editor->views.objectSheet2, editor->display.objectSheet2));
   }
   // Without the flag nothing is rebuilt, whatever changed since.
   editor->state.options[OptionFlags::tilesFromImage] = 0;

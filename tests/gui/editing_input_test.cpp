@@ -110,8 +110,10 @@ TEST_F(GuiTest, PaintStepRepaintsMapDataAloneFromTheKeptSheets) {
   run.run(image, [&] {
     Editor& editor = run.editor();
     click(run.front(WindowId::TileSelection), cellCentre(0x00));
-    // A mark in the kept tile sheet that no rebuild would make: it stays only if the sheets are not rebuilt.
+    // A mark in the kept tile sheet (and in its display copy, drawn beside it) that no rebuild would make: it
+    // stays only if the sheets are not rebuilt.
     editor.views.tileSheet[0] = 0x7C00;
+    editor.display.tileSheet[0] = displayPixel(0x7C00);
     std::vector<std::unique_ptr<PaintCounter>> counters;
     for (WindowId window : {WindowId::MapData, WindowId::TileSelection, WindowId::ObjectSelection,
                             WindowId::ObjectSelection2, WindowId::RoomSelection})

@@ -59,7 +59,7 @@ void ViewWidget::setZoom(int factor) {
   update();
 }
 
-void ViewWidget::paintEvent(QPaintEvent*) {
+void ViewWidget::paintEvent(QPaintEvent* event) {
   // The behaviour keeps the pictures current; a paint only shows them.
   Picture picture = pictureOf(editor_.display, window_);
   // The display copy is in the screen's own format: the buffer is wrapped, and drawing it is a block copy.
@@ -67,7 +67,15 @@ void ViewWidget::paintEvent(QPaintEvent*) {
                QImage::Format_RGB32);
   QPainter painter(this);
   // Nearest-neighbour at every zoom and when the screen scales: the painter's smooth transform stays off.
-  painter.drawImage(QRect(0, 0, picture.width * zoom_, picture.height * zoom_), image);
+  // Qt shares the drawing of more than 95 rows out among its pool of threads, and for a block copy waking them
+  // costs more than it saves: in bands of 64 rows, each band is one copy on this thread (at zoom 1).
+  constexpr int BandRows = 64;
+  QRect exposed = event->rect();
+  for (int top = 0; top < picture.height; top += BandRows) {
+    int rows = std::min(BandRows, picture.height - top);
+    QRect band(0, top * zoom_, picture.width * zoom_, rows * zoom_);
+    if (band.intersects(exposed)) painter.drawImage(band, image, QRect(0, top, picture.width, rows));
+  }
   paintedFrame_ = selectionFrame(editor_.state, window_);
   if (auto frame = paintedFrame_) {
     int side = 16 * zoom_;

@@ -1,0 +1,73 @@
+#include "graphics/coloured_tiles.h"
+
+#include "graphics/display_colours.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TOLVANE_BYTE_SHUFFLE 1
+#endif
+
+namespace tolvane {
+
+namespace {
+
+constexpr int TileSide = 8;
+
+}  // namespace
+
+TileColours::TileColours(const std::array<uint16_t, 256>& colours, bool forDisplay)
+    : draw_(drawPlain), forDisplay_(forDisplay), sheet_(colours) {
+#ifdef TOLVANE_BYTE_SHUFFLE
+  if (__builtin_cpu_supports("ssse3")) draw_ = drawShuffled;
+#endif
+  if (forDisplay) convertForDisplay<256>(colours.data(), display_.data());
+  for (int i = 0; i < 256; ++i) {
+    uint8_t(&tables)[6][16] = bytes_[i >> 4];
+    for (int byte = 0; byte < 2; ++byte) tables[byte][i & 15] = uint8_t(sheet_[i] >> (8 * byte));
+    for (int byte = 0; byte < 4; ++byte) tables[2 + byte][i & 15] = uint8_t(display_[i] >> (8 * byte));
+  }
+}
+
+void TileColours::drawPlain(const TileColours& colours, const uint8_t* indices, int row, bool mirror,
+                            bool upsideDown, uint16_t* sheet, uint32_t* display, int rowLength) {
+  const uint16_t* sheetRow = &colours.sheet_[row * 16];
+  const uint32_t* displayRow = &colours.display_[row * 16];
+  for (int r = 0; r < TileSide; ++r) {
+    int at = (upsideDown ? 7 - r : r) * rowLength;
+    for (int col = 0; col < TileSide; ++col) {
+      int index = indices[r * TileSide + col] & 0x0F, to = at + (mirror ? 7 - col : col);
+      sheet[to] = sheetRow[index];
+      if (display) display[to] = displayRow[index];
+    }
+  }
+}
+
+#ifdef TOLVANE_BYTE_SHUFFLE
+// Each row of indices looked up in every byte table of its colour row at once, the bytes then interleaved back
+// into entries and pixels.
+__attribute__((target("ssse3"))) void TileColours::drawShuffled(const TileColours& colours, const uint8_t* indices,
+                                                                int row, bool mirror, bool upsideDown,
+                                                                uint16_t* sheet, uint32_t* display, int rowLength) {
+  const uint8_t(&tables)[6][16] = colours.bytes_[row];
+  // Loaded as six separate registers: a loop over a count of them would be compiled into a block copy.
+  auto table = [&tables](int byte) { return _mm_load_si128(reinterpret_cast<const __m128i*>(tables[byte])); };
+  __m128i low = table(0), high = table(1), blue = table(2), green = table(3), red = table(4), alpha = table(5);
+  __m128i reversed = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  for (int r = 0; r < TileSide; ++r) {
+    __m128i line = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices + r * TileSide));
+    line = _mm_and_si128(line, _mm_set1_epi8(0x0F));
+    if (mirror) line = _mm_shuffle_epi8(line, reversed);
+    int at = (upsideDown ? 7 - r : r) * rowLength;
+    __m128i entries = _mm_unpacklo_epi8(_mm_shuffle_epi8(low, line), _mm_shuffle_epi8(high, line));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sheet + at), entries);
+    if (!display) continue;
+    __m128i blueGreen = _mm_unpacklo_epi8(_mm_shuffle_epi8(blue, line), _mm_shuffle_epi8(green, line));
+    __m128i redAlpha = _mm_unpacklo_epi8(_mm_shuffle_epi8(red, line), _mm_shuffle_epi8(alpha, line));
+    auto* pixels = reinterpret_cast<__m128i*>(display + at);
+    _mm_storeu_si128(pixels, _mm_unpacklo_epi16(blueGreen, redAlpha));
+    _mm_storeu_si128(pixels + 1, _mm_unpackhi_epi16(blueGreen, redAlpha));
+  }
+}
+#endif
+
+}  // namespace tolvane
