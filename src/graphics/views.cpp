@@ -1,6 +1,7 @@
 #include "graphics/views.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "graphics/sheet_assembly.h"
@@ -180,26 +181,27 @@ bool decodeBitmapFile(std::span<const uint8_t> file, int width, int height, std:
 
 bool loadBuiltinPicture(int number, int width, int height, std::span<uint16_t> pixels) {
   struct Decoded {
+    Decoded(int number, int width, int height) : number(number), width(width), height(height) {}
     int number, width, height;
+    std::once_flag once;
     std::vector<uint16_t> pixels;
-    bool ok;
+    bool ok = false;
   };
-  // Decoded once per process, at their own sizes; every load after that is a copy.
-  static const std::vector<Decoded> decoded = [] {
-    std::vector<Decoded> pictures;
-    for (int number : {WorldTilesPicture, LevelTilesPicture, FinalTilesPicture, Objects1Picture, Objects2Picture}) {
-      pictures.push_back({number, SheetSide, SheetSide, std::vector<uint16_t>(SheetPixels), false});
-    }
-    pictures.push_back({MarkersPicture, MarkerStripWidth, MarkerStripHeight,
-                        std::vector<uint16_t>(MarkerStripWidth * MarkerStripHeight), false});
-    for (Decoded& picture : pictures)
-      picture.ok = decodeBitmapFile(builtinPictureFile(picture.number), picture.width, picture.height, picture.pixels);
-    return pictures;
-  }();
-  for (const Decoded& picture : decoded) {
+  // Each decoded once per process at its own size, when it is first asked for (an editor that shows the
+  // image's own sheets needs the markers alone); every load after that is a copy.
+  static Decoded decoded[] = {
+      {WorldTilesPicture, SheetSide, SheetSide}, {LevelTilesPicture, SheetSide, SheetSide},
+      {FinalTilesPicture, SheetSide, SheetSide}, {Objects1Picture, SheetSide, SheetSide},
+      {Objects2Picture, SheetSide, SheetSide},   {MarkersPicture, MarkerStripWidth, MarkerStripHeight},
+  };
+  for (Decoded& picture : decoded) {
     if (picture.number != number || picture.width != width || picture.height != height ||
-        pixels.size() < picture.pixels.size())
+        pixels.size() < size_t(width) * height)
       continue;
+    std::call_once(picture.once, [&picture] {
+      picture.pixels.resize(size_t(picture.width) * picture.height);
+      picture.ok = decodeBitmapFile(builtinPictureFile(picture.number), picture.width, picture.height, picture.pixels);
+    });
     std::copy(picture.pixels.begin(), picture.pixels.end(), pixels.begin());
     std::fill(pixels.begin() + picture.pixels.size(), pixels.end(), uint16_t(0));
     return picture.ok;

@@ -139,13 +139,19 @@ void writeSettings(Editor& editor) {
   // The new file is the old one with the written parts laid over it: bytes the layout leaves out, and any past
   // it, keep what they held.
   std::vector<uint8_t> after(std::max<uint64_t>(SettingsFileSize, settings ? settings->length : 0));
+  std::vector<uint8_t> before;
   if (!missing) {
     std::optional<FileHandle> old = FileHandle::open(target, FileMode::Read);
     if (!old) return reportError(editor, "Settings not saved to " + *path, errno);
-    after.resize(std::max<size_t>(SettingsFileSize, old->readAt(0, after)));
+    size_t held = old->readAt(0, after);
+    before.assign(after.begin(), after.begin() + std::min(held, after.size()));
+    after.resize(std::max<size_t>(SettingsFileSize, held));
     old->close();
   }
   encodeSettings(editor.state, after);
+  // A file that already holds these bytes is left as it is: replacing it (a new file, flushed to the disk)
+  // would change nothing.
+  if (!missing && before == after) return;
 
   // Written whole to a new file beside it, then put in its place in one step: the settings file holds either
   // its old bytes or the new ones.

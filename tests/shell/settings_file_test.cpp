@@ -225,6 +225,24 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadOrWrittenIsReportedByNameAndWhy) {
   }
 }
 
+// A close that would write what the file already holds leaves the file as it is (no new file put in its place);
+// one that changes a byte replaces it.
+TEST_F(SettingsFileTest, AFileThatAlreadyHoldsWhatTheCloseWritesIsLeftAsItIs) {
+  editor.state.windowPositions[3] = 0x00400030;
+  writeSettings(editor);
+  std::optional<FileIdentity> written = fileIdentity(settingsFile);
+  ASSERT_TRUE(written);
+  std::vector<uint8_t> bytes = readFile(settingsFile);
+  writeSettings(editor);
+  EXPECT_EQ(fileIdentity(settingsFile), written);
+  editor.state.windowPositions[3] = 0x00400031;
+  writeSettings(editor);
+  EXPECT_FALSE(fileIdentity(settingsFile)->sameFile(*written));
+  bytes[24] = 0x31;
+  EXPECT_EQ(readFile(settingsFile), bytes);
+  EXPECT_TRUE(platform.shown().empty());
+}
+
 TEST_F(SettingsFileTest, RestartRestoresWhatTheCloseWrote) {
   dir.write("tolme.dat", std::vector<uint8_t>(SettingsFileSize, 0));
   EditorState& state = editor.state;

@@ -180,8 +180,10 @@ void QtPlatform::showStatus(StatusPart part, const std::string& text) {
 }
 
 void QtPlatform::setZoom(int factor) {
+  // Writing the preferences costs a file written and flushed: done only when the factor changes (at start-up
+  // the behaviour sets the kept one again).
+  if (factor != zoom()) QSettings().setValue(ZoomKey, factor);
   zoom_ = factor;
-  QSettings().setValue(ZoomKey, factor);
   for (auto& [window, tool] : tools_) tool->setZoom(factor);
 }
 
