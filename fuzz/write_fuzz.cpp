@@ -142,7 +142,7 @@ struct Model {
     loadLevelTables(memory, record(l), tables);
     return tables;
   }
-  // A level's tables as stored: read once an input, and again after a save of that level may have written them.
+  // A level's tables as stored: read once an input, and again after anything was written.
   std::array<std::optional<LevelTables>, LevelCount> tablesRead{};
   const LevelTables& tablesAsStored(uint8_t l) {
     if (!tablesRead[l]) tablesRead[l] = storedTables(l);
@@ -199,7 +199,6 @@ void allowRoomSave(const Model& model, std::vector<Allowed>& allowed) {
 
 void allowLevelSave(Model& model, std::vector<Allowed>& allowed) {
   if (!model.storedWhole) return;
-  model.tablesRead[model.level].reset();
   LevelRecord record = model.record(model.level);
   std::vector<uint8_t> first(ExitsAndTilePointersSize), second(ObjectPointersSize);
   for (int r = 0; r < 256; ++r) {
@@ -254,6 +253,9 @@ void checkChanges(const ImageOnDisk& disk, Model& model, const std::vector<Allow
     }
     require(allOld || allNew);
   }
+  // A write may change any level's stored tables (the image's pointers can make tables of two levels share
+  // bytes): they are read again when next asked for.
+  if (!ImageWrites::get().ranges.empty()) model.tablesRead.fill(std::nullopt);
   std::vector<size_t> touched;
   for (auto [from, to] : ImageWrites::get().ranges)
     for (size_t piece = from / Piece * Piece; piece < std::min<uint64_t>(to, old); piece += Piece)

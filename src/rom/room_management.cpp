@@ -87,9 +87,9 @@ uint16_t freedRoomsInUse(const FreedRooms& freed, const RoomPointers& pointers, 
   return inUse;
 }
 
-// The first room's space from `used` bytes into a block on that no room points: the header counts what the
-// allocator handed out, but a header behind its image, or a damaged pointer past the end, must not make a new
-// room share bytes with another. ExpansionBlockSize when the block has none left.
+// How far into a block the first room's space lies, at `used` bytes or past them, that no room points into:
+// the header counts what the allocator handed out, but a header behind its image, or a damaged pointer past the
+// end, must not make a new room share bytes with another. ExpansionBlockSize when the block has none left.
 uint32_t firstUnusedSpace(const RoomPointers& pointers, uint8_t block, uint32_t used) {
   while (used + RoomSpaceSize <= ExpansionBlockSize && pointers.anyInto(expansionBlockStart(block) + used))
     used += RoomSpaceSize;
