@@ -22,9 +22,9 @@ TileColours::TileColours(const std::array<uint16_t, 256>& colours, bool forDispl
 #endif
   if (forDisplay) convertForDisplay<256>(colours.data(), display_.data());
   for (int i = 0; i < 256; ++i) {
-    uint8_t(&tables)[6][16] = bytes_[i >> 4];
+    uint8_t(&tables)[5][16] = bytes_[i >> 4];
     for (int byte = 0; byte < 2; ++byte) tables[byte][i & 15] = uint8_t(sheet_[i] >> (8 * byte));
-    for (int byte = 0; byte < 4; ++byte) tables[2 + byte][i & 15] = uint8_t(display_[i] >> (8 * byte));
+    for (int byte = 0; byte < 3; ++byte) tables[2 + byte][i & 15] = uint8_t(display_[i] >> (8 * byte));
   }
 }
 
@@ -48,10 +48,12 @@ void TileColours::drawPlain(const TileColours& colours, const uint8_t* indices, 
 __attribute__((target("ssse3"))) void TileColours::drawShuffled(const TileColours& colours, const uint8_t* indices,
                                                                 int row, bool mirror, bool upsideDown,
                                                                 uint16_t* sheet, uint32_t* display, int rowLength) {
-  const uint8_t(&tables)[6][16] = colours.bytes_[row];
-  // Loaded as six separate registers: a loop over a count of them would be compiled into a block copy.
+  const uint8_t(&tables)[5][16] = colours.bytes_[row];
+  // Loaded as separate registers: a loop over a count of them would be compiled into a block copy.
   auto table = [&tables](int byte) { return _mm_load_si128(reinterpret_cast<const __m128i*>(tables[byte])); };
-  __m128i low = table(0), high = table(1), blue = table(2), green = table(3), red = table(4), alpha = table(5);
+  // Display pixels are opaque: their top byte is 0xFF whatever the index.
+  __m128i low = table(0), high = table(1), blue = table(2), green = table(3), red = table(4);
+  __m128i opaque = _mm_set1_epi8(char(0xFF));
   __m128i reversed = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
   for (int r = 0; r < TileSide; ++r) {
     __m128i line = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices + r * TileSide));
@@ -62,7 +64,7 @@ __attribute__((target("ssse3"))) void TileColours::drawShuffled(const TileColour
     _mm_storeu_si128(reinterpret_cast<__m128i*>(sheet + at), entries);
     if (!display) continue;
     __m128i blueGreen = _mm_unpacklo_epi8(_mm_shuffle_epi8(blue, line), _mm_shuffle_epi8(green, line));
-    __m128i redAlpha = _mm_unpacklo_epi8(_mm_shuffle_epi8(red, line), _mm_shuffle_epi8(alpha, line));
+    __m128i redAlpha = _mm_unpacklo_epi8(_mm_shuffle_epi8(red, line), opaque);
     auto* pixels = reinterpret_cast<__m128i*>(display + at);
     _mm_storeu_si128(pixels, _mm_unpacklo_epi16(blueGreen, redAlpha));
     _mm_storeu_si128(pixels + 1, _mm_unpackhi_epi16(blueGreen, redAlpha));

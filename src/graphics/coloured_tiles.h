@@ -38,8 +38,9 @@ private:
   bool forDisplay_;
   std::array<uint16_t, 256> sheet_{};
   std::array<uint32_t, 256> display_{};
-  // Per palette row: the two bytes of the sheet's entries, then the four of the display copy's pixels.
-  alignas(16) uint8_t bytes_[16][6][16] = {};
+  // Per palette row: the two bytes of the sheet's entries, then the three colour bytes of the display copy's
+  // pixels (their fourth byte is always 0xFF).
+  alignas(16) uint8_t bytes_[16][5][16] = {};
 };
 
 }  // namespace tolvane

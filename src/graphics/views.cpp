@@ -82,14 +82,16 @@ void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, 
 
 void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                    SheetSources sources, DisplayViews* display) {
-  readingForRebuild(imagePath,
-                    [&](ImageSource& image) { rebuildSheets(views, image, record, level, sources, display); });
+  readingForRebuild(imagePath, [&](ImageSource&, ImageSource& image) {
+    rebuildSheets(views, image, record, level, sources, display);
+  });
 }
 
-void readingForRebuild(const std::string& imagePath, const std::function<void(ImageSource&)>& read) {
+void readingForRebuild(const std::string& imagePath,
+                       const std::function<void(ImageSource& file, ImageSource& rebuildReads)>& read) {
   readingImage(imagePath, [&](ImageSource& file) {
     ImageGranules image(file, RebuildReach);
-    read(image);
+    read(file, image);
   });
 }
 

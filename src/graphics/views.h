@@ -71,10 +71,11 @@ void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, 
                    DisplayViews* display = nullptr);
 void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                    SheetSources sources, DisplayViews* display = nullptr);
-// Runs `read` on the image opened once and read the way a rebuild reads it (in granules), so that what is read
-// beside a rebuild (a level's tables and room) costs no open of its own. An image that cannot be opened reads
-// as empty.
-void readingForRebuild(const std::string& imagePath, const std::function<void(ImageSource&)>& read);
+// Runs `read` on the image opened once, so that what is read beside a rebuild (a level's tables and room) costs
+// no open of its own: as the file, for those few small reads, and as a rebuild reads it (in granules). An image
+// that cannot be opened reads as empty.
+void readingForRebuild(const std::string& imagePath,
+                       const std::function<void(ImageSource& file, ImageSource& rebuildReads)>& read);
 // Composes the room view from the kept sheets: 176 cells, then the two opaque object layers (0xFF = none).
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2);
 // Composes the room map from the marker strip: empty rooms black, the current room (if any) inverted.

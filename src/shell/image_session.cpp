@@ -166,11 +166,11 @@ void showCurrentLevel(Editor& editor) {
   EditorState& state = editor.state;
   bool tablesRead = false, roomRead = false;
   // The boxes wait until the image is closed again: it stays open only while it is read and the views composed.
-  readingForRebuild(state.romPath, [&](ImageSource& image) {
-    tablesRead = loadLevelTables(image, editor.directory.levels[state.currentLevel], editor.tables);
-    roomRead = readCurrentRoom(editor, &image);
+  readingForRebuild(state.romPath, [&](ImageSource& file, ImageSource& rebuildReads) {
+    tablesRead = loadLevelTables(file, editor.directory.levels[state.currentLevel], editor.tables);
+    roomRead = readCurrentRoom(editor, &file);
     state.rebuildGraphics = 1;
-    refreshViews(editor, &image);
+    refreshViews(editor, &rebuildReads);
   });
   if (!tablesRead)
     tellTablesUnread(editor);
