@@ -16,7 +16,7 @@ constexpr int TileSide = 8;
 }  // namespace
 
 TileColours::TileColours(const std::array<uint16_t, 256>& colours, bool forDisplay)
-    : draw_(drawPlain), forDisplay_(forDisplay), sheet_(colours) {
+    : draw_(drawPlain), sheet_(colours) {
 #ifdef TOLVANE_BYTE_SHUFFLE
   if (__builtin_cpu_supports("ssse3")) draw_ = drawShuffled;
 #endif

@@ -14,13 +14,12 @@ class TileColours {
 public:
   TileColours(const std::array<uint16_t, 256>& colours, bool forDisplay);
 
-  bool forDisplay() const { return forDisplay_; }
   uint16_t sheetColour(int index) const { return sheet_[index]; }
   uint32_t displayColour(int index) const { return display_[index]; }
 
   // Draws the tile whose 64 indices (low 4 bits used, row by row) start at `indices` in palette row `row`
-  // (0 to 15), mirrored left to right and/or top to bottom inside its square. sheet and display (null unless
-  // forDisplay) point at the square's top-left entry; a row of either is rowLength entries long.
+  // (0 to 15), mirrored left to right and/or top to bottom inside its square. sheet and display (null unless the
+  // colours were made for it) point at the square's top-left entry; a row of either is rowLength entries long.
   void drawTile(const uint8_t* indices, int row, bool mirror, bool upsideDown, uint16_t* sheet, uint32_t* display,
                 int rowLength) const {
     draw_(*this, indices, row, mirror, upsideDown, sheet, display, rowLength);
@@ -35,7 +34,6 @@ private:
                         uint16_t* sheet, uint32_t* display, int rowLength);
 
   Draw draw_;
-  bool forDisplay_;
   std::array<uint16_t, 256> sheet_{};
   std::array<uint32_t, 256> display_{};
   // Per palette row: the two bytes of the sheet's entries, then the three colour bytes of the display copy's
