@@ -163,6 +163,11 @@ void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet, const Tile
                        DisplaySheet* display) {
   DecodedTiles tiles;
   decodeTiles(regions.tiles, regions.tileCount, tiles);
+  drawTileWordSheet(regions, tiles, sheet, colours, display);
+}
+
+void drawTileWordSheet(const SheetRegions& regions, const DecodedTiles& tiles, TileSheet& sheet,
+                       const TileColours* colours, DisplaySheet* display) {
   for (int n = 0; n < Codes; ++n)
     for (int q = 0; q < 4; ++q)
       placeTileWord(sheet, tiles, quadrantX(n, q), quadrantY(n, q), regions.words[n * 4 + q], colours, display);

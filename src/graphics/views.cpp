@@ -22,8 +22,17 @@ void copySheetCell(const Sheet& sheet, uint8_t code, std::array<uint16_t, RoomVi
 
 }  // namespace
 
+namespace {
+
+// The level's slot 1 tiles, decoded by whichever of the tile sheet and object set 2 a rebuild draws first from the
+// image, for the other: both draw the same 1024 tiles.
+struct SlotOneTiles {
+  bool decoded = false;
+  DecodedTiles tiles;
+};
+
 void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
-               Sheet& sheet, DisplaySheet* display) {
+               Sheet& sheet, DisplaySheet* display, SlotOneTiles* slotOne) {
   const auto& slots = record.slots;
   if (!fromImage) {
     int picture = kind == SheetKind::Tiles ? builtinTileSheetFor(level)
@@ -47,10 +56,24 @@ void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRe
       break;
   }
   TileColours colours(loadPalette(image, slots[LevelRecord::PaletteSlot]), display != nullptr);
-  if (kind == SheetKind::Objects1)
+  if (kind == SheetKind::Objects1) {
     drawObjectSheet1(regions, sheet, &colours, display);
-  else
+    return;
+  }
+  if (!slotOne) {
     drawTileWordSheet(regions, sheet, &colours, display);
+    return;
+  }
+  if (!slotOne->decoded) decodeTiles(regions.tiles, regions.tileCount, slotOne->tiles);
+  slotOne->decoded = true;
+  drawTileWordSheet(regions, slotOne->tiles, sheet, &colours, display);
+}
+
+}  // namespace
+
+void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
+               Sheet& sheet, DisplaySheet* display) {
+  makeSheet(kind, fromImage, image, record, level, sheet, display, nullptr);
 }
 
 namespace {
@@ -71,12 +94,13 @@ void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, con
 
 void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources,
                    DisplayViews* display) {
+  SlotOneTiles slotOne;
   makeSheet(SheetKind::Tiles, sources.tilesFromImage, image, record, level, views.tileSheet,
-            display ? &display->tileSheet : nullptr);
+            display ? &display->tileSheet : nullptr, &slotOne);
   makeSheet(SheetKind::Objects1, sources.objects1FromImage, image, record, level, views.objectSheet1,
-            display ? &display->objectSheet1 : nullptr);
+            display ? &display->objectSheet1 : nullptr, nullptr);
   makeSheet(SheetKind::Objects2, sources.objects2FromImage, image, record, level, views.objectSheet2,
-            display ? &display->objectSheet2 : nullptr);
+            display ? &display->objectSheet2 : nullptr, &slotOne);
   loadBuiltinPicture(MarkersPicture, MarkerStripWidth, MarkerStripHeight, views.markers);
 }
 
