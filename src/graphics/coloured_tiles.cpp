@@ -43,8 +43,8 @@ void TileColours::drawPlain(const TileColours& colours, const uint8_t* indices, 
 }
 
 #ifdef TOLVANE_BYTE_SHUFFLE
-// Each row of indices looked up in every byte table of its colour row at once, the bytes then interleaved back
-// into entries and pixels.
+// Two rows of indices at a time looked up in every byte table of their colour row at once, the bytes then
+// interleaved back into entries and pixels.
 __attribute__((target("ssse3"))) void TileColours::drawShuffled(const TileColours& colours, const uint8_t* indices,
                                                                 int row, bool mirror, bool upsideDown,
                                                                 uint16_t* sheet, uint32_t* display, int rowLength) {
@@ -54,20 +54,26 @@ __attribute__((target("ssse3"))) void TileColours::drawShuffled(const TileColour
   // Display pixels are opaque: their top byte is 0xFF whatever the index.
   __m128i low = table(0), high = table(1), blue = table(2), green = table(3), red = table(4);
   __m128i opaque = _mm_set1_epi8(char(0xFF));
+  // Reverses each row of 8 inside the pair.
   __m128i reversed = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
-  for (int r = 0; r < TileSide; ++r) {
-    __m128i line = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices + r * TileSide));
-    line = _mm_and_si128(line, _mm_set1_epi8(0x0F));
-    if (mirror) line = _mm_shuffle_epi8(line, reversed);
-    int at = (upsideDown ? 7 - r : r) * rowLength;
-    __m128i entries = _mm_unpacklo_epi8(_mm_shuffle_epi8(low, line), _mm_shuffle_epi8(high, line));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(sheet + at), entries);
+  for (int r = 0; r < TileSide; r += 2) {
+    __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + r * TileSide));
+    pair = _mm_and_si128(pair, _mm_set1_epi8(0x0F));
+    if (mirror) pair = _mm_shuffle_epi8(pair, reversed);
+    int first = (upsideDown ? 7 - r : r) * rowLength, second = (upsideDown ? 6 - r : r + 1) * rowLength;
+    __m128i lows = _mm_shuffle_epi8(low, pair), highs = _mm_shuffle_epi8(high, pair);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sheet + first), _mm_unpacklo_epi8(lows, highs));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sheet + second), _mm_unpackhi_epi8(lows, highs));
     if (!display) continue;
-    __m128i blueGreen = _mm_unpacklo_epi8(_mm_shuffle_epi8(blue, line), _mm_shuffle_epi8(green, line));
-    __m128i redAlpha = _mm_unpacklo_epi8(_mm_shuffle_epi8(red, line), opaque);
-    auto* pixels = reinterpret_cast<__m128i*>(display + at);
-    _mm_storeu_si128(pixels, _mm_unpacklo_epi16(blueGreen, redAlpha));
-    _mm_storeu_si128(pixels + 1, _mm_unpackhi_epi16(blueGreen, redAlpha));
+    __m128i blues = _mm_shuffle_epi8(blue, pair), greens = _mm_shuffle_epi8(green, pair);
+    __m128i reds = _mm_shuffle_epi8(red, pair);
+    auto store = [display](int at, __m128i blueGreen, __m128i redAlpha) {
+      auto* pixels = reinterpret_cast<__m128i*>(display + at);
+      _mm_storeu_si128(pixels, _mm_unpacklo_epi16(blueGreen, redAlpha));
+      _mm_storeu_si128(pixels + 1, _mm_unpackhi_epi16(blueGreen, redAlpha));
+    };
+    store(first, _mm_unpacklo_epi8(blues, greens), _mm_unpacklo_epi8(reds, opaque));
+    store(second, _mm_unpackhi_epi8(blues, greens), _mm_unpackhi_epi8(reds, opaque));
   }
 }
 #endif

@@ -277,9 +277,10 @@ void finishSheet(const std::string& imagePath, uint32_t paletteOffset, TileSheet
 }
 
 size_t ImageRegions::read(uint32_t offset, std::span<uint8_t> out) {
-  std::fill(out.begin(), out.end(), uint8_t(0));
-  if (!isAddressableOffset(offset)) return 0;
-  return image_.read(offset, out);
+  // What the image does not deliver reads as zeros.
+  size_t delivered = isAddressableOffset(offset) ? image_.read(offset, out) : 0;
+  std::fill(out.begin() + std::ptrdiff_t(delivered), out.end(), uint8_t(0));
+  return delivered;
 }
 
 uint32_t ImageRegions::pointerAt(uint32_t offset) {
