@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "graphics/sheet_assembly.h"
@@ -20,19 +21,13 @@ void copySheetCell(const Sheet& sheet, uint8_t code, std::array<uint16_t, RoomVi
     std::copy_n(source + row * SheetSide, CellSide, target + row * RoomViewWidth);
 }
 
-}  // namespace
-
-namespace {
-
 // The level's slot 1 tiles, decoded by whichever of the tile sheet and object set 2 a rebuild draws first from the
-// image, for the other: both draw the same 1024 tiles.
-struct SlotOneTiles {
-  bool decoded = false;
-  DecodedTiles tiles;
-};
+// image, for the other: both draw the same 1024 tiles. Empty until then, so a rebuild of built-in sheets clears
+// nothing for it.
+using SlotOneTiles = std::optional<DecodedTiles>;
 
 void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
-               Sheet& sheet, DisplaySheet* display, SlotOneTiles* slotOne) {
+               Sheet& sheet, DisplaySheet* display, SlotOneTiles& slotOne) {
   const auto& slots = record.slots;
   if (!fromImage) {
     int picture = kind == SheetKind::Tiles ? builtinTileSheetFor(level)
@@ -60,20 +55,16 @@ void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRe
     drawObjectSheet1(regions, sheet, &colours, display);
     return;
   }
-  if (!slotOne) {
-    drawTileWordSheet(regions, sheet, &colours, display);
-    return;
-  }
-  if (!slotOne->decoded) decodeTiles(regions.tiles, regions.tileCount, slotOne->tiles);
-  slotOne->decoded = true;
-  drawTileWordSheet(regions, slotOne->tiles, sheet, &colours, display);
+  if (!slotOne.has_value()) decodeTiles(regions.tiles, regions.tileCount, slotOne.emplace());
+  drawTileWordSheet(regions, *slotOne, sheet, &colours, display);
 }
 
 }  // namespace
 
 void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
                Sheet& sheet, DisplaySheet* display) {
-  makeSheet(kind, fromImage, image, record, level, sheet, display, nullptr);
+  SlotOneTiles own;
+  makeSheet(kind, fromImage, image, record, level, sheet, display, own);
 }
 
 namespace {
@@ -96,11 +87,11 @@ void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, 
                    DisplayViews* display) {
   SlotOneTiles slotOne;
   makeSheet(SheetKind::Tiles, sources.tilesFromImage, image, record, level, views.tileSheet,
-            display ? &display->tileSheet : nullptr, &slotOne);
+            display ? &display->tileSheet : nullptr, slotOne);
   makeSheet(SheetKind::Objects1, sources.objects1FromImage, image, record, level, views.objectSheet1,
-            display ? &display->objectSheet1 : nullptr, nullptr);
+            display ? &display->objectSheet1 : nullptr, slotOne);
   makeSheet(SheetKind::Objects2, sources.objects2FromImage, image, record, level, views.objectSheet2,
-            display ? &display->objectSheet2 : nullptr, &slotOne);
+            display ? &display->objectSheet2 : nullptr, slotOne);
   loadBuiltinPicture(MarkersPicture, MarkerStripWidth, MarkerStripHeight, views.markers);
 }
 
