@@ -47,7 +47,9 @@ inline constexpr void writeLittleEndian(uint8_t* bytes, uint32_t value, int coun
 
 // File offset from the 3 bytes of a stored pointer. A pointer below 0xC00000 wraps to a value above
 // EmptyRoomOffset, which every reader refuses as outside the image.
-inline constexpr uint32_t readStoredPointer(const uint8_t* bytes) { return readLittleEndian(bytes, 3) - PointerBias; }
+inline constexpr uint32_t readStoredPointer(const uint8_t* bytes) {
+  return (uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16) - PointerBias;
+}
 
 // The 3 bytes of the stored pointer for a file offset, least significant first.
 inline constexpr void writeStoredPointer(uint32_t offset, uint8_t* bytes) {

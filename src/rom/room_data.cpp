@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "rom/image_file.h"
@@ -70,8 +71,18 @@ ImageStatus writeExtents(const std::string& path, const std::vector<Extent>& ext
   return status;
 }
 
+// Pointers of a run of them, as straight code: room space is planned against every level's tables, thousands
+// of pointers a plan, and a loop would test its count for each of them.
+template <size_t... Index>
+void readPointerRun(const uint8_t* bytes, uint32_t* pointers, std::index_sequence<Index...>) {
+  ((pointers[Index] = readStoredPointer(&bytes[Index * 3])), ...);
+}
+
 void readPointers(const uint8_t* bytes, size_t delivered, std::array<uint32_t, 256>& pointers) {
-  for (size_t r = 0; r < 256 && r * 3 + 3 <= delivered; ++r) pointers[r] = readStoredPointer(&bytes[r * 3]);
+  constexpr size_t Run = 16;
+  size_t count = std::min<size_t>(pointers.size(), delivered / 3), r = 0;
+  for (; r + Run <= count; r += Run) readPointerRun(&bytes[r * 3], &pointers[r], std::make_index_sequence<Run>());
+  for (; r < count; ++r) pointers[r] = readStoredPointer(&bytes[r * 3]);
 }
 
 void writePointers(const std::array<uint32_t, 256>& pointers, uint8_t* bytes) {

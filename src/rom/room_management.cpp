@@ -45,6 +45,7 @@ struct RoomPointers {
 
 RoomPointers roomPointers(const RoomContext& context, ImageSource& image) {
   RoomPointers pointers;
+  pointers.sorted.reserve((1 + context.directory.levels.size()) * 2 * 256);
   auto add = [&pointers](const LevelTables& tables) {
     for (const auto* kind : {&tables.roomTilePointers, &tables.roomObjectPointers})
       std::copy_if(kind->begin(), kind->end(), std::back_inserter(pointers.sorted),

@@ -245,7 +245,9 @@ TEST(RoomData, ARoomLyingOverTheImagesOwnTablesIsNotSaved) {
     loaded.tables.roomTilePointers[9] = c.tiles;
     loaded.tables.roomObjectPointers[9] = c.objects;
     EXPECT_EQ(saveRoom(path, loaded.tables, 9, room), c.expected) << c.name;
-    if (c.expected != ImageStatus::Done) EXPECT_EQ(readFile(path), image.bytes) << c.name;
+    if (c.expected != ImageStatus::Done) {
+      EXPECT_EQ(readFile(path), image.bytes) << c.name;
+    }
   }
 }
 
