@@ -288,16 +288,17 @@ void checkNewSpace(Model& model, Pointers at) {
   uint32_t tiles = at.first;
   require(at.second == tiles + RoomTilesSize && tiles >= BaseImageEnd && tiles + RoomSpaceSize <= model.image.size());
   require((tiles - ImageHeaderSize) % ExpansionBlockSize % RoomSpaceSize == 0);
-  auto inside = [&](uint32_t pointer) { return pointer >= tiles && pointer < tiles + RoomSpaceSize; };
-  for (int r = 0; r < 256; ++r) {
-    Pointers other = model.pointers(uint8_t(r));
-    if (r != model.room) require(!inside(other.first) && !inside(other.second));
-  }
+  // A room's tiles or objects that start before the space and run into it use it as well.
+  auto reaches = [&](uint32_t pointer, uint32_t size) {
+    return pointer < tiles + RoomSpaceSize && uint64_t(pointer) + size > tiles;
+  };
+  auto uses = [&](Pointers other) { return reaches(other.first, RoomTilesSize) || reaches(other.second, RoomObjectsSize); };
+  for (int r = 0; r < 256; ++r)
+    if (r != model.room) require(!uses(model.pointers(uint8_t(r))));
   for (uint8_t l = 0; l < LevelCount; ++l) {
     if (l == model.level) continue;
     const LevelTables& tables = model.tablesAsStored(l);
-    for (int r = 0; r < 256; ++r)
-      require(!inside(tables.roomTilePointers[r]) && !inside(tables.roomObjectPointers[r]));
+    for (int r = 0; r < 256; ++r) require(!uses({tables.roomTilePointers[r], tables.roomObjectPointers[r]}));
   }
 }
 

@@ -27,19 +27,30 @@ bool isExpansionRoomSpace(uint32_t offset) {
   return intoBlock % RoomSpaceSize == 0 && intoBlock <= LastRoomInBlock;
 }
 
-// Whether a pointer lies inside the 0x300 bytes of a room's space.
-bool pointsInto(uint32_t pointer, uint32_t space) { return pointer >= space && pointer - space < RoomSpaceSize; }
+// Whether a room's part of `size` bytes at `pointer` reaches into the 0x300 bytes of a room's space: a damaged
+// pointer that starts before the space runs into it as well.
+bool reachesInto(uint32_t pointer, uint32_t size, uint32_t space) {
+  return pointer < space + RoomSpaceSize && uint64_t(pointer) + size > space;
+}
 
-// Every pointer into the expansion blocks that a room holds (no other can point into a room's space there): of
-// the current level as the editor has it, and of every level as the image stores them; and whether every stored
-// table was read whole (one that was not may hold any pointer).
+// Where every room's tiles and objects lie that reach into the expansion blocks (no other can point into a
+// room's space there): of the current level as the editor has it, and of every level as the image stores
+// them; and whether every stored table was read whole (one that was not may hold any pointer).
 struct RoomPointers {
-  std::vector<uint32_t> sorted;
+  struct Part {
+    uint32_t from, size;
+    bool operator<(const Part& other) const { return from < other.from; }
+  };
+  std::vector<Part> sorted;
   bool allRead = true;
 
   bool anyInto(uint32_t space) const {
-    auto at = std::lower_bound(sorted.begin(), sorted.end(), space);
-    return at != sorted.end() && pointsInto(*at, space);
+    // No part is longer than a room's objects, so only those starting that far before the space can reach it.
+    uint32_t earliest = space - std::min<uint32_t>(space, RoomObjectsSize);
+    auto at = std::lower_bound(sorted.begin(), sorted.end(), Part{earliest, 0});
+    for (; at != sorted.end() && at->from < space + RoomSpaceSize; ++at)
+      if (reachesInto(at->from, at->size, space)) return true;
+    return false;
   }
 };
 
@@ -47,9 +58,11 @@ RoomPointers roomPointers(const RoomContext& context, ImageSource& image) {
   RoomPointers pointers;
   pointers.sorted.reserve((1 + context.directory.levels.size()) * 2 * 256);
   auto add = [&pointers](const LevelTables& tables) {
-    for (const auto* kind : {&tables.roomTilePointers, &tables.roomObjectPointers})
-      std::copy_if(kind->begin(), kind->end(), std::back_inserter(pointers.sorted),
-                   [](uint32_t pointer) { return pointer >= BaseImageEnd && pointer != EmptyRoomOffset; });
+    for (auto [kind, size] : {std::pair{&tables.roomTilePointers, RoomTilesSize},
+                              std::pair{&tables.roomObjectPointers, RoomObjectsSize}})
+      for (uint32_t pointer : *kind)
+        if (pointer < EmptyRoomOffset && pointer + size > BaseImageEnd)
+          pointers.sorted.push_back({pointer, size});
   };
   add(context.tables);
   for (const LevelRecord& record : context.directory.levels) {
@@ -139,7 +152,7 @@ void shareBufferedRoom(RoomContext& context) {
   uint16_t kept = 0;
   for (uint16_t entry = 1; entry <= freed.count; ++entry) {
     uint32_t space = freed.entries[entry];
-    if (!pointsInto(buffer.tileOffset, space) && !pointsInto(buffer.objectOffset, space))
+    if (!reachesInto(buffer.tileOffset, RoomTilesSize, space) && !reachesInto(buffer.objectOffset, RoomObjectsSize, space))
       freed.entries[++kept] = space;
   }
   freed.count = kept;

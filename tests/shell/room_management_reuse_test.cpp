@@ -83,8 +83,14 @@ TEST(NewSpace, SpaceARoomAlreadyPointsIntoIsPassedOver) {
   };
   const Case cases[] = {
       {"a stored room at the next space", oneBlockImage(), storedRoom(0x100B00), 0, 0x100E00, 0xF00},
-      {"this level's room at its objects", oneBlockImage(),
-       [](RoomSession& s) { s.tables.roomObjectPointers[0x40] = 0x100C80; }, 0, 0x100E00, 0xF00},
+      {"this level's room at its objects, running on into the space after", oneBlockImage(),
+       [](RoomSession& s) { s.tables.roomObjectPointers[0x40] = 0x100C80; }, 0, 0x101100, 0x1200},
+      {"a stored room's tiles running into the next space", oneBlockImage(), storedRoom(0x100B00 - 0x80), 0,
+       0x100E00, 0xF00},
+      {"this level's room's objects running into the next space", oneBlockImage(),
+       [](RoomSession& s) { s.tables.roomObjectPointers[0x40] = 0x100B00 - 0x1FF; }, 0, 0x100E00, 0xF00},
+      {"objects ending where the next space begins", oneBlockImage(),
+       [](RoomSession& s) { s.tables.roomObjectPointers[0x40] = 0x100B00 - 0x200; }, 0, 0x100B00, 0xC00},
       {"a stored room past the end of an unexpanded image", SyntheticImage::standard().bytes, storedRoom(0x100200),
        1, 0x100500, 0x600},
       {"a stored room at the last space of a block", expandedImage(1, {1, 1364, LastRoomInBlock}),
