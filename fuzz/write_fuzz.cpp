@@ -197,9 +197,21 @@ void allowRoomSave(const Model& model, std::vector<Allowed>& allowed) {
   allowed.push_back({at.second, objects});
 }
 
+// Whether bytes lie over the level directory's records or the expansion header, which nothing may write.
+bool overDirectoryOrHeader(uint32_t offset, size_t size) {
+  auto over = [&](uint64_t from, uint64_t count) { return offset < from + count && from < offset + uint64_t(size); };
+  if (over(ExpansionHeaderOffset, ExpansionHeaderSize)) return true;
+  for (int l = 0; l < LevelCount; ++l)
+    if (over(LevelDirectoryOffset + l * LevelRecordStride, LevelRecordSize)) return true;
+  return false;
+}
+
 void allowLevelSave(Model& model, std::vector<Allowed>& allowed) {
   if (!model.storedWhole) return;
   LevelRecord record = model.record(model.level);
+  if (overDirectoryOrHeader(record.slots[LevelRecord::ExitsAndTilePointers], ExitsAndTilePointersSize) ||
+      overDirectoryOrHeader(record.slots[LevelRecord::ObjectPointers], ObjectPointersSize))
+    return;
   std::vector<uint8_t> first(ExitsAndTilePointersSize), second(ObjectPointersSize);
   for (int r = 0; r < 256; ++r) {
     Pointers at = model.pointers(uint8_t(r));

@@ -117,6 +117,7 @@ enum class ImageStatus {
   TablesNotLoaded,// the level's tables were not read whole, so writing them back would store unread bytes
   Overlapping,    // two parts of the change lie over each other with different bytes: one would not be stored
   OverTables,     // a room's data lies over the level directory, a level's room tables or the expansion header
+  TablesOverDirectory, // a level's room tables lie over the level directory or the expansion header
   WriteFailed,    // the file refused some of the bytes (the image keeps its old bytes and length)
   JournalFailed,  // the rollback journal could not be written beside the image; nothing was written
   JournalPending, // a journal of an earlier write is still beside the image; nothing was written

@@ -212,12 +212,45 @@ bool loadLevelTables(ImageSource& image, const LevelRecord& record, LevelTables&
   return loadObjectPointers(image, record.slots[LevelRecord::ObjectPointers], tables) && exitsAndTiles;
 }
 
+namespace {
+
+// Whether size bytes at offset lie over count bytes at from.
+bool liesOver(uint32_t offset, size_t size, uint64_t from, uint64_t count) {
+  return isAddressableOffset(uint32_t(from)) && offset < from + count && from < offset + uint64_t(size);
+}
+
+// Whether bytes at offset lie over what the editor reads once and trusts: the level directory's records (read
+// when the image is opened) and the expansion header (that the allocator counts on).
+bool liesOverDirectoryOrHeader(uint32_t offset, size_t size) {
+  if (liesOver(offset, size, ExpansionHeaderOffset, ExpansionHeaderSize)) return true;
+  for (int level = 0; level < LevelCount; ++level)
+    if (liesOver(offset, size, LevelDirectoryOffset + level * LevelRecordStride, LevelRecordSize)) return true;
+  return false;
+}
+
+// Whether bytes at offset lie over one of the image's own tables as it stores them: the level directory, a
+// level's two room tables, the expansion header. Cells written there would change what the editor read once
+// and writes back from memory (the directory, the tables), so either the cells or the tables would be lost.
+bool liesOverOwnTables(const LevelDirectory& directory, uint32_t offset, size_t size) {
+  if (liesOverDirectoryOrHeader(offset, size)) return true;
+  for (const LevelRecord& record : directory.levels)
+    if (liesOver(offset, size, record.slots[LevelRecord::ExitsAndTilePointers], ExitsAndTilePointersSize) ||
+        liesOver(offset, size, record.slots[LevelRecord::ObjectPointers], ObjectPointersSize))
+      return true;
+  return false;
+}
+
+}  // namespace
+
 ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, const LevelTables& tables) {
   if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) return ImageStatus::TablesNotLoaded;
   auto exitsAndTiles = exitsAndTilePointerBytes(tables);
   auto objects = objectPointerBytes(tables);
-  return writeExtents(path, {{record.slots[LevelRecord::ExitsAndTilePointers], exitsAndTiles},
-                             {record.slots[LevelRecord::ObjectPointers], objects}});
+  // A damaged directory slot can lay the tables over the directory itself or the expansion header.
+  uint32_t first = record.slots[LevelRecord::ExitsAndTilePointers], second = record.slots[LevelRecord::ObjectPointers];
+  if (liesOverDirectoryOrHeader(first, exitsAndTiles.size()) || liesOverDirectoryOrHeader(second, objects.size()))
+    return ImageStatus::TablesOverDirectory;
+  return writeExtents(path, {{first, exitsAndTiles}, {second, objects}});
 }
 
 RoomRead loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data) {
@@ -239,28 +272,6 @@ ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t
   return saveRooms(path, tables, {&save, 1});
 }
 
-namespace {
-
-// Whether bytes at offset lie over one of the image's own tables as it stores them: the level directory, a
-// level's two room tables, the expansion header. Cells written there would change what the editor read once
-// and writes back from memory (the directory, the tables), so either the cells or the tables would be lost.
-bool liesOverTables(const LevelDirectory& directory, uint32_t offset, size_t size) {
-  auto over = [&](uint64_t from, uint64_t count) {
-    return isAddressableOffset(uint32_t(from)) && offset < from + count && from < offset + uint64_t(size);
-  };
-  if (over(ExpansionHeaderOffset, ExpansionHeaderSize)) return true;
-  for (int level = 0; level < LevelCount; ++level) {
-    const LevelRecord& record = directory.levels[level];
-    if (over(LevelDirectoryOffset + level * LevelRecordStride, LevelRecordSize) ||
-        over(record.slots[LevelRecord::ExitsAndTilePointers], ExitsAndTilePointersSize) ||
-        over(record.slots[LevelRecord::ObjectPointers], ObjectPointersSize))
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::span<const RoomSave> rooms,
                       size_t* refused) {
   // Pointers of a table that was not read whole are not the rooms' own.
@@ -278,7 +289,7 @@ ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::s
   }
   LevelDirectory directory = loadLevelDirectory(path);
   for (size_t i = 0; i < extents.size(); ++i)
-    if (extents[i].offset != EmptyRoomOffset && liesOverTables(directory, extents[i].offset, extents[i].bytes.size())) {
+    if (extents[i].offset != EmptyRoomOffset && liesOverOwnTables(directory, extents[i].offset, extents[i].bytes.size())) {
       if (refused) *refused = i / 2;
       return ImageStatus::OverTables;
     }

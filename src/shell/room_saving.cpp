@@ -30,6 +30,9 @@ const char* describeImageStatus(ImageStatus status) {
     case ImageStatus::OverTables:
       return "The room's data location lies over the image's own tables (the level directory, a level's room "
              "tables or the expansion header), which saving the room would overwrite; nothing was written";
+    case ImageStatus::TablesOverDirectory:
+      return "The level's directory slots lay its room tables over the level directory or the expansion header, "
+             "which saving the level would overwrite; nothing was written";
     case ImageStatus::WriteFailed: return "The image could not be written (read-only file or disk full?)";
     case ImageStatus::JournalFailed:
       return "No rollback journal could be written beside the image (read-only folder or disk full?), so nothing "

@@ -251,6 +251,33 @@ TEST(RoomData, ARoomLyingOverTheImagesOwnTablesIsNotSaved) {
   }
 }
 
+// A damaged directory slot can lay a level's room tables over the level directory or the expansion header,
+// which the editor read once and trusts: such a level is not saved.
+TEST(RoomData, LevelTablesLyingOverTheDirectoryOrTheExpansionHeaderAreNotSaved) {
+  struct Case { const char* name; int slot; uint32_t offset; ImageStatus expected; };
+  const Case cases[] = {
+      {"tile pointers over a directory record", LevelRecord::ExitsAndTilePointers,
+       LevelDirectoryOffset + 6 * LevelRecordStride - 100, ImageStatus::TablesOverDirectory},
+      {"object pointers over the expansion header", LevelRecord::ObjectPointers, ExpansionHeaderOffset - 700,
+       ImageStatus::TablesOverDirectory},
+      {"tile pointers just past the last record", LevelRecord::ExitsAndTilePointers,
+       LevelDirectoryOffset + 10 * LevelRecordStride + LevelRecordSize, ImageStatus::Done},
+  };
+  SyntheticImage image;
+  image.placeTables(2, 0x50000, 0x50400);
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::string path = dir.write("image.bin", image.bytes);
+    Loaded loaded = load(path, 2, 0);
+    LevelRecord damaged = loaded.directory.levels[2];
+    damaged.slots[c.slot] = c.offset;
+    EXPECT_EQ(saveLevelTables(path, damaged, loaded.tables), c.expected) << c.name;
+    if (c.expected != ImageStatus::Done) {
+      EXPECT_EQ(readFile(path), image.bytes) << c.name;
+    }
+  }
+}
+
 TEST(ImageFile, WritesNeverTouchTheHeaderNorGrowTheFile) {
   TempDir dir;
   std::vector<uint8_t> bytes(0x1000, 0xAB);
