@@ -103,10 +103,11 @@ struct ImageWrites {
   }
   static void observe(int descriptor, uint64_t offset, std::span<const uint8_t> bytes) {
     ImageWrites& writes = get();
+    bool flush = bytes.empty() && offset == 0;
     struct stat status {};
-    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !writes.disk->isImage(status)) return;
+    if (flush || descriptor < 0 || fstat(descriptor, &status) != 0 || !writes.disk->isImage(status)) return;
     if (!bytes.empty()) writes.ranges.emplace_back(offset, offset + bytes.size());
-    else if (offset != 0) writes.ranges.emplace_back(offset, UINT64_MAX);  // offset 0: a flush
+    else writes.ranges.emplace_back(offset, UINT64_MAX);  // a truncation
   }
 };
 
