@@ -17,19 +17,6 @@ uint32_t crc32Of(const uint8_t* bytes, size_t length) {
   return uint32_t(crc32_z(0, bytes, length));
 }
 
-void appendNumber(std::vector<uint8_t>& out, uint64_t value) {
-  for (;;) {
-    uint8_t low = value & 0x7F;
-    value >>= 7;
-    if (value == 0) {
-      out.push_back(low | 0x80);
-      return;
-    }
-    out.push_back(low);
-    --value;
-  }
-}
-
 void appendWord(std::vector<uint8_t>& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(value >> shift));
 }
@@ -81,16 +68,29 @@ std::string tooLarge(uint64_t size) {
 
 }  // namespace
 
+void appendBpsNumber(std::vector<uint8_t>& out, uint64_t value) {
+  for (;;) {
+    uint8_t low = value & 0x7F;
+    value >>= 7;
+    if (value == 0) {
+      out.push_back(low | 0x80);
+      return;
+    }
+    out.push_back(low);
+    --value;
+  }
+}
+
 PatchResult createBpsPatch(const std::vector<uint8_t>& source, const std::vector<uint8_t>& target) {
   for (size_t size : {source.size(), target.size()})
     if (size > MaxPatchImageSize) return patchFailure(tooLarge(size));
   std::vector<uint8_t> out(BpsMagic.begin(), BpsMagic.end());
-  appendNumber(out, source.size());
-  appendNumber(out, target.size());
-  appendNumber(out, 0);
+  appendBpsNumber(out, source.size());
+  appendBpsNumber(out, target.size());
+  appendBpsNumber(out, 0);
   size_t written = 0, sourceRelative = 0, targetRelative = 0;
   for (const BpsCommand& command : findDeltaCommands(source, target)) {
-    appendNumber(out, uint64_t(command.length - 1) << 2 | uint64_t(command.action));
+    appendBpsNumber(out, uint64_t(command.length - 1) << 2 | uint64_t(command.action));
     switch (command.action) {
       case BpsAction::SourceRead:
         break;
@@ -98,11 +98,11 @@ PatchResult createBpsPatch(const std::vector<uint8_t>& source, const std::vector
         out.insert(out.end(), target.begin() + long(written), target.begin() + long(written + command.length));
         break;
       case BpsAction::SourceCopy:
-        appendNumber(out, bpsOffsetCode(command.from, sourceRelative));
+        appendBpsNumber(out, bpsOffsetCode(command.from, sourceRelative));
         sourceRelative = command.from + command.length;
         break;
       case BpsAction::TargetCopy:
-        appendNumber(out, bpsOffsetCode(command.from, targetRelative));
+        appendBpsNumber(out, bpsOffsetCode(command.from, targetRelative));
         targetRelative = command.from + command.length;
         break;
     }

@@ -85,6 +85,8 @@ struct BpsCommand {
 
 // The bytes a BPS number takes: seven bits a byte, each further byte also counting the values below it.
 size_t bpsNumberSize(uint64_t value);
+// Appends a BPS number in that coding.
+void appendBpsNumber(std::vector<uint8_t>& out, uint64_t value);
 
 // How a copy's start is stored: its distance from where the previous copy of its kind ended (relative), doubled,
 // plus 1 when it lies before that place.
