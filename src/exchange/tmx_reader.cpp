@@ -105,15 +105,23 @@ private:
     TiledLayer layer;
     layer.name = textAttribute(xml_, "name");
     int width = intAttribute(xml_, "width"), height = intAttribute(xml_, "height");
+    bool read = false;
     while (xml_.readNextStartElement()) {
       if (xml_.name() != QLatin1String("data") || !decodeLayers) {
         xml_.skipCurrentElement();
         continue;
       }
       if (!layerFits(layer.name, width, height) || !readData(layer)) return false;
+      read = true;
+    }
+    if (xml_.hasError()) return false;
+    // A layer of the map's shape without data would leave its cells unknown.
+    if (decodeLayers && !read) {
+      error = QStringLiteral("layer '%1': it holds no data").arg(layer.name);
+      return false;
     }
     map.tileLayers.push_back(std::move(layer));
-    return !xml_.hasError();
+    return true;
   }
 
   bool readData(TiledLayer& layer) {

@@ -65,6 +65,10 @@ TEST_F(TiledRefusals, MapsThatCannotBeImportedWriteNothing) {
       {"layer 'tiles': value 7 of its data, 'x', is not a tile id", replace("0,0,0,0,0,0,0,", "0,0,0,0,0,0,x,")},
       {"layer 'objects1': its data holds 45055 values", replace(",0\n</data>\n </layer>\n <layer id=\"3\"",
                                                                 "\n</data>\n </layer>\n <layer id=\"3\"")},
+      {"layer 'objects2': it holds no data", [](MapText& map) {
+         size_t from = map.text.find("<data", map.dataStart("objects2") - 40);
+         map.text.erase(from, map.text.find("</data>", from) + 7 - from);
+       }},
       {"compressed with 'zstd'", [](MapText& map) {
          map.encodeLayers("base64", "zlib");
          ASSERT_TRUE(map.replace("compression=\"zlib\"", "compression=\"zstd\""));
