@@ -305,7 +305,9 @@ void checkNewSpace(Model& model, Pointers at) {
   auto reaches = [&](uint32_t pointer, uint32_t size) {
     return pointer < tiles + RoomSpaceSize && uint64_t(pointer) + size > tiles;
   };
-  auto uses = [&](Pointers other) { return reaches(other.first, RoomTilesSize) || reaches(other.second, RoomObjectsSize); };
+  auto uses = [&](Pointers other) {
+    return reaches(other.first, RoomTilesSize) || reaches(other.second, RoomObjectsSize);
+  };
   for (int r = 0; r < 256; ++r)
     if (r != model.room) require(!uses(model.pointers(uint8_t(r))));
   for (uint8_t l = 0; l < LevelCount; ++l) {

@@ -289,7 +289,8 @@ ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::s
   }
   LevelDirectory directory = loadLevelDirectory(path);
   for (size_t i = 0; i < extents.size(); ++i)
-    if (extents[i].offset != EmptyRoomOffset && liesOverOwnTables(directory, extents[i].offset, extents[i].bytes.size())) {
+    if (extents[i].offset != EmptyRoomOffset &&
+        liesOverOwnTables(directory, extents[i].offset, extents[i].bytes.size())) {
       if (refused) *refused = i / 2;
       return ImageStatus::OverTables;
     }

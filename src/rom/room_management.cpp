@@ -1,7 +1,6 @@
 #include "rom/room_management.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -152,8 +151,9 @@ void shareBufferedRoom(RoomContext& context) {
   uint16_t kept = 0;
   for (uint16_t entry = 1; entry <= freed.count; ++entry) {
     uint32_t space = freed.entries[entry];
-    if (!reachesInto(buffer.tileOffset, RoomTilesSize, space) && !reachesInto(buffer.objectOffset, RoomObjectsSize, space))
-      freed.entries[++kept] = space;
+    bool used = reachesInto(buffer.tileOffset, RoomTilesSize, space) ||
+                reachesInto(buffer.objectOffset, RoomObjectsSize, space);
+    if (!used) freed.entries[++kept] = space;
   }
   freed.count = kept;
 }
