@@ -20,17 +20,29 @@ char firstCharacter(const QByteArray& text) {
   return start.isEmpty() ? '\0' : start[0];
 }
 
+// Far more than the map of a level in any of Tiled's codings (its three layers as tile elements take about 3 MB).
+constexpr qint64 MaxTiledFileSize = 64 * 1024 * 1024;
+
+// The whole text of a map or tileset file. Only a regular file is read: a device (/dev/zero) would be read
+// without end, and opening a named pipe waits for a writer for good; a file past MaxTiledFileSize is refused.
 std::optional<QByteArray> readWhole(const QString& path, QString& error) {
+  auto fail = [&](const QString& why) {
+    error = QStringLiteral("cannot read '%1': %2").arg(path, why);
+    return std::nullopt;
+  };
+  QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return fail(QStringLiteral("it is not a regular file"));
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("cannot read '%1': %2").arg(path, file.errorString());
-    return std::nullopt;
-  }
-  QByteArray text = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    error = QStringLiteral("cannot read '%1': %2").arg(path, file.errorString());
-    return std::nullopt;
-  }
+  if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+  if (file.isSequential()) return fail(QStringLiteral("it is not a regular file"));
+  if (file.size() > MaxTiledFileSize)
+    return fail(QStringLiteral("it holds %1 bytes, more than a Tiled file of a level can (%2)")
+                    .arg(file.size())
+                    .arg(MaxTiledFileSize));
+  QByteArray text = file.read(MaxTiledFileSize + 1);
+  if (file.error() != QFileDevice::NoError) return fail(file.errorString());
+  if (text.size() > MaxTiledFileSize)
+    return fail(QStringLiteral("it grew past %1 bytes while it was read").arg(MaxTiledFileSize));
   return text;
 }
 

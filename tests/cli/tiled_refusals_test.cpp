@@ -1,5 +1,7 @@
 // Maps that import-tmx refuses, and wrong arguments of both Tiled verbs: one line on stderr naming what is wrong,
 // and nothing written at all.
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "rom/image_journal.h"
@@ -79,6 +81,11 @@ TEST_F(TiledRefusals, MapsThatCannotBeImportedWriteNothing) {
        }},
       {"the map is not valid XML", replace("</map>", "</mop>")},
       {"tileset 'missing.tsx'", replace("<tileset firstgid=\"513\"", "<tileset firstgid=\"513\" source=\"missing.tsx\"")},
+      // A device would be read without end, and a named pipe would keep the import waiting for a writer.
+      {"tileset '/dev/zero': cannot read '/dev/zero': it is not a regular file",
+       replace("<tileset firstgid=\"513\"", "<tileset firstgid=\"513\" source=\"/dev/zero\"")},
+      {"tileset 'pipe.tsx': cannot read",
+       replace("<tileset firstgid=\"513\"", "<tileset firstgid=\"513\" source=\"pipe.tsx\"")},
       {"rooms 0x77 and 0x78 share their data in the image", cell("tiles", 0x77, 0x40, tileGid(0x33)),
        [](std::vector<uint8_t>& bytes, const std::string& path) {
          pointRoomAt(bytes, path, 0, 0x78, roomPlace(path, 0, 0x77));
@@ -88,6 +95,7 @@ TEST_F(TiledRefusals, MapsThatCannotBeImportedWriteNothing) {
          pointRoomAt(bytes, path, 0, 0x78, {roomPlace(path, 0, 0x78).tiles, EmptyRoomOffset});
        }},
   };
+  ASSERT_EQ(mkfifo(dir.file("pipe.tsx").c_str(), 0600), 0);
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = demoImage();
     if (c.image) c.image(bytes, image);
@@ -98,6 +106,15 @@ TEST_F(TiledRefusals, MapsThatCannotBeImportedWriteNothing) {
     EXPECT_TRUE(refused(runCli({"import-tmx", q(image), "0", q(map)}), c.naming, 1)) << c.naming;
     EXPECT_EQ(differences(readFile(image), bytes), std::vector<size_t>{}) << c.naming;
     EXPECT_FALSE(QFileInfo::exists(q(image + ".bak"))) << c.naming;
+  }
+}
+
+TEST_F(TiledRefusals, AMapThatIsNotARegularFileIsRefusedAtOnce) {
+  std::string pipe = dir.file("pipe.tmx");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, dir.path().string()}) {
+    EXPECT_TRUE(refused(runCli({"import-tmx", q(image), "0", q(path)}), "it is not a regular file", 1)) << path;
+    EXPECT_EQ(readFile(image), demoImage()) << path;
   }
 }
 
