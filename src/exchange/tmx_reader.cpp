@@ -45,7 +45,7 @@ public:
     map.tileHeight = intAttribute(xml_, "tileheight");
     map.infinite = intAttribute(xml_, "infinite") != 0;
     shapeRead();
-    if (!readChildren(true)) return fail();
+    if (!readChildren(0)) return fail();
     return std::move(map);
   }
 
@@ -55,8 +55,16 @@ private:
     return std::nullopt;
   }
 
-  // The children of <map> (top) or of a <group> inside it.
-  bool readChildren(bool top) {
+  // Far deeper than any map nests its groups; a hostile file nesting them without end would exhaust the stack.
+  static constexpr int MaxGroupDepth = 256;
+
+  // The children of <map> (depth 0) or of a <group> inside it.
+  bool readChildren(int depth) {
+    if (depth > MaxGroupDepth) {
+      error = QStringLiteral("the map nests its groups more than %1 deep").arg(MaxGroupDepth);
+      return false;
+    }
+    bool top = depth == 0;
     while (xml_.readNextStartElement()) {
       QStringView name = xml_.name();
       bool ok = true;
@@ -67,7 +75,7 @@ private:
       else if (name == QLatin1String("layer"))
         ok = readLayer();
       else if (name == QLatin1String("group"))
-        ok = readChildren(false);
+        ok = readChildren(depth + 1);
       else
         xml_.skipCurrentElement();
       if (!ok) return false;

@@ -80,6 +80,12 @@ TEST_F(TiledRefusals, MapsThatCannotBeImportedWriteNothing) {
          ASSERT_TRUE(map.replace("compression=\"gzip\"", "compression=\"zlib\""));
        }},
       {"the map is not valid XML", replace("</map>", "</mop>")},
+      // Groups nested without end: reading them one call deeper each exhausted the stack.
+      {"the map nests its groups more than 256 deep", [](MapText& map) {
+         std::string open, close;
+         for (int i = 0; i < 100000; ++i) open += "<group>", close += "</group>";
+         ASSERT_TRUE(map.replace("</map>", open + close + "</map>"));
+       }},
       {"tileset 'missing.tsx'", replace("<tileset firstgid=\"513\"", "<tileset firstgid=\"513\" source=\"missing.tsx\"")},
       // A device would be read without end, and a named pipe would keep the import waiting for a writer.
       {"tileset '/dev/zero': cannot read '/dev/zero': it is not a regular file",
