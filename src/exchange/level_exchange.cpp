@@ -161,11 +161,6 @@ const TiledTileset* tilesetOf(const TiledMap& map, uint32_t gid) {
 QString readGridLayer(const TiledMap& map, const TiledLayer& layer, GridLayer which, const TiledTileset& own,
                       LevelGrid& grid) {
   auto& codes = grid.layer(which);
-  if (layer.gids.size() != size_t(GridCells))
-    return QStringLiteral("layer '%1' holds %2 tile ids, not the %3 of a level")
-        .arg(layer.name)
-        .arg(layer.gids.size())
-        .arg(GridCells);
   for (int index = 0; index < GridCells; ++index) {
     uint32_t gid = layer.gids[size_t(index)];
     codes[index] = NoGridCode;

@@ -34,7 +34,6 @@ std::optional<QByteArray> readWhole(const QString& path, QString& error) {
   if (info.exists() && !info.isFile()) return fail(QStringLiteral("it is not a regular file"));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-  if (file.isSequential()) return fail(QStringLiteral("it is not a regular file"));
   if (file.size() > MaxTiledFileSize)
     return fail(QStringLiteral("it holds %1 bytes, more than a Tiled file of a level can (%2)")
                     .arg(file.size())

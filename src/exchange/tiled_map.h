@@ -44,9 +44,9 @@ struct TiledMap {
 };
 
 // Reads a map saved as TMX (XML) or as JSON, whichever the file holds, with external tilesets (.tsx or JSON)
-// looked up beside it. Layer data is decoded only when the map is `columns` x `rows` cells: a map of another
-// shape, or an infinite one, is read without its layers. On failure gives nothing and sets `error` to one line
-// naming the problem.
+// looked up beside it. Layer data is decoded only when the map is `columns` x `rows` cells, and then every layer
+// holds a gid for each cell (a layer without data is refused); a map of another shape, or an infinite one, is
+// read without its layers. On failure gives nothing and sets `error` to one line naming the problem.
 std::optional<TiledMap> readTiledMap(const QString& path, int columns, int rows, QString& error);
 
 // The two file formats, each reading the file's whole text.
