@@ -22,7 +22,7 @@ void observe(int descriptor, uint64_t offset, std::span<const uint8_t> bytes) {
 
 FileIdentity identityOf(const struct stat& info) {
   return FileIdentity{uint64_t(info.st_dev), uint64_t(info.st_ino), uint64_t(info.st_size),
-                      int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+                      int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, S_ISREG(info.st_mode)};
 }
 
 }  // namespace

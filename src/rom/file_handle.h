@@ -15,6 +15,7 @@ struct FileIdentity {
   uint64_t inode = 0;
   uint64_t length = 0;
   int64_t modifiedNanoseconds = 0;
+  bool regular = true;  // a regular file, not a folder, device, pipe or socket
   bool operator==(const FileIdentity&) const = default;
   bool sameFile(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };

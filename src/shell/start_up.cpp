@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "rom/file_handle.h"
 #include "rom/image_file.h"
 #include "rom/room_management.h"
 #include "shell/commands.h"
@@ -15,18 +16,27 @@ namespace {
 
 constexpr const char* FileNotValid = "File not valid!";
 
+// Why a path that can be stored cannot be taken as the image, or nothing: "File not valid!" when it does not
+// open for reading and writing. A folder, device or pipe is refused by name before it is opened, since the
+// editor would take it for an image of no bytes (and saves into /dev/null would report what they never kept).
+std::optional<std::string> imagePathRefusal(const std::string& path) {
+  if (auto problem = romPathProblem(path)) return problem;
+  if (auto identity = fileIdentity(path); identity && !identity->regular)
+    return "'" + path + "' is not a regular file (a folder, a device or a pipe); only an image file can be edited.";
+  if (!romPathIsValid(path)) return std::string(FileNotValid);
+  return std::nullopt;
+}
+
 // Takes the argument as the image path when it can be stored whole and opens for reading and writing;
 // otherwise says why (no owner: no window exists yet) and asks in "Open File".
 bool obtainRomPath(Editor& editor, const std::string& argument) {
   if (argument.empty()) return askRomPath(editor);
-  if (auto problem = romPathProblem(argument)) {
-    editor.platform->showMessage(WindowId::None, *problem, "Error", Icon::None);
+  if (auto refusal = imagePathRefusal(argument)) {
+    editor.platform->showMessage(WindowId::None, *refusal, "Error", Icon::None);
     return askRomPath(editor);
   }
   editor.state.romPath = argument;
-  if (romPathIsValid(editor.state.romPath)) return true;
-  editor.platform->showMessage(WindowId::None, FileNotValid, "Error", Icon::None);
-  return askRomPath(editor);
+  return true;
 }
 
 }  // namespace
@@ -39,12 +49,8 @@ bool askRomPath(Editor& editor) {
 
 bool openFileCommand(Editor& editor, const std::string& typedText) {
   // The whole text is checked: a path cut short could name another existing file, which would then be changed.
-  if (auto problem = romPathProblem(typedText)) {
-    editor.platform->showMessage(WindowId::OpenFileDialog, *problem, "Error", Icon::None);
-    return false;
-  }
-  if (!romPathIsValid(typedText)) {
-    editor.platform->showMessage(WindowId::OpenFileDialog, FileNotValid, "Error", Icon::None);
+  if (auto refusal = imagePathRefusal(typedText)) {
+    editor.platform->showMessage(WindowId::OpenFileDialog, *refusal, "Error", Icon::None);
     return false;
   }
   editor.state.romPath = typedText;

@@ -1,4 +1,6 @@
 // Obtaining the image path, the start-up order and what start-up does with the restored state.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "shell/start_up.h"
@@ -32,6 +34,12 @@ TEST_F(StartUpTest, ArgumentIsTakenOrRefusedBeforeTheDialogAsks) {
     bool asks;
   };
   std::string tooLong(RomPathMaxLength + 1, 'a');
+  std::string pipe = dir.file("pipe.bin");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  auto notRegular = [](const std::string& path) {
+    return Messages{{"Error", "'" + path + "' is not a regular file (a folder, a device or a pipe); only an image "
+                              "file can be edited."}};
+  };
   const Case cases[] = {
       {romPath, {}, false},
       {"", {}, true},
@@ -39,6 +47,10 @@ TEST_F(StartUpTest, ArgumentIsTakenOrRefusedBeforeTheDialogAsks) {
       {romPath + "  ", {{"Error", "File not valid!"}}, true},
       {"\"" + romPath + "\"", {{"Error", "File not valid!"}}, true},
       {tooLong, {{"Error", "The image path is 256 characters long; at most 255 are accepted."}}, true},
+      // Each of these opens for reading and writing, and would have been edited as an image of no bytes.
+      {pipe, notRegular(pipe), true},
+      {"/dev/null", notRegular("/dev/null"), true},
+      {dir.path().string(), notRegular(dir.path().string()), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
