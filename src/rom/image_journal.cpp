@@ -11,12 +11,14 @@ namespace tolvane {
 
 namespace {
 
-// The journal's layout, little-endian: the magic, the image's old length, the number of records, each record
-// (offset, size, the old bytes), and last a checksum of everything before it, by which a journal cut short is
-// told from a whole one.
-constexpr std::array<uint8_t, 8> JournalMagic = {'T', 'V', 'J', 'R', 'N', 'L', '0', '1'};
-constexpr size_t JournalHeadSize = 8 + 8 + 4;
-constexpr size_t RecordHeadSize = 8 + 4;
+// The journal's layout, little-endian: the magic, the image's old length and the length the write gives it, the
+// number of records, each record (offset, size, whether the new bytes follow, the old bytes, the new bytes), and
+// last a checksum of everything before it, by which a journal cut short is told from a whole one. A record without
+// new bytes holds the tail that a write cuts off. Journals of the first layout (magic ending "01": the old length,
+// then records of offset, size and old bytes) are still rolled back, without the check of what the image holds.
+constexpr std::array<uint8_t, 6> JournalMagicStem = {'T', 'V', 'J', 'R', 'N', 'L'};
+constexpr std::array<uint8_t, 2> FirstLayout = {'0', '1'}, CurrentLayout = {'0', '2'};
+constexpr size_t MagicSize = 8;
 constexpr size_t ChecksumSize = 8;
 // The image is written in pieces of this size, so that a long append is not one huge call.
 constexpr size_t WritePiece = 0x10000;
@@ -37,19 +39,30 @@ uint64_t take(std::span<const uint8_t> bytes, size_t at, int count) {
   return value;
 }
 
+struct JournalRecord {
+  uint64_t offset = 0;
+  std::vector<uint8_t> old;
+  std::optional<std::vector<uint8_t>> written;  // nothing for the cut tail, and in journals of the first layout
+};
+
 struct Journal {
   uint64_t oldLength = 0;
-  std::vector<ImageChange> records;  // the old bytes
+  std::optional<uint64_t> newLength;  // nothing in journals of the first layout
+  std::vector<JournalRecord> records;
 };
 
 std::vector<uint8_t> encode(const Journal& journal) {
-  std::vector<uint8_t> out(JournalMagic.begin(), JournalMagic.end());
+  std::vector<uint8_t> out(JournalMagicStem.begin(), JournalMagicStem.end());
+  out.insert(out.end(), CurrentLayout.begin(), CurrentLayout.end());
   put(out, journal.oldLength, 8);
+  put(out, journal.newLength.value_or(journal.oldLength), 8);
   put(out, journal.records.size(), 4);
-  for (const ImageChange& record : journal.records) {
+  for (const JournalRecord& record : journal.records) {
     put(out, record.offset, 8);
-    put(out, record.bytes.size(), 4);
-    out.insert(out.end(), record.bytes.begin(), record.bytes.end());
+    put(out, record.old.size(), 4);
+    put(out, record.written ? 1 : 0, 1);
+    out.insert(out.end(), record.old.begin(), record.old.end());
+    if (record.written) out.insert(out.end(), record.written->begin(), record.written->end());
   }
   put(out, checksum(out), 8);
   return out;
@@ -57,40 +70,94 @@ std::vector<uint8_t> encode(const Journal& journal) {
 
 // Nothing when the bytes are not a whole journal of an image write (cut short, or not a journal at all).
 std::optional<Journal> decode(std::span<const uint8_t> bytes) {
-  if (bytes.size() < JournalHeadSize + ChecksumSize) return std::nullopt;
-  if (!std::equal(JournalMagic.begin(), JournalMagic.end(), bytes.begin())) return std::nullopt;
+  if (bytes.size() < MagicSize + ChecksumSize) return std::nullopt;
+  if (!std::equal(JournalMagicStem.begin(), JournalMagicStem.end(), bytes.begin())) return std::nullopt;
+  bool first = std::equal(FirstLayout.begin(), FirstLayout.end(), bytes.begin() + JournalMagicStem.size());
+  if (!first && !std::equal(CurrentLayout.begin(), CurrentLayout.end(), bytes.begin() + JournalMagicStem.size()))
+    return std::nullopt;
   size_t body = bytes.size() - ChecksumSize;
   if (take(bytes, body, 8) != checksum(bytes.first(body))) return std::nullopt;
+  size_t at = MagicSize;
+  // Reads count bytes as a number, or fails when the body has fewer left.
+  auto field = [&](int count) -> std::optional<uint64_t> {
+    if (body - at < size_t(count)) return std::nullopt;
+    at += size_t(count);
+    return take(bytes, at - size_t(count), count);
+  };
+  auto block = [&](uint64_t size) -> std::optional<std::vector<uint8_t>> {
+    if (body - at < size) return std::nullopt;
+    at += size_t(size);
+    return std::vector<uint8_t>(bytes.begin() + ptrdiff_t(at - size), bytes.begin() + ptrdiff_t(at));
+  };
   Journal journal;
-  journal.oldLength = take(bytes, 8, 8);
-  uint64_t count = take(bytes, 16, 4);
-  size_t at = JournalHeadSize;
-  for (uint64_t r = 0; r < count; ++r) {
-    if (body - at < RecordHeadSize) return std::nullopt;
-    uint64_t offset = take(bytes, at, 8);
-    uint64_t size = take(bytes, at + 8, 4);
-    at += RecordHeadSize;
-    if (body - at < size || offset < ImageHeaderSize || offset + size > journal.oldLength) return std::nullopt;
-    journal.records.push_back({offset, std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + size)});
-    at += size;
+  auto oldLength = field(8);
+  auto newLength = first ? oldLength : field(8);
+  auto count = field(4);
+  if (!oldLength || !newLength || !count) return std::nullopt;
+  journal.oldLength = *oldLength;
+  if (!first) journal.newLength = *newLength;
+  for (uint64_t r = 0; r < *count; ++r) {
+    auto offset = field(8), size = field(4);
+    auto hasNew = first ? std::optional<uint64_t>(0) : field(1);
+    if (!offset || !size || !hasNew || *hasNew > 1) return std::nullopt;
+    if (*offset < ImageHeaderSize || *offset + *size > journal.oldLength) return std::nullopt;
+    JournalRecord record{*offset, {}, std::nullopt};
+    auto old = block(*size);
+    if (!old) return std::nullopt;
+    record.old = std::move(*old);
+    if (*hasNew) {
+      record.written = block(*size);
+      if (!record.written) return std::nullopt;
+    }
+    journal.records.push_back(std::move(record));
   }
   if (at != body) return std::nullopt;
   return journal;
 }
 
+// Whether one of the journal's writes puts `byte` at `offset` (writes may lie over each other with equal bytes).
+bool writtenBy(const Journal& journal, uint64_t offset, uint8_t byte) {
+  return std::any_of(journal.records.begin(), journal.records.end(), [&](const JournalRecord& record) {
+    return record.written && offset >= record.offset && offset - record.offset < record.written->size() &&
+           (*record.written)[offset - record.offset] == byte;
+  });
+}
+
+// Whether the image holds what the journal's write can have left when it was stopped: a length between the
+// old one, the one it was cut to and the new one, and in every written record, byte by byte, the old byte or
+// the new one. Anything else was changed after the write stopped (by another program, or another file was put
+// at the image's name), and rolling the journal back would overwrite it. A journal of the first layout cannot
+// tell.
+bool imageHoldsWhatTheWriteLeft(ImageFile& image, const Journal& journal) {
+  if (!journal.newLength) return true;
+  uint64_t shortest = std::min(journal.oldLength, *journal.newLength);
+  for (const JournalRecord& record : journal.records)
+    if (!record.written) shortest = std::min(shortest, record.offset);
+  uint64_t length = image.length();
+  if (length < shortest || length > std::max(journal.oldLength, *journal.newLength)) return false;
+  for (const JournalRecord& record : journal.records) {
+    if (!record.written) continue;
+    std::vector<uint8_t> now(record.old.size());
+    if (image.read(record.offset, now) != now.size()) return false;
+    for (size_t i = 0; i < now.size(); ++i)
+      if (now[i] != record.old[i] && !writtenBy(journal, record.offset + i, now[i])) return false;
+  }
+  return true;
+}
+
 // Writes a record's old bytes back. A write the file refuses still counts when the bytes there are the old
 // ones already (the failed write never reached them).
-bool restore(ImageFile& image, const ImageChange& record) {
-  if (image.write(record.offset, record.bytes)) return true;
-  std::vector<uint8_t> now(record.bytes.size());
-  return image.read(record.offset, now) == now.size() && now == record.bytes;
+bool restore(ImageFile& image, const JournalRecord& record) {
+  if (image.write(record.offset, record.old)) return true;
+  std::vector<uint8_t> now(record.old.size());
+  return image.read(record.offset, now) == now.size() && now == record.old;
 }
 
 // Puts the old bytes and the old length back into the open image and flushes it.
 bool rollBack(ImageFile& image, const Journal& journal) {
   // The old length first: a cut image grows back, so the old tail can be written inside it again.
   bool ok = image.length() == journal.oldLength || image.truncate(journal.oldLength);
-  for (const ImageChange& record : journal.records) ok = restore(image, record) && ok;
+  for (const JournalRecord& record : journal.records) ok = restore(image, record) && ok;
   return image.sync() && ok;
 }
 
@@ -125,20 +192,27 @@ void retire(const std::string& journalPath, FileHandle& journal) {
 
 }  // namespace
 
-std::string journalPathFor(const std::string& imagePath) { return besideImage(imagePath, ".journal"); }
+std::string journalPathFor(const std::string& imagePath) {
+  // Where the path holds a link, the file the link names decides: the same journal is found from every path.
+  std::error_code failed;
+  std::filesystem::path named(imagePath), target = std::filesystem::canonical(named, failed);
+  bool linked = !failed && target != std::filesystem::absolute(named, failed).lexically_normal();
+  return besideImage(linked && !failed ? target.string() : imagePath, ".journal");
+}
 
 ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes, size_t* failedWrite) {
   if (!validChanges(image, changes)) return ImageStatus::OutsideImage;
   Journal journal;
   journal.oldLength = image.length();
+  journal.newLength = changes.cutTo.value_or(journal.oldLength) + changes.appended.size();
   for (const ImageChange& write : changes.writes) {
-    ImageChange old{write.offset, std::vector<uint8_t>(write.bytes.size())};
-    if (image.read(write.offset, old.bytes) != old.bytes.size()) return ImageStatus::WriteFailed;
+    JournalRecord old{write.offset, std::vector<uint8_t>(write.bytes.size()), write.bytes};
+    if (image.read(write.offset, old.old) != old.old.size()) return ImageStatus::WriteFailed;
     journal.records.push_back(std::move(old));
   }
   if (changes.cutTo && *changes.cutTo < journal.oldLength) {
-    ImageChange tail{*changes.cutTo, std::vector<uint8_t>(journal.oldLength - *changes.cutTo)};
-    if (image.read(tail.offset, tail.bytes) != tail.bytes.size()) return ImageStatus::WriteFailed;
+    JournalRecord tail{*changes.cutTo, std::vector<uint8_t>(journal.oldLength - *changes.cutTo), std::nullopt};
+    if (image.read(tail.offset, tail.old) != tail.old.size()) return ImageStatus::WriteFailed;
     journal.records.push_back(std::move(tail));
   }
 
@@ -202,8 +276,16 @@ JournalRecovery recoverImageJournal(const std::string& imagePath) {
   std::optional<ImageFile> image = ImageFile::open(imagePath);
   if (!image) return recovery;
   recovery.lengthFound = image->length();
+  if (!imageHoldsWhatTheWriteLeft(*image, *journal)) {
+    // Kept for a look under another name, so that it neither overwrites the image nor holds up every later write.
+    file->close();
+    recovery.keptAs = besideImage(journalPath, "-unmatched");
+    if (!renameFile(journalPath, recovery.keptAs) || !syncFolderOf(journalPath)) return recovery;
+    recovery.outcome = JournalRecovery::Outcome::Unmatched;
+    return recovery;
+  }
   if (!rollBack(*image, *journal) || !image->close()) return recovery;
-  for (const ImageChange& record : journal->records) recovery.bytesRestored += record.bytes.size();
+  for (const JournalRecord& record : journal->records) recovery.bytesRestored += record.old.size();
   recovery.lengthRestored = journal->oldLength;
   recovery.outcome = JournalRecovery::Outcome::RolledBack;
   retire(journalPath, *file);

@@ -8,8 +8,10 @@
 //   3. the journal is removed.
 //
 // A journal found beside the image means a write did not finish: recoverImageJournal puts the old bytes and the
-// old length back. A journal that is itself incomplete (cut short by the kill) was never flushed, so the image
-// was not yet touched; it is removed.
+// old length back, once it has checked that the image holds only what that write can have left (each byte the
+// old one or the new one). A journal that is itself incomplete (cut short by the kill) was never flushed, so the
+// image was not yet touched; it is removed. The journal lies beside the file itself: an image reached through a
+// symbolic link has it beside the file the link names, so every path to the image finds it.
 //
 // Any code that changes an image (Save Map, Save Level, room space and expansion, importers, patches) builds an
 // ImageChanges and calls writeImageChanges; nothing else should write to an image. The same file holds the
@@ -39,7 +41,7 @@ struct ImageChanges {
   std::optional<uint64_t> cutTo;
 };
 
-// The journal's path beside the image.
+// The journal's path beside the image: beside the file a symbolic link names, links followed.
 std::string journalPathFor(const std::string& imagePath);
 
 // Carries the changes out through the journal on an image opened for writing. Done when all of them reached
@@ -57,12 +59,16 @@ struct JournalRecovery {
     NoJournal,
     RolledBack,  // the old bytes and length were put back and the journal removed
     Discarded,   // the journal was incomplete: the image had not been touched; the journal was removed
+    // The image holds bytes that the unfinished write cannot have left (it was changed or replaced since): it
+    // was not touched, and the journal was renamed to keptAs
+    Unmatched,
     Failed,      // the image could not be opened or written; the journal was kept for the next try
   };
   Outcome outcome = Outcome::NoJournal;
   uint64_t bytesRestored = 0;  // how many bytes were written back
   uint64_t lengthFound = 0;    // the image's length before the rollback
   uint64_t lengthRestored = 0; // its length after it
+  std::string keptAs;          // where an unmatched journal now lies
 };
 
 // Rolls back a journal left beside the image by a write that did not finish. Only the one editor that holds

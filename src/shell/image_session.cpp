@@ -47,6 +47,13 @@ void recoverJournal(Editor& editor) {
             std::to_string(recovery.bytesRestored) + " bytes restored, and its length " +
             hexText(recovery.lengthRestored) + " (it was " + hexText(recovery.lengthFound) + ").",
         "Message", Icon::Information);
+  } else if (recovery.outcome == Outcome::Unmatched) {
+    editor.platform->showMessage(
+        WindowId::None,
+        "A change to " + path + " did not finish, but the image no longer holds what that change left: it was "
+        "changed or replaced since.\nIts journal was not applied, so that it does not overwrite the image, and was "
+        "kept as " + recovery.keptAs + ". The image was not changed.",
+        "Message", Icon::Warning);
   } else if (recovery.outcome == Outcome::Failed) {
     editor.platform->showMessage(
         WindowId::None,

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -278,6 +279,103 @@ TEST_F(ImageSafetyTest, AJournalLeftByAKilledRunIsRolledBackAtStartUpAndTheUserT
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(journalPathFor(romPath))));
     EXPECT_EQ(readFile(outside), (std::vector<uint8_t>{1, 2, 3}));
   }
+}
+
+// A run killed after it wrote room 0x34 of level 2 (0x77 tiles), before it removed its journal, working on the
+// image through `path`.
+void killSaveBeforeTheJournalGoes(const std::string& path, LevelTables tables) {
+  int status = runInChild([&] {
+    setFileStepObserver([](int descriptor, uint64_t, std::span<const uint8_t>) {
+      if (descriptor < 0) raise(SIGKILL);
+    });
+    RoomData room;
+    for (RoomCell& cell : room.cells) cell = {0x77, 0x7777};
+    saveRoom(path, tables, 0x34, room);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(ImageSafetyTest, AJournalIsFoundFromEveryPathToTheImage) {
+  // The run that was killed worked through a link in another folder; the next opens the image by its own name.
+  openImage(2, 0x34);
+  std::filesystem::create_directory(dir.file("links"));
+  std::string link = dir.file("links/game.bin");
+  std::filesystem::create_symlink(romPath, link);
+  killSaveBeforeTheJournalGoes(link, editor.tables);
+  ASSERT_NE(imageOnDisk(), image.bytes);
+  EXPECT_EQ(journalPathFor(link), journalPathFor(romPath));
+
+  ASSERT_TRUE(openImageSession(editor));
+  Messages shown = platform.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("did not finish: the editor was stopped"), std::string::npos) << shown[0].text;
+  EXPECT_EQ(imageOnDisk(), image.bytes);
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"game.bin", "links"}));  // no journal left
+}
+
+TEST_F(ImageSafetyTest, AJournalIsNotAppliedToAnImageThatWasChangedSince) {
+  openImage(2, 0x34);
+  uint32_t tiles = editor.tables.roomTilePointers[0x34];
+  const std::vector<uint8_t> original = image.bytes;
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> change;  // what another program did to the image since
+  };
+  const Case cases[] = {
+      {"a byte of the room neither old nor new", [&](std::vector<uint8_t>& bytes) { bytes[tiles + 5] = 0x13; }},
+      {"another image put in its place, longer", [](std::vector<uint8_t>& bytes) { bytes.resize(0x110200, 0x5A); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("game.bin", original);
+    killSaveBeforeTheJournalGoes(romPath, editor.tables);
+    std::vector<uint8_t> changed = imageOnDisk();
+    c.change(changed);
+    std::string moved = dir.write("other.bin", changed);
+    std::filesystem::rename(moved, romPath);
+
+    editor.claim.reset();
+    platform = RecordingPlatform{};
+    ASSERT_TRUE(openImageSession(editor));
+    std::string keptAs = journalPathFor(romPath) + "-unmatched";
+    EXPECT_EQ(platform.shown(),
+              (Messages{{"Message", "A change to " + romPath + " did not finish, but the image no longer holds what "
+                                    "that change left: it was changed or replaced since.\nIts journal was not "
+                                    "applied, so that it does not overwrite the image, and was kept as " + keptAs +
+                                    ". The image was not changed."}}));
+    EXPECT_EQ(imageOnDisk(), changed);
+    EXPECT_TRUE(std::filesystem::exists(keptAs));
+    // The journal's name is free again: the next change of the image is written.
+    EXPECT_TRUE(writeImage(romPath, tiles, std::vector<uint8_t>{1, 2, 3}));
+    std::filesystem::remove(keptAs);
+  }
+}
+
+TEST_F(ImageSafetyTest, AJournalOfTheFirstLayoutIsStillRolledBack) {
+  openImage();
+  // Magic "TVJRNL01", the old length, one record (offset, size, old bytes), then the FNV-1a checksum.
+  std::vector<uint8_t> journal = {'T', 'V', 'J', 'R', 'N', 'L', '0', '1'};
+  auto put = [&](uint64_t value, int count) {
+    for (int i = 0; i < count; ++i) journal.push_back(uint8_t(value >> (8 * i)));
+  };
+  put(image.bytes.size(), 8);
+  put(1, 4);
+  put(0x8000, 8);
+  put(4, 4);
+  journal.insert(journal.end(), image.bytes.begin() + 0x8000, image.bytes.begin() + 0x8004);
+  uint64_t hash = 14695981039346656037ull;
+  for (uint8_t byte : journal) hash = (hash ^ byte) * 1099511628211ull;
+  put(hash, 8);
+  std::vector<uint8_t> halfWritten = image.bytes;
+  halfWritten[0x8001] ^= 0xFF;
+  dir.write("game.bin", halfWritten);
+  dir.write("game.bin.journal", journal);
+
+  ASSERT_TRUE(openImageSession(editor));
+  Messages shown = platform.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("4 bytes restored"), std::string::npos) << shown[0].text;
+  EXPECT_EQ(imageOnDisk(), image.bytes);
 }
 
 TEST_F(ImageSafetyTest, TheTailOfAnUnfinishedExpansionIsOfferedToBeCut) {
