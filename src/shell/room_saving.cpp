@@ -206,6 +206,10 @@ void exportPatch(Editor& editor) {
   };
   for (const std::string& input : {image, *original})
     if (sameFile(*out, input)) return fail(*out + " is one of the images it is made from; choose another file.");
+  // A device or pipe, also one that a link at the name leads to, is no place for a patch: it (or the link) would be
+  // replaced by an ordinary file.
+  if (auto identity = fileIdentity(*out); identity && !identity->regular)
+    return fail(*out + " is not a regular file (a folder, a device or a pipe); choose another file.");
   std::optional<std::vector<uint8_t>> source = readWholeImage(*original);
   if (!source) return fail("The unmodified image " + *original + " could not be read.");
   std::optional<std::vector<uint8_t>> target = readWholeImage(image);

@@ -41,8 +41,9 @@ bool backUpBeforeFirstWrite(Editor& editor, WindowId owner);
 std::string patchPathFor(const std::string& imagePath);
 
 // Offers to save an edited room first (the patch holds the image as saved), asks for the unmodified image and
-// where to write the patch, then writes it whole or not at all. Cancelling either file dialog does nothing;
-// a failure is told in an "Error" box with its reason, success in a "Message" box naming the patch.
+// where to write the patch, then writes it whole or not at all, and only into a regular file or a new one.
+// Cancelling either file dialog does nothing; a failure is told in an "Error" box with its reason, success in a
+// "Message" box naming the patch.
 void exportPatch(Editor& editor);
 
 }  // namespace tolvane

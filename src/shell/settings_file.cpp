@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "rom/file_handle.h"
@@ -18,11 +21,26 @@ namespace {
 
 constexpr int KeptWindows = 6;  // windowPositions and windowSizes slot 6 is not kept
 
-// What was not done with which file, and the system's description of why, in a box with no owner: no window
-// exists when the file is used.
+// What was not done with which file, and why, in a box with no owner: no window exists when the file is used.
+void reportError(Editor& editor, const std::string& what, const std::string& why) {
+  editor.platform->showMessage(WindowId::None, what + ".\n" + why + ".", "GetLastError", Icon::Information);
+}
+
+// The same with the system's description of the error.
 void reportError(Editor& editor, const std::string& what, int error) {
-  editor.platform->showMessage(WindowId::None, what + ".\n" + std::strerror(error) + ".", "GetLastError",
-                               Icon::Information);
+  reportError(editor, what, std::string(std::strerror(error)));
+}
+
+// Why the settings file at path is neither read nor written, when what stands there (links followed) is not a
+// regular file: a folder; or a device or pipe, which the reader would wait on for good (a pipe) or read as
+// settings it never held (a device), and which the writer would replace with an ordinary file. Told from the kind
+// of file before anything opens it, so that a pipe never holds start-up.
+std::optional<std::string> notRegularReason(const std::string& path) {
+  std::optional<FileIdentity> identity = fileIdentity(path);
+  if (!identity || identity->regular) return std::nullopt;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return std::string(std::strerror(EISDIR));
+  return "Not a regular file (a device or a pipe)";
 }
 
 // The settings file's path could not be built: the image's folder has too long a path.
@@ -78,6 +96,7 @@ std::optional<std::string> settingsPath(const std::string& romPath) {
 void readSettings(Editor& editor) {
   auto path = settingsPath(editor.state.romPath);
   if (!path) return reportPathTooLong(editor, "Settings not read");
+  if (auto why = notRegularReason(*path)) return reportError(editor, "Settings not read from " + *path, *why);
   std::FILE* file = std::fopen(path->c_str(), "rb");
   // No file yet is the first run beside this image: nothing to say, the file is made at close.
   if (!file && errno == ENOENT) return;
@@ -86,7 +105,7 @@ void readSettings(Editor& editor) {
   // fields past its end keep their start-up values.
   std::array<uint8_t, SettingsFreedRoomsOffset> bytes{};
   size_t delivered = std::fread(bytes.data(), 1, bytes.size(), file);
-  // A folder of that name opens, and fails at the first read.
+  // A file that opens can still fail to be read (a damaged disk).
   bool failed = std::ferror(file) != 0;
   int error = errno;
   std::fclose(file);
@@ -128,8 +147,7 @@ void writeSettings(Editor& editor) {
   bool missing = unresolved == std::errc::no_such_file_or_directory;
   if (missing) target = *path;
   else if (unresolved) return reportError(editor, "Settings not saved to " + *path, unresolved.value());
-  if (std::filesystem::is_directory(target, unresolved))
-    return reportError(editor, "Settings not saved to " + *path, EISDIR);
+  if (auto why = notRegularReason(target)) return reportError(editor, "Settings not saved to " + *path, *why);
   std::optional<FileIdentity> settings = fileIdentity(target), image = fileIdentity(editor.state.romPath);
   if (settings && image && settings->sameFile(*image)) {
     editor.platform->showMessage(WindowId::None, "Settings not saved: " + *path + " is the image itself, which "

@@ -61,9 +61,11 @@ std::optional<std::string> romPathProblem(std::string_view path);
 std::optional<std::string> settingsPath(const std::string& romPath);
 
 // Fills the kept fields from the file. No file is no error (the fields keep their start-up values); a file
-// that cannot be opened or read is reported in a "GetLastError" box naming it and why.
+// that cannot be opened or read is reported in a "GetLastError" box naming it and why, and so is one that is not
+// a regular file (a folder, a device or a pipe, links followed), which is not opened at all.
 void readSettings(Editor& editor);
 // Writes the kept fields into the file as the two "on exit" options allow, making it whole when there is none.
+// What is not a regular file is reported as readSettings does and left as it is.
 void writeSettings(Editor& editor);
 // The two halves of those without the file: the kept fields taken from a settings file's bytes (a short file fills
 // fewer of them, and the state part only when its noSaveState byte says it was saved), and the file's bytes with

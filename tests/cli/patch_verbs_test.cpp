@@ -3,6 +3,9 @@
 #include <QDir>
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <sys/stat.h>
 
 #include "cli_fixture.h"
 #include "support/edited_demo.h"
@@ -114,6 +117,24 @@ TEST_F(PatchVerbs, FailuresAreRefusedWithStatus1) {
   EXPECT_FALSE(std::filesystem::exists(out));
   EXPECT_FALSE(std::filesystem::exists(dir.file("large.ips")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("p.ips")));
+}
+
+// A pipe at OUT, or a link to one, stays what it is: the verbs write only into a regular file (or a new one).
+TEST_F(PatchVerbs, AnOutputThatIsNotARegularFileIsNotReplaced) {
+  std::string patch = made("edits.bps");
+  const std::string pipe = dir.file("pipe.bps"), link = dir.file("link.bps");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_symlink("pipe.bps", link);
+  for (const std::string& at : {pipe, link}) {
+    for (const QStringList& arguments : {QStringList{"patch", "apply", q(original), q(patch), q(at)},
+                                         QStringList{"patch", "create", q(original), q(modified), q(at)}}) {
+      EXPECT_TRUE(refused(runCli(arguments), "'" + at + "' is not a regular file; it is not replaced", 1))
+          << arguments.join(' ').toStdString();
+    }
+  }
+  EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"demo.bin", "edited.bin", "edits.bps", "link.bps", "pipe.bps"}));
 }
 
 // A write that the file system refuses part-way leaves the file that was there, and no temporary file.

@@ -3,6 +3,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+
 #include "gui/gui_fixture.h"
 #include "patch/patch_format.h"
 #include "resources/ui_resources.h"
@@ -11,22 +15,26 @@ namespace tolvane {
 
 namespace {
 
+// A file dialog's step: the path typed into the file name box, as the user does (the box has the focus), and the
+// dialog accepted.
+std::function<void(QWidget*)> typeAndAccept(const std::string& path) {
+  return [path](QWidget* window) {
+    auto* dialog = qobject_cast<QFileDialog*>(window);
+    ASSERT_TRUE(dialog);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setText(QString::fromStdString(path));
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept, as its Open and Save buttons call it
+  };
+}
+
 TEST_F(GuiTest, ExportPatchAsksForTheUnmodifiedImageAndWhereToWriteThePatch) {
   const std::string original = temp.write("original.bin", readFile(image));
   const std::string patch = image + ".bps";
   QStringList suggested;
   ModalScript script;
   script.press("Message", QMessageBox::Ok)  // Map saved.
-      .inside("Open Unmodified Image",
-              [&](QWidget* window) {
-                auto* dialog = qobject_cast<QFileDialog*>(window);
-                ASSERT_TRUE(dialog);
-                // Typed into the file name box, as the user does (the box has the focus).
-                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                ASSERT_TRUE(name);
-                name->setText(QString::fromStdString(original));
-                static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept, as its Open button calls it
-              })
+      .inside("Open Unmodified Image", typeAndAccept(original))
       .inside("Export Patch",
               [&](QWidget* window) {
                 auto* dialog = qobject_cast<QFileDialog*>(window);
@@ -50,6 +58,27 @@ TEST_F(GuiTest, ExportPatchAsksForTheUnmodifiedImageAndWhereToWriteThePatch) {
   ASSERT_TRUE(applied.bytes) << applied.error;
   EXPECT_EQ(*applied.bytes, readFile(image));
   EXPECT_NE(readFile(original), readFile(image));
+}
+
+// The file dialog asks before it lets a pipe be chosen, as it does for any name that exists; a Yes to it still
+// leaves the pipe as it was.
+TEST_F(GuiTest, ExportPatchRefusesAPipeAfterTheDialogOffersToReplaceIt) {
+  const std::string original = temp.write("original.bin", readFile(image));
+  const std::string pipe = temp.file("edits.bps");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ModalScript script;
+  script.inside("Open Unmodified Image", typeAndAccept(original))
+      .inside("Export Patch", typeAndAccept(pipe))
+      .press("Export Patch", QMessageBox::Yes)  // already exists, replace?
+      .press("Error", QMessageBox::Ok);
+  run.run(image, [&] { run.mainWindow()->action(CommandExportPatch)->trigger(); });
+  EXPECT_TRUE(script.finished());
+  ASSERT_EQ(script.seen.size(), 4u);
+  EXPECT_EQ(script.seen[3].text, QString::fromStdString("The patch was not written.\n" + pipe +
+                                                        " is not a regular file (a folder, a device or a pipe); "
+                                                        "choose another file."));
+  EXPECT_EQ(script.seen[3].owner, run.mainWindow());
+  EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace

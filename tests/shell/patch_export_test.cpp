@@ -1,5 +1,7 @@
 // File > Export Patch... on an edited image: the patch made against the unmodified image gives the image back,
 // the unsaved room is offered for saving first, and every failure is an "Error" box that leaves no file behind.
+#include <sys/stat.h>
+
 #include "patch/patch_format.h"
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
@@ -73,6 +75,13 @@ TEST_F(PatchExport, CancellingEitherDialogDoesNothing) {
 TEST_F(PatchExport, FailuresAreToldAndWriteNothing) {
   const std::vector<uint8_t> before = imageOnDisk();
   const std::string missing = dir.file("missing.bin"), noFolder = dir.file("no/such/edits.bps");
+  // A pipe, and a link to it: the patch would have been put in their place as an ordinary file.
+  const std::string pipe = dir.file("pipe.bps"), link = dir.file("link.bps");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_symlink("pipe.bps", link);
+  auto notRegular = [](const std::string& path) {
+    return path + " is not a regular file (a folder, a device or a pipe); choose another file.";
+  };
   struct Case {
     std::string original;
     std::string out;
@@ -83,6 +92,8 @@ TEST_F(PatchExport, FailuresAreToldAndWriteNothing) {
       {original, original, original + " is one of the images it is made from; choose another file."},
       {missing, patch, "The unmodified image " + missing + " could not be read."},
       {original, noFolder, noFolder + " could not be written (read-only folder or disk full?)."},
+      {original, pipe, notRegular(pipe)},
+      {original, link, notRegular(link)},
   };
   for (const Case& c : cases) {
     platform.filePaths({c.original, c.out});
@@ -93,6 +104,8 @@ TEST_F(PatchExport, FailuresAreToldAndWriteNothing) {
   EXPECT_EQ(imageOnDisk(), before);
   EXPECT_EQ(readFile(original), SyntheticImage::standard().bytes);
   EXPECT_FALSE(std::filesystem::exists(patch));
+  EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
 
   // A write the file system refuses part-way leaves the earlier file as it was and no temporary file.
   std::vector<uint8_t> earlier(10, 7);

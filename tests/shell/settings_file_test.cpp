@@ -1,9 +1,13 @@
 // The settings file: where it lies, what is read and written under which option, that it is made whole when
 // missing and never cut or written past its layout.
+#include <sys/stat.h>
+
 #include <filesystem>
 
+#include "rom/file_handle.h"
 #include "shell/start_up.h"
 #include "shell_fixture.h"
+#include "support/pipe_watch.h"
 
 namespace tolvane {
 
@@ -223,6 +227,44 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadOrWrittenIsReportedByNameAndWhy) {
     EXPECT_EQ(box.owner, WindowId::None);
     EXPECT_EQ(box.icon, box.caption == "GetLastError" ? Icon::Information : Icon::Error);
   }
+}
+
+// A pipe named tolme.dat, or a link to a pipe or to a device, is not opened (the reader would wait on a pipe
+// for good, holding start-up) and not replaced with an ordinary file: it is reported, and left as it is.
+TEST_F(SettingsFileTest, ASettingsFileThatIsNotARegularFileIsNeitherOpenedNorReplaced) {
+  auto settingsIn = [&](const std::string& folder) {
+    std::filesystem::create_directories(dir.path() / folder);
+    return dir.file(folder + "/tolme.dat");
+  };
+  const std::string pipe = settingsIn("pipe"), linkToPipe = settingsIn("link"), linkToDevice = settingsIn("device");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_symlink(pipe, linkToPipe);
+  std::filesystem::create_symlink("/dev/null", linkToDevice);
+  PipeWatch watch(pipe);
+  const struct {
+    std::string settings;
+    bool closes;  // the device is only read: replaced, the system's own /dev/null would be gone
+  } cases[] = {{pipe, true}, {linkToPipe, true}, {linkToDevice, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    platform = RecordingPlatform{};
+    editor.state = EditorState{};
+    editor.state.romPath = folderOf(c.settings) + "/game.bin";
+    editor.state.windowPositions[3] = 0x00400030;
+    const std::string why = c.settings + ".\nNot a regular file (a device or a pipe).";
+    Messages shown{{"GetLastError", "Settings not read from " + why}};
+    readSettings(editor);
+    EXPECT_EQ(editor.state.windowPositions[3], 0x00400030u);  // start-up goes on with what it had
+    if (c.closes) {
+      writeSettings(editor);
+      shown.push_back({"GetLastError", "Settings not saved to " + why});
+    }
+    EXPECT_EQ(platform.shown(), shown);
+  }
+  EXPECT_FALSE(watch.opened());
+  EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_symlink(linkToPipe));
+  EXPECT_TRUE(std::filesystem::is_symlink(linkToDevice));
 }
 
 // A close that would write what the file already holds leaves the file as it is (no new file put in its place);

@@ -5,6 +5,7 @@
 
 #include "shell/start_up.h"
 #include "shell_fixture.h"
+#include "support/pipe_watch.h"
 
 namespace tolvane {
 
@@ -91,6 +92,22 @@ TEST_F(StartUpTest, DialogEndedWithoutPathEndsTheRunBeforeAnythingElse) {
   EXPECT_TRUE(platform.created.empty());
   EXPECT_TRUE(platform.boxes.empty());
   EXPECT_EQ(readFile(settingsFile), SettingsBytes{}.bytes);
+}
+
+// A pipe named tolme.dat held start-up for good, the image claimed, waiting for a writer: it is reported, the
+// editor starts with the settings of a first run, and the close leaves the pipe as it is.
+TEST_F(StartUpTest, ASettingsPipeIsReportedAndStartUpGoesOnWithoutIt) {
+  std::filesystem::remove(settingsFile);
+  ASSERT_EQ(mkfifo(settingsFile.c_str(), 0600), 0);
+  PipeWatch watch(settingsFile);
+  EXPECT_EQ(runEditor(editor, romPath), 0);
+  const std::string why = settingsFile + ".\nNot a regular file (a device or a pipe).";
+  EXPECT_EQ(platform.shown(), (Messages{{"GetLastError", "Settings not read from " + why},
+                                        {"GetLastError", "Settings not saved to " + why}}));
+  EXPECT_EQ(platform.created.size(), 6u);
+  EXPECT_EQ(editor.state.currentLevel, 0);
+  EXPECT_FALSE(watch.opened());
+  EXPECT_EQ(std::filesystem::status(settingsFile).type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(StartUpTest, OnlyHiddenFlagsOfExactlyOneHideTheirWindows) {

@@ -124,12 +124,17 @@ std::optional<std::string> openableImage(const QString& path) {
   return image;
 }
 
-bool outputAllowed(const QString& out, const QStringList& inputs) {
+bool outputReplaceable(const QString& out) {
   QFileInfo info(out);
   if (info.exists() && !info.isFile()) {
     cliError(QStringLiteral("'%1' is not a regular file; it is not replaced").arg(out));
     return false;
   }
+  return true;
+}
+
+bool outputAllowed(const QString& out, const QStringList& inputs) {
+  if (!outputReplaceable(out)) return false;
   for (const QString& input : inputs) {
     if (sameFile(out, input)) {
       cliError(QStringLiteral("'%1' is the same file as the input '%2'; it is not overwritten").arg(out, input));

@@ -46,8 +46,12 @@ std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* ver
 // The image path when it names a regular file that opens and holds the level directory, else an error and nothing.
 std::optional<std::string> openableImage(const QString& path);
 
-// Whether OUT may be written: not an existing thing other than a regular file, not the same file as any of the
-// inputs (links followed), and not the settings file beside any of them. Otherwise an error and false.
+// Whether OUT may be replaced by what a verb writes: nothing is there yet, or a regular file (links followed). A
+// folder, device or pipe is never replaced by an ordinary file. Otherwise an error and false.
+bool outputReplaceable(const QString& out);
+
+// Whether OUT may be written: replaceable (above), not the same file as any of the inputs (links followed), and
+// not the settings file beside any of them. Otherwise an error and false.
 bool outputAllowed(const QString& out, const QStringList& inputs);
 
 // The file's bytes, or an error and nothing when it cannot be read or is longer than limit.

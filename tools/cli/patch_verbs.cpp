@@ -66,6 +66,7 @@ int createVerb(const QStringList& arguments) {
     return Misuse;
   }
   if (!outputIsNew(out, {original, modified})) return Misuse;
+  if (!outputReplaceable(out)) return RunFailed;
   auto source = readWholeFile(original, MaxPatchImageSize);
   auto target = source ? readWholeFile(modified, MaxPatchImageSize) : std::nullopt;
   if (!target) return RunFailed;
@@ -84,6 +85,7 @@ int applyVerb(const QStringList& arguments) {
   if (!paths) return Misuse;
   const QString &imagePath = (*paths)[0], &patchPath = (*paths)[1], &out = (*paths)[2];
   if (!outputIsNew(out, {imagePath, patchPath})) return Misuse;
+  if (!outputReplaceable(out)) return RunFailed;
   auto image = readWholeFile(imagePath, MaxPatchImageSize);
   auto patch = image ? readWholeFile(patchPath, MaxPatchImageSize) : std::nullopt;
   if (!patch) return RunFailed;
