@@ -1,6 +1,7 @@
 #include "rom/file_handle.h"
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -28,6 +29,12 @@ FileIdentity identityOf(const struct stat& info) {
 }  // namespace
 
 void setFileStepObserver(FileStepObserver observer) { stepObserver = observer; }
+
+void reportFileSizeLimitAsFailedWrites() {
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 std::optional<FileIdentity> fileIdentity(const std::string& path) {
   struct stat info{};

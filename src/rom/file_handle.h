@@ -90,6 +90,10 @@ std::optional<TemporaryFile> createTemporaryFile(const std::string& folder);
 // ones, never a part; on failure nothing else is left behind and errno says why.
 bool replaceFileContent(const std::string& path, std::span<const uint8_t> bytes);
 
+// Makes a write past the process's file-size limit (ulimit -f) fail with EFBIG, which every writer reports,
+// instead of ending the process by its signal (and losing what the user had not saved). Called once at start.
+void reportFileSizeLimitAsFailedWrites();
+
 // A test seam: when set, called before each write, truncation, flush, rename and removal of these functions,
 // with the descriptor (-1 for steps on names), the offset and the bytes about to be written (empty for the
 // other steps). The tests use it to end the process at each step in turn, or part-way through a write.

@@ -3,10 +3,10 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 
 #include "cli_options.h"
+#include "rom/file_handle.h"
 
 using namespace tolvane;
 
@@ -102,10 +102,7 @@ int run(QStringList arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef SIGXFSZ
-  // A file-size limit makes the write fail (and be reported) instead of ending the program.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  reportFileSizeLimitAsFailedWrites();
   QCoreApplication application(argc, argv);
   return finished(run(application.arguments().mid(1)));
 }

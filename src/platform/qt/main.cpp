@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/qt/qt_platform.h"
+#include "rom/file_handle.h"
 #include "shell/start_up.h"
 
 using namespace tolvane;
@@ -32,6 +33,7 @@ std::optional<int> answered(const CommandLine& asked) {
 int main(int argc, char** argv) {
   // --help and --version answer before any window system is needed.
   if (auto code = answered(parseCommandLine(wordsAfterProgramName(argc, argv)))) return *code;
+  reportFileSizeLimitAsFailedWrites();
   // Qt takes its own options (-platform, -style, ...) out of argv; what is left is the editor's.
   QApplication application(argc, argv);
   CommandLine asked = parseCommandLine(wordsAfterProgramName(argc, argv));
