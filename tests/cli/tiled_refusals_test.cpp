@@ -140,6 +140,23 @@ TEST_F(TiledRefusals, AnImageThatAnEditorHasOpenIsNotWritten) {
   EXPECT_NE(readFile(image), bytes);
 }
 
+TEST_F(TiledRefusals, AnImageWithAnUnfinishedChangeIsNotWrittenAndReadingItWarns) {
+  std::vector<uint8_t> bytes = readFile(image);
+  MapText text = exported(0);
+  text.setRoomCell("tiles", 0x77, 0x40, tileGid(0x33));
+  text.write(map);
+  std::string backup = dir.write("demo.bin.bak", {1, 2, 3});
+  dir.write("demo.bin.journal", {'T', 'V', 'J', 'R', 'N', 'L', '0', '2'});
+  EXPECT_TRUE(refused(runCli({"import-tmx", q(image), "0", q(map)}), "holds a change of it that did not finish", 1));
+  EXPECT_EQ(differences(readFile(image), bytes), std::vector<size_t>{});
+  EXPECT_EQ(readFile(backup), (std::vector<uint8_t>{1, 2, 3})) << "the good backup is kept";
+
+  CliResult info = runCli({"info", q(image)});
+  EXPECT_EQ(info.status, 0);
+  EXPECT_NE(info.err.find("warning: " + journalPathFor(image) + " holds a change of this image that did not finish"),
+            std::string::npos) << info.err;
+}
+
 TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
   exported(0);
   std::string sheetNamed = dir.write("view-tiles.png", demoImage());

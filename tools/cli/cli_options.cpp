@@ -15,8 +15,8 @@
 #include <system_error>
 #include <zlib.h>
 
-#include "cli_options.h"
 #include "rom/image_file.h"
+#include "rom/image_journal.h"
 #include "rom/layout.h"
 
 namespace tolvane {
@@ -121,6 +121,10 @@ std::optional<std::string> openableImage(const QString& path) {
                  .arg(path).arg(*length).arg(directoryEnd));
     return std::nullopt;
   }
+  if (std::string journal = journalPathFor(image); fileIdentity(journal))
+    cliError(QStringLiteral("warning: %1 holds a change of this image that did not finish: what is read may be "
+                            "half-written until the editor puts the image back as it was")
+                 .arg(QString::fromStdString(journal)));
   return image;
 }
 
