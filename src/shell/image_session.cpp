@@ -143,8 +143,13 @@ bool mayWriteImage(Editor& editor, WindowId owner) {
                                     " has it.\nNothing was written.", "Message", Icon::Information);
     return false;
   }
-  // A file that is gone is left to the write, which then reports that the image could not be opened.
   std::optional<FileIdentity> now = fileIdentity(path);
+  if (editor.openedImage && !now) {
+    // Said plainly: the backup and the write would only fail to open it, and blame another program or the disk.
+    platform.showMessage(owner, path + " no longer exists: it was moved or deleted after this editor opened it.\n"
+                                "Nothing was written; the changes stay in the editor.", "Error", Icon::Error);
+    return false;
+  }
   if (!editor.openedImage) editor.openedImage = now;
   if (now && *now != *editor.openedImage) {
     std::string question =

@@ -96,9 +96,8 @@ TEST_F(GuiTest, AFailedSaveAtCloseShowsItsErrorAndKeepsTheEditorOpen) {
   ModalScript script;
   run.run(image, [&] {
     paintCell(run, 9);
-    std::filesystem::remove(image);  // neither the backup nor the save can be made
+    std::filesystem::remove(image);  // the save cannot be made
     script.press("Message", QMessageBox::Yes)   // save the room
-        .press("Message", QMessageBox::Yes)     // without a backup
         .press("Error", QMessageBox::Ok)
         .press("Message", QMessageBox::No);     // the next close drops the room
     run.mainWindow()->close();
@@ -107,8 +106,8 @@ TEST_F(GuiTest, AFailedSaveAtCloseShowsItsErrorAndKeepsTheEditorOpen) {
     EXPECT_EQ(run.editor().state.mapChanged, 1);
   });
   EXPECT_TRUE(script.finished());
-  ASSERT_EQ(script.seen.size(), 4u);
-  EXPECT_TRUE(script.seen[2].text.startsWith("Map not saved."));
+  ASSERT_EQ(script.seen.size(), 3u);
+  EXPECT_TRUE(script.seen[1].text.contains("no longer exists")) << script.seen[1].text.toStdString();
 }
 
 }  // namespace

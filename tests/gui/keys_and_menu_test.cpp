@@ -164,9 +164,8 @@ TEST_F(GuiTest, LevelKeysAreTheMainKeyboardsDigitsAndArrowsMoveWithAnyModifierBu
 
 TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
   ModalScript script;
-  // Save the room: Yes; write without the backup that cannot be made: Yes; the failed save; at close: No.
+  // Save the room: Yes; the image is gone, so nothing is written; at close: No.
   script.press("Message", QMessageBox::Yes)
-      .press("Message", QMessageBox::Yes)
       .press("Error", QMessageBox::Ok)
       .press("Message", QMessageBox::No);
   run.run(image, [&] {

@@ -165,17 +165,19 @@ TEST_F(CommandsTest, SavesThatFailSayWhyAndKeepTheEditsMarked) {
   struct Case {
     const char* name;
     std::function<void()> breakIt;
-    const char* reason;
+    std::string error;
   };
+  romPath = dir.file("game.bin");  // where openImage puts the image
   const Case cases[] = {
       {"no data space", [this] { editor.tables.roomObjectPointers[0x44] = EmptyRoomOffset; },
-       "The room has no data space in the image."},
+       "Map not saved.\nThe room has no data space in the image."},
       {"past the end", [this] { editor.tables.roomTilePointers[0x44] = BaseImageEnd - 0x80; },
-       "The room's data location lies outside the image."},
+       "Map not saved.\nThe room's data location lies outside the image."},
       {"in the header", [this] { editor.tables.roomTilePointers[0x44] = 0x100; },
-       "The room's data location lies outside the image."},
+       "Map not saved.\nThe room's data location lies outside the image."},
       {"image gone", [this] { std::filesystem::remove(romPath); },
-       "The image could not be opened for reading and writing."},
+       romPath + " no longer exists: it was moved or deleted after this editor opened it.\nNothing was written; "
+                 "the changes stay in the editor."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,7 +187,7 @@ TEST_F(CommandsTest, SavesThatFailSayWhyAndKeepTheEditsMarked) {
     editor.state.selectedTile = 0x42;
     mapDataLeftButtonDown(editor, 100, 100);
     leftButtonReleased(editor);
-    std::string error = std::string("Map not saved.\n") + c.reason;
+    const std::string& error = c.error;
 
     dispatchCommand(editor, WindowId::Main, CommandSaveMap);
     platform.answers({Answer::Yes});

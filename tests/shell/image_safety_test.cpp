@@ -181,6 +181,14 @@ TEST_F(ImageSafetyTest, AFilePutInPlaceOfTheImageIsNotWrittenUntilReopened) {
     EXPECT_EQ(imageOnDisk()[other.tilesTable(0) + 7], 0xF3);
     EXPECT_EQ(readFile(backupPathFor(romPath)), other.bytes);
   }
+  // A file that is gone is said to be gone, and the room's edits stay.
+  std::filesystem::remove(romPath);
+  paintCell();
+  dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+  EXPECT_EQ(platform.shown(), (Messages{{"Error", romPath + " no longer exists: it was moved or deleted after this "
+                                                  "editor opened it.\nNothing was written; the changes stay in the "
+                                                  "editor."}}));
+  EXPECT_NE(editor.state.mapChanged, 0);
 }
 
 TEST_F(ImageSafetyTest, ASecondEditorIsToldWhoHasTheImageAndMayOnlyLookOrQuit) {
