@@ -244,6 +244,12 @@ TiledExport exportLevelToTiled(const std::string& imagePath, uint8_t level, cons
       result.error = QStringLiteral("'%1' is the image itself; choose another output path").arg(path);
       return result;
     }
+    // A folder, device or pipe there (links followed) would be replaced by an ordinary file.
+    QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile()) {
+      result.error = QStringLiteral("'%1' is not a regular file; it is not replaced").arg(path);
+      return result;
+    }
   }
   LevelSource source;
   if (!readLevel(imagePath, level, source, result.error)) return result;

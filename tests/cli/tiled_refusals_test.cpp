@@ -160,6 +160,9 @@ TEST_F(TiledRefusals, AnImageWithAnUnfinishedChangeIsNotWrittenAndReadingItWarns
 TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
   exported(0);
   std::string sheetNamed = dir.write("view-tiles.png", demoImage());
+  std::string pipeMap = dir.file("pipe.tmx"), pipeSheet = dir.file("other-objects2.png");
+  ASSERT_EQ(mkfifo(pipeMap.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(pipeSheet.c_str(), 0600), 0);
   struct Case {
     QStringList arguments;
     int status;
@@ -174,6 +177,8 @@ TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
       {{"export-tmx", q(image), "0", q(image)}, 1, "is the image itself; choose another output path"},
       {{"export-tmx", q(sheetNamed), "0", q(dir.file("view.tmx"))}, 1, "view-tiles.png' is the image itself"},
       {{"export-tmx", q(image), "0", q(dir.file("no/such/level.tmx"))}, 1, "cannot write"},
+      {{"export-tmx", q(image), "0", q(pipeMap)}, 1, "pipe.tmx' is not a regular file; it is not replaced"},
+      {{"export-tmx", q(image), "0", q(dir.file("other.tmx"))}, 1, "objects2.png' is not a regular file"},
       {{"export-tmx", q(dir.file("missing.bin")), "0", q(map)}, 1, "cannot open image"},
       {{"import-tmx", q(image), "0", q(dir.file("missing.tmx"))}, 1, "cannot read"},
       {{"import-tmx", q(image), "1", q(map)}, 1, "the map holds level 0, not level 1"},
@@ -184,6 +189,10 @@ TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
     EXPECT_EQ(readFile(sheetNamed), demoImage());
   }
   EXPECT_FALSE(QFileInfo::exists(q(dir.file("view.tmx"))));
+  for (const std::string& pipe : {pipeMap, pipeSheet}) {
+    struct stat status {};
+    EXPECT_TRUE(lstat(pipe.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) << pipe << " is still the pipe";
+  }
 }
 
 }  // namespace tolvane
