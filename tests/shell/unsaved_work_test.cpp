@@ -1,5 +1,9 @@
 // Nothing is lost without a question: the room's and the level's questions before closing and before another
 // level, the flag that says the level's tables were changed, and the question when no backup can be made.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "resources/ui_resources.h"
@@ -9,6 +13,7 @@
 #include "shell/room_saving.h"
 #include "shell/undo_history.h"
 #include "shell_fixture.h"
+#include "support/child_process.h"
 #include "windows/tool_windows.h"
 
 namespace tolvane {
@@ -190,6 +195,25 @@ TEST_F(UnsavedWorkTest, WithoutABackupTheUserIsAskedAndYesHoldsForTheRun) {
   EXPECT_TRUE(platform.shown().empty());
   EXPECT_EQ(storedExits(), 0xF9);
   EXPECT_FALSE(std::filesystem::is_regular_file(backupPathFor(romPath)));
+}
+
+TEST_F(UnsavedWorkTest, AFolderWhereNoFileCanBeMadeIsToldAtOnceAndNothingIsAsked) {
+  // No new file can be opened once the image is (the lowest free descriptor is the last allowed), as in a folder
+  // the user may not write to: neither the backup's copy nor the journal can be made.
+  paintCell();
+  int status = runInChild([this] {
+    int lowest = dup(0);
+    close(lowest);
+    rlimit limit{rlim_t(lowest + 1), rlim_t(lowest + 1)};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+    Messages shown = platform.shown();
+    bool told = shown.size() == 1 && shown[0].caption == "Error" &&
+                shown[0].text.find("no new file can be made in the image's folder") != std::string::npos;
+    _exit(told && editor.state.mapChanged == 1 ? 0 : 1);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(imageOnDisk(), image.bytes);
 }
 
 }  // namespace
