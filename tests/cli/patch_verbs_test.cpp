@@ -81,6 +81,7 @@ TEST_F(PatchVerbs, MisuseIsRefusedWithStatus2) {
       {{"patch", "apply", q(original), q(patch), q(patch)}, "is the same file as"},
       {{"patch", "apply", q(original), q(patch), q(dir.file("hard-link.bin"))}, "is the same file as"},
       {{"patch", "apply", q(original), q(patch), q(dir.file("symlink.bin"))}, "is the same file as"},
+      {{"patch", "apply", q(original), q(patch), q(dir.file("tolme.dat"))}, "is the settings file of the image"},
   };
   for (const Case& c : cases)
     EXPECT_TRUE(refused(runCli(c.arguments), c.naming)) << c.arguments.join(' ').toStdString();
@@ -88,6 +89,7 @@ TEST_F(PatchVerbs, MisuseIsRefusedWithStatus2) {
   EXPECT_EQ(readFile(namedLikeAPatch), demo().original);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("symlink.bin")));
   EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("tolme.dat")));
 }
 
 TEST_F(PatchVerbs, FailuresAreRefusedWithStatus1) {

@@ -137,19 +137,23 @@ bool outputReplaceable(const QString& out) {
   return true;
 }
 
-bool outputAllowed(const QString& out, const QStringList& inputs) {
-  if (!outputReplaceable(out)) return false;
+std::optional<QString> outputClash(const QString& out, const QStringList& inputs) {
   for (const QString& input : inputs) {
-    if (sameFile(out, input)) {
-      cliError(QStringLiteral("'%1' is the same file as the input '%2'; it is not overwritten").arg(out, input));
-      return false;
-    }
+    if (sameFile(out, input))
+      return QStringLiteral("'%1' is the same file as the input '%2'; it is not overwritten").arg(out, input);
     // The editor keeps the settings beside the image's path as given; through a link, the file it names has its own.
     QString target = QFileInfo(input).canonicalFilePath();
-    if (sameFile(out, settingsFileBeside(input)) || (!target.isEmpty() && sameFile(out, settingsFileBeside(target)))) {
-      cliError(QStringLiteral("'%1' is the settings file of the image '%2'; it is not overwritten").arg(out, input));
-      return false;
-    }
+    if (sameFile(out, settingsFileBeside(input)) || (!target.isEmpty() && sameFile(out, settingsFileBeside(target))))
+      return QStringLiteral("'%1' is the settings file of the image '%2'; it is not overwritten").arg(out, input);
+  }
+  return std::nullopt;
+}
+
+bool outputAllowed(const QString& out, const QStringList& inputs) {
+  if (!outputReplaceable(out)) return false;
+  if (std::optional<QString> clash = outputClash(out, inputs)) {
+    cliError(*clash);
+    return false;
   }
   return true;
 }

@@ -50,8 +50,11 @@ std::optional<std::string> openableImage(const QString& path);
 // folder, device or pipe is never replaced by an ordinary file. Otherwise an error and false.
 bool outputReplaceable(const QString& out);
 
-// Whether OUT may be written: replaceable (above), not the same file as any of the inputs (links followed), and
-// not the settings file beside any of them. Otherwise an error and false.
+// Why OUT may not be written over although it is replaceable: it is one of the inputs (links followed), or the
+// settings file beside one of them; nothing when it is neither.
+std::optional<QString> outputClash(const QString& out, const QStringList& inputs);
+
+// Whether OUT may be written: replaceable (above) and without a clash (above). Otherwise an error and false.
 bool outputAllowed(const QString& out, const QStringList& inputs);
 
 // The file's bytes, or an error and nothing when it cannot be read or is longer than limit.

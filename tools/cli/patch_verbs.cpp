@@ -2,13 +2,10 @@
 // patch apply IMAGE PATCH OUT: the image that the patch makes of IMAGE, written to OUT.
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "cli_options.h"
 #include "patch/patch_format.h"
@@ -29,22 +26,12 @@ std::optional<PatchFormat> formatOfName(const QString& path) {
   return std::nullopt;
 }
 
-// Whether two paths name one file (same device and inode, links followed); false when either does not exist.
-bool sameFile(const QString& a, const QString& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
-                                     std::filesystem::path(QFile::encodeName(b).toStdString()), error);
-}
-
-// False, with the error, when OUT is one of the inputs: writing it would destroy what is being read.
+// False, with the error, when OUT is one of the inputs (writing it would destroy what is being read) or the
+// settings file beside one of them: a misuse.
 bool outputIsNew(const QString& out, const QStringList& inputs) {
-  for (const QString& input : inputs) {
-    if (sameFile(out, input)) {
-      cliError(QStringLiteral("'%1' is the same file as '%2'; give another file to write").arg(out, input));
-      return false;
-    }
-  }
-  return true;
+  std::optional<QString> clash = outputClash(out, inputs);
+  if (clash) cliError(*clash);
+  return !clash;
 }
 
 std::optional<QStringList> positional(const QStringList& arguments, const char* verb, const char* usage) {
