@@ -393,6 +393,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool roomChangedBefore = e.state.mapChanged != 0, tablesChangedBefore = e.state.tablesChanged;
 
     if (failing) require(std::rename(disk.path.c_str(), disk.away.c_str()) == 0);
+    bool shared = false;
     switch (operation) {
       case Operation::Move: navigateRoom(e, Direction(argument % 4)); break;
       case Operation::Paint: {
@@ -407,7 +408,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case Operation::SaveLevel: saveLevel(e); break;
       case Operation::CreateEmpty: createRoomCommand(e, CreateRoomUseNothing); break;
       case Operation::CreateFromBuffer: createRoomCommand(e, CreateRoomFromBuffer); break;
-      case Operation::Share: createRoomCommand(e, CreateRoomShareBuffered); break;
+      case Operation::Share: shared = createRoomCommand(e, CreateRoomShareBuffered); break;
       case Operation::Delete: roomPropertiesCommand(e, RoomPropertiesDeleteRoom, roomPropertiesOnOpen(e).exits); break;
       case Operation::Copy: roomPropertiesCommand(e, RoomPropertiesCopyToBuffer, roomPropertiesOnOpen(e).exits); break;
       case Operation::Level: selectLevel(e, uint8_t(argument % LevelCount)); break;
@@ -445,6 +446,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           require(after == model.bufferPointers);
           model.given[model.room] = after;
         }
+        // The room is read again at the locations it now shares.
+        if (shared) model.enterRoom(model.room, failing, e.room.cells);
         break;
       case Operation::Delete:
         if (after != before) {

@@ -101,7 +101,11 @@ bool shareBuffered(Editor& editor) {
   }
   EditSnapshot before = beginEdit(editor);
   shareBufferedRoom(context);
+  // The room is shown as the data it now shares: the cells shown before are another location's, and Save Map
+  // would write them over the buffered room. Undo puts them back with the room's old locations.
+  loadCurrentRoom(editor);
   recordEdit(editor, EditKind::ShareBufferedRoom, before);
+  markRoomClean(editor);
   refreshViews(editor);
   return true;
 }

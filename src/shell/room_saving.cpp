@@ -62,9 +62,7 @@ bool saveCurrentRoom(Editor& editor, WindowId owner) {
                                  Icon::Error);
     return false;
   }
-  editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
-  state.mapChanged = 0;
-  markRoomSaved(editor);
+  markRoomClean(editor);
   return true;
 }
 

@@ -31,9 +31,11 @@ void apply(Editor& editor, const EditSnapshot& snapshot) {
   editor.state.freedRooms = snapshot.freedRooms;
 }
 
-// Paint strokes and a room given the buffered room's cells change the room's cells; every step but a paint
-// stroke changes the level's tables.
-bool changesRoom(EditKind kind) { return kind == EditKind::Paint || kind == EditKind::RoomFromBuffer; }
+// Paint strokes, a room given the buffered room's cells and a room shown as the data it now shares change the
+// room's cells; every step but a paint stroke changes the level's tables.
+bool changesRoom(EditKind kind) {
+  return kind == EditKind::Paint || kind == EditKind::RoomFromBuffer || kind == EditKind::ShareBufferedRoom;
+}
 bool changesTables(EditKind kind) { return kind != EditKind::Paint; }
 
 // Whether the state at the history's position is the saved one: a saved state that can be reached, and no step
@@ -155,6 +157,12 @@ void markRoomChanged(Editor& editor) {
 void markRoomSaved(Editor& editor) {
   endStroke(editor);
   editor.history.roomSavedAt = editor.history.position;
+}
+
+void markRoomClean(Editor& editor) {
+  editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
+  editor.state.mapChanged = 0;
+  markRoomSaved(editor);
 }
 
 void markTablesSaved(Editor& editor) {

@@ -63,10 +63,12 @@ void redoEdit(Editor& editor);
 
 // The room was loaded (another room or level): the history starts afresh.
 void clearHistory(Editor& editor);
-// The room counts as unedited now (saved, or its edits declined): this is the clean state.
 // The room's cells differ from the image: mapChanged and the "(Changed)" title (set once).
 void markRoomChanged(Editor& editor);
+// The room counts as unedited now (saved, or its edits declined): this is the clean state.
 void markRoomSaved(Editor& editor);
+// The room's cells are the image's now (saved, or read again): the clean state, mapChanged and the plain title.
+void markRoomClean(Editor& editor);
 // The level's tables were saved: this is their clean state.
 void markTablesSaved(Editor& editor);
 

@@ -1,11 +1,15 @@
 // The Room Properties and Create room dialogs as the window layer drives them: what dialog 700 shows, what
 // each button does, and which boxes the operations put up, with their owners.
+#include "resources/ui_resources.h"
 #include "rom/image_file.h"
 #include "rom/room_management.h"
+#include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/room_dialogs.h"
+#include "shell/undo_history.h"
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
+#include "windows/tool_windows.h"
 
 namespace tolvane {
 
@@ -202,6 +206,38 @@ TEST_F(RoomDialogsTest, SharingNeedsACopyAndClosesWhenDone) {
   EXPECT_EQ(objectOffset(), SyntheticImage::standardObjectOffset(Level, 0x05));
   EXPECT_EQ(platform.repaints, 1);
   EXPECT_EQ(platform.boxes.size(), 1u);
+}
+
+TEST_F(RoomDialogsTest, ASharedRoomShowsTheDataItSharesSoThatSavingItKeepsTheBufferedRoom) {
+  editor.state.currentRoom = 0x05;
+  loadRoom(romPath, editor.tables, 0x05, editor.room);
+  const RoomData buffered = editor.room;
+  roomPropertiesCommand(editor, RoomPropertiesCopyToBuffer, {});
+  editor.state.currentRoom = Room;
+  loadRoom(romPath, editor.tables, Room, editor.room);
+  const RoomData own = editor.room;
+  ASSERT_FALSE(std::equal(own.cells.begin(), own.cells.end(), buffered.cells.begin(),
+                          [](const RoomCell& a, const RoomCell& b) { return a.tile == b.tile; }));
+  editor.state.selectedTile = 0x3C;
+  mapDataLeftButtonDown(editor, 40, 40);  // an unsaved cell of the room's own data
+  leftButtonReleased(editor);
+  const RoomData painted = editor.room;
+
+  EXPECT_TRUE(createRoomCommand(editor, CreateRoomShareBuffered));
+  auto sameCells = [](const RoomData& a, const RoomData& b) {
+    return std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(),
+                      [](const RoomCell& x, const RoomCell& y) { return x.tile == y.tile && x.objects == y.objects; });
+  };
+  EXPECT_TRUE(sameCells(editor.room, buffered)) << "the room shows the data it now shares";
+  EXPECT_EQ(editor.state.mapChanged, 0);
+  dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+  EXPECT_EQ(imageOnDisk(), image.bytes) << "the buffered room keeps its cells";
+
+  // Undo gives the room its own locations back, and the painted cells with them, still to be saved.
+  undoEdit(editor);
+  EXPECT_EQ(tileOffset(), SyntheticImage::standardTileOffset(Level, Room));
+  EXPECT_TRUE(sameCells(editor.room, painted));
+  EXPECT_EQ(editor.state.mapChanged, 1);
 }
 
 TEST_F(RoomDialogsTest, TheBufferOfAnotherLevelIsSharedOnlyAfterYes) {
