@@ -200,6 +200,8 @@ std::string journalPathFor(const std::string& imagePath) {
   return besideImage(linked && !failed ? target.string() : imagePath, ".journal");
 }
 
+bool journalPending(const std::string& imagePath) { return fileIdentity(journalPathFor(imagePath)).has_value(); }
+
 ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes, size_t* failedWrite) {
   if (!validChanges(image, changes)) return ImageStatus::OutsideImage;
   Journal journal;
@@ -218,7 +220,7 @@ ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes, siz
 
   std::string journalPath = journalPathFor(image.path());
   std::optional<FileHandle> file = FileHandle::open(journalPath, FileMode::CreateExclusive);
-  if (!file) return fileIdentity(journalPath) ? ImageStatus::JournalPending : ImageStatus::JournalFailed;
+  if (!file) return journalPending(image.path()) ? ImageStatus::JournalPending : ImageStatus::JournalFailed;
   if (!file->writeAt(0, encode(journal)) || !file->sync() || !syncFolderOf(journalPath)) {
     file->close();
     removeFile(journalPath);

@@ -43,6 +43,8 @@ struct ImageChanges {
 
 // The journal's path beside the image: beside the file a symbolic link names, links followed.
 std::string journalPathFor(const std::string& imagePath);
+// Whether a journal lies beside the image: a change of it that did not finish, not yet rolled back.
+bool journalPending(const std::string& imagePath);
 
 // Carries the changes out through the journal on an image opened for writing. Done when all of them reached
 // the device; otherwise nothing has changed (OutsideImage, JournalPending, JournalFailed before anything was

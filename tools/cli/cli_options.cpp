@@ -121,10 +121,10 @@ std::optional<std::string> openableImage(const QString& path) {
                  .arg(path).arg(*length).arg(directoryEnd));
     return std::nullopt;
   }
-  if (std::string journal = journalPathFor(image); fileIdentity(journal))
+  if (journalPending(image))
     cliError(QStringLiteral("warning: %1 holds a change of this image that did not finish: what is read may be "
                             "half-written until the editor puts the image back as it was")
-                 .arg(QString::fromStdString(journal)));
+                 .arg(QString::fromStdString(journalPathFor(image))));
   return image;
 }
 

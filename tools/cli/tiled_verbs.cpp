@@ -78,10 +78,10 @@ int importTmxVerb(const QStringList& arguments) {
                       .arg(claim.otherProcess));
   // A change that did not finish is rolled back by the editor at its start; a backup now would put the
   // half-written image over the good copy, and the import's own journal could not be written.
-  if (std::string journal = journalPathFor(image); fileIdentity(journal))
+  if (journalPending(image))
     return failed(QStringLiteral("the image was not changed: %1 holds a change of it that did not finish; open the "
                                  "image in the editor, which puts it back as it was, first")
-                      .arg(QString::fromStdString(journal)));
+                      .arg(QString::fromStdString(journalPathFor(image))));
   BackupStatus backup = backupImage(image);
   if (backup != BackupStatus::Done)
     return failed(QStringLiteral("the image was not changed: no backup could be made before writing (%1)")
