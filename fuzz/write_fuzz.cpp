@@ -7,11 +7,6 @@
 // at the level's directory slots. A new room's space must be in the expansion blocks and used by no other room.
 //   Input: level, patch count (0-7), the patches, then two bytes an operation: its kind (low 6 bits, modulo 10;
 //   bit 6: questions answered Yes, bit 7: the image cannot be opened meanwhile) and its argument.
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -23,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_file.h"
 #include "patched_image.h"
 #include "rom/file_handle.h"
 #include "rom/image_file.h"
@@ -35,6 +29,7 @@
 #include "shell/image_session.h"
 #include "shell/room_dialogs.h"
 #include "shell/room_saving.h"
+#include "support/memory_files.h"
 #include "support/silent_platform.h"
 #include "windows/tool_windows.h"
 
@@ -61,53 +56,23 @@ public:
   bool showsViews() const override { return false; }  // what is written never depends on the pictures
 };
 
-// The image file the editor works on, mapped so that each check reads it without a copy.
-struct ImageOnDisk {
-  std::string path;
-  std::string away;  // where the image is while a failed read is injected
-  int descriptor = -1;
-  const uint8_t* mapped = nullptr;
-  struct stat identity {};
+// The image file the editor works on, held in memory: no system call is made for it, and every change of its
+// bytes is recorded (MemoryFiles), which the checks after each operation look at.
+struct HeldImage {
+  MemoryFiles files;
+  std::string path = "/held/write.bin";
+  std::string away = path + ".away";  // where the image is while a failed read is injected
+  std::shared_ptr<MemoryFiles::File> file;
 
-  ImageOnDisk() {
-    path = writeFuzzFile("write.bin", demoBase().data(), demoBase().size());
-    away = path + ".away";
-    descriptor = open(path.c_str(), O_RDWR);
-    void* map = mmap(nullptr, MaxImageLength, PROT_READ, MAP_SHARED, descriptor, 0);
-    require(descriptor >= 0 && map != MAP_FAILED && fstat(descriptor, &identity) == 0);
-    mapped = static_cast<const uint8_t*>(map);
+  HeldImage() {
+    file = files.put(path, demoBase());
+    file->bytes.reserve(MaxImageLength);
+    setFileSystem(&files);
   }
-  size_t length() const {
-    struct stat status {};
-    require(fstat(descriptor, &status) == 0);
-    return size_t(status.st_size);
-  }
-  bool isImage(const struct stat& status) const {
-    return status.st_dev == identity.st_dev && status.st_ino == identity.st_ino;
-  }
+  const uint8_t* bytes() const { return file->bytes.data(); }
+  size_t length() const { return file->bytes.size(); }
   void write(size_t offset, std::span<const uint8_t> bytes) const {
-    require(pwrite(descriptor, bytes.data(), bytes.size(), off_t(offset)) == ssize_t(bytes.size()));
-  }
-};
-
-// Where the editor wrote to the image file during an operation, as the file layer tells before each write and
-// truncation (a truncation counts as a write of everything from the new length on). The checks after the
-// operation look there; one comparison of the whole file per input catches a write that went another way.
-struct ImageWrites {
-  const ImageOnDisk* disk = nullptr;
-  std::vector<std::pair<uint64_t, uint64_t>> ranges;  // from, to
-
-  static ImageWrites& get() {
-    static ImageWrites writes;
-    return writes;
-  }
-  static void observe(int descriptor, uint64_t offset, std::span<const uint8_t> bytes) {
-    ImageWrites& writes = get();
-    bool flush = bytes.empty() && offset == 0;
-    struct stat status {};
-    if (flush || descriptor < 0 || fstat(descriptor, &status) != 0 || !writes.disk->isImage(status)) return;
-    if (!bytes.empty()) writes.ranges.emplace_back(offset, offset + bytes.size());
-    else writes.ranges.emplace_back(offset, UINT64_MAX);  // a truncation
+    std::copy(bytes.begin(), bytes.end(), file->bytes.begin() + ptrdiff_t(offset));
   }
 };
 
@@ -148,6 +113,13 @@ struct Model {
   const LevelTables& tablesAsStored(uint8_t l) {
     if (!tablesRead[l]) tablesRead[l] = storedTables(l);
     return *tablesRead[l];
+  }
+  // Whether the bytes from..to of a change lie over where level l's tables are stored.
+  bool tablesReach(uint8_t l, std::pair<uint64_t, uint64_t> change) const {
+    const LevelRecord& at = directory.levels[l];
+    auto over = [&](uint64_t from, uint64_t count) { return change.first < from + count && from < change.second; };
+    return over(at.slots[LevelRecord::ExitsAndTilePointers], ExitsAndTilePointersSize) ||
+           over(at.slots[LevelRecord::ObjectPointers], ObjectPointersSize);
   }
   static bool whole(const LevelTables& tables) {
     return tables.exitsAndTilePointersLoaded && tables.objectPointersLoaded;
@@ -229,13 +201,13 @@ void allowLevelSave(Model& model, std::vector<Allowed>& allowed) {
 // 4 KiB pieces that changed are remembered, so that the next input starts from the demo again cheaply.
 constexpr size_t Piece = 4096;
 
-void checkChanges(const ImageOnDisk& disk, Model& model, const std::vector<Allowed>& allowed, bool mayExpand,
+void checkChanges(const HeldImage& held, Model& model, const std::vector<Allowed>& allowed, bool mayExpand,
                   std::vector<size_t>& dirty) {
-  size_t length = disk.length();
+  size_t length = held.length();
   size_t old = model.image.size();
   require(length == old || (mayExpand && length == old + ExpansionBlockSize));
   static const std::vector<uint8_t> filled(ExpansionBlockSize, 0xFF);
-  require(length == old || std::memcmp(disk.mapped + old, filled.data(), ExpansionBlockSize) == 0);
+  require(length == old || std::memcmp(held.bytes() + old, filled.data(), ExpansionBlockSize) == 0);
   auto inside = [](const Allowed& change, size_t at) {
     return at >= change.offset && at - change.offset < change.after.size();
   };
@@ -244,7 +216,7 @@ void checkChanges(const ImageOnDisk& disk, Model& model, const std::vector<Allow
   };
   for (const Allowed& change : allowed) {
     if (change.offset >= old || change.after.size() > old - change.offset) continue;
-    const uint8_t* now = disk.mapped + change.offset;
+    const uint8_t* now = held.bytes() + change.offset;
     const uint8_t* before = &model.image[change.offset];
     if (std::memcmp(now, before, change.after.size()) == 0 ||
         std::memcmp(now, change.after.data(), change.after.size()) == 0)
@@ -266,33 +238,33 @@ void checkChanges(const ImageOnDisk& disk, Model& model, const std::vector<Allow
     }
     require(allOld || allNew);
   }
-  // A write may change any level's stored tables (the image's pointers can make tables of two levels share
-  // bytes): they are read again when next asked for.
-  if (!ImageWrites::get().ranges.empty()) model.tablesRead.fill(std::nullopt);
+  // A level's stored tables that a write reached (of any level: the image's pointers can make tables of two levels
+  // share bytes) are read again when next asked for.
+  std::vector<std::pair<uint64_t, uint64_t>>& changes = held.file->changes;
+  for (uint8_t l = 0; l < LevelCount; ++l)
+    if (std::any_of(changes.begin(), changes.end(), [&](auto change) { return model.tablesReach(l, change); }))
+      model.tablesRead[l].reset();
   std::vector<size_t> touched;
-  for (auto [from, to] : ImageWrites::get().ranges)
+  for (auto [from, to] : changes)
     for (size_t piece = from / Piece * Piece; piece < std::min<uint64_t>(to, old); piece += Piece)
       touched.push_back(piece);
-  ImageWrites::get().ranges.clear();
+  changes.clear();
   std::sort(touched.begin(), touched.end());
   touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
   for (size_t piece : touched) {
     size_t count = std::min(Piece, old - piece);
-    if (std::memcmp(disk.mapped + piece, &model.image[piece], count) == 0) continue;
-    for (size_t at = piece; at < piece + count; ++at) require(disk.mapped[at] == model.image[at] || covered(at));
-    std::copy_n(disk.mapped + piece, count, &model.image[piece]);
+    if (std::memcmp(held.bytes() + piece, &model.image[piece], count) == 0) continue;
+    for (size_t at = piece; at < piece + count; ++at) require(held.bytes()[at] == model.image[at] || covered(at));
+    std::copy_n(held.bytes() + piece, count, &model.image[piece]);
     dirty.push_back(piece);
   }
-  model.image.insert(model.image.end(), disk.mapped + old, disk.mapped + length);
+  model.image.insert(model.image.end(), held.bytes() + old, held.bytes() + length);
 }
 
-// The whole file against what the checks let through, once an input: no write escaped them, and the path still
-// names the file the editor was given.
-void checkWholeImage(const ImageOnDisk& disk, const Model& model) {
-  struct stat status {};
-  require(stat(disk.path.c_str(), &status) == 0 && disk.isImage(status));
-  require(disk.length() == model.image.size() &&
-          std::memcmp(disk.mapped, model.image.data(), model.image.size()) == 0);
+// Once an input: the path still names the file the editor was given, as long as the checks let it be. Every
+// change of its bytes was recorded and checked after its operation, so no write can have escaped them.
+void checkWholeImage(HeldImage& held, const Model& model) {
+  require(held.files.find(held.path) == held.file.get() && held.length() == model.image.size());
 }
 
 // A room's space handed out: inside the expansion blocks, and used by no other room, of this level (as the user
@@ -325,14 +297,13 @@ constexpr int OperationKinds = 10;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static ImageOnDisk disk;
+  static HeldImage held;
   static AnsweringPlatform platform;
   static auto editor = std::make_unique<Editor>();
   static Model model = [] {
     Model base;
+    base.image.reserve(MaxImageLength);
     base.image = demoBase();
-    ImageWrites::get().disk = &disk;
-    setFileStepObserver(ImageWrites::observe);
     return base;
   }();
 
@@ -343,7 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> base = patched.bytes();
   std::vector<size_t> dirty;
   for (auto [offset, count] : patched.ranges()) {
-    disk.write(offset, base.subspan(offset, count));
+    held.write(offset, base.subspan(offset, count));
     dirty.push_back(offset / Piece * Piece);
     dirty.push_back((offset + count) / Piece * Piece);
   }
@@ -357,7 +328,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The editor as start-up leaves it, the backup taken.
   Editor& e = *editor;
   e.state = EditorState{};
-  e.state.romPath = disk.path;
+  e.state.romPath = held.path;
   e.platform = &platform;
   e.buffer = RoomBuffer{};
   e.room = RoomData{};
@@ -392,7 +363,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::array<RoomCell, 256> cellsBefore = e.room.cells;
     bool roomChangedBefore = e.state.mapChanged != 0, tablesChangedBefore = e.state.tablesChanged;
 
-    if (failing) require(std::rename(disk.path.c_str(), disk.away.c_str()) == 0);
+    if (failing) require(held.files.rename(held.path, held.away));
     bool shared = false;
     switch (operation) {
       case Operation::Move: navigateRoom(e, Direction(argument % 4)); break;
@@ -413,15 +384,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case Operation::Copy: roomPropertiesCommand(e, RoomPropertiesCopyToBuffer, roomPropertiesOnOpen(e).exits); break;
       case Operation::Level: selectLevel(e, uint8_t(argument % LevelCount)); break;
     }
-    if (failing) require(std::rename(disk.away.c_str(), disk.path.c_str()) == 0);
+    if (failing) require(held.files.rename(held.away, held.path));
 
     // The expansion header may take any bytes the allocator writes; whether the space it hands out is sound is
     // checked below.
     if (creating)
-      allowed.push_back({ExpansionHeaderOffset, std::vector<uint8_t>(disk.mapped + ExpansionHeaderOffset,
-                                                                     disk.mapped + ExpansionHeaderOffset +
+      allowed.push_back({ExpansionHeaderOffset, std::vector<uint8_t>(held.bytes() + ExpansionHeaderOffset,
+                                                                     held.bytes() + ExpansionHeaderOffset +
                                                                          ExpansionHeaderSize)});
-    checkChanges(disk, model, allowed, creating, dirty);
+    checkChanges(held, model, allowed, creating, dirty);
 
     Pointers after{e.tables.roomTilePointers[e.state.currentRoom], e.tables.roomObjectPointers[e.state.currentRoom]};
     switch (operation) {
@@ -483,7 +454,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       model.enterRoom(e.state.currentRoom, failing, e.room.cells);
   }
 
-  checkWholeImage(disk, model);
+  checkWholeImage(held, model);
   // What the operations recorded is let go within the input that made it (so that the fuzzer sees as many
   // allocations freed as made, and has no reason to look for a leak).
   e.history = UndoHistory{};
@@ -493,9 +464,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t piece : dirty) {
     if (piece >= demoBase().size()) continue;
     std::span<const uint8_t> demo = std::span(demoBase()).subspan(piece, std::min(Piece, demoBase().size() - piece));
-    disk.write(piece, demo);
+    held.write(piece, demo);
     std::copy(demo.begin(), demo.end(), &model.image[piece]);
   }
-  require(ftruncate(disk.descriptor, off_t(demoBase().size())) == 0);
+  held.file->bytes.resize(demoBase().size());
+  held.file->changes.clear();
   return 0;
 }

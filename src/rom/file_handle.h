@@ -57,7 +57,8 @@ public:
   // held (or the platform has no advisory locks).
   bool lock(FileLock kind, int waitMilliseconds);
   bool close();
-  // For the few calls these functions do not cover (range locks of image_claim.cpp); -1 when closed.
+  // For the few calls these functions do not cover (the image claim's range locks); -1 when closed. Files held
+  // in memory give numbers that name no file of the process.
   int descriptor() const { return descriptor_; }
 
 private:
@@ -76,6 +77,9 @@ bool renameFile(const std::string& from, const std::string& to);
 std::string folderOf(const std::string& path);
 std::string fileNameOf(const std::string& path);
 
+// The path of the file that path names, every link in it followed (path itself when it holds none).
+std::string followLinks(const std::string& path);
+
 // Creates a new, empty file with a short unused name in folder (exclusively, following no link); the handle
 // and the name, or nothing.
 struct TemporaryFile {
@@ -93,6 +97,40 @@ bool replaceFileContent(const std::string& path, std::span<const uint8_t> bytes)
 // Makes a write past the process's file-size limit (ulimit -f) fail with EFBIG, which every writer reports,
 // instead of ending the process by its signal (and losing what the user had not saved). Called once at start.
 void reportFileSizeLimitAsFailedWrites();
+
+// The calls behind the functions above, one system call each. The process's own file system serves unless
+// another is put in its place: the write fuzz target's files held in memory, which no system call reaches and
+// whose every change it sees.
+class FileSystem {
+public:
+  virtual ~FileSystem() = default;
+  // A descriptor, or -1 with errno set.
+  virtual int open(const std::string& path, FileMode mode) = 0;
+  // A new file in folder under a short unused name (exclusively, following no link): its descriptor (or -1) and
+  // its path in path.
+  virtual int createUnique(const std::string& folder, std::string& path) = 0;
+  virtual bool close(int descriptor) = 0;
+  virtual std::optional<FileIdentity> identity(int descriptor) = 0;
+  virtual std::optional<FileIdentity> identity(const std::string& path) = 0;  // links followed
+  // The permission bits of the regular file at path (a link at the name not followed); nothing otherwise.
+  virtual std::optional<unsigned> permissions(const std::string& path) = 0;
+  virtual bool setPermissions(int descriptor, unsigned permissions) = 0;
+  // As pread and pwrite: how many bytes were moved, or -1 with errno set (EINTR: to be tried again).
+  virtual long readAt(int descriptor, uint64_t offset, std::span<uint8_t> out) = 0;
+  virtual long writeAt(int descriptor, uint64_t offset, std::span<const uint8_t> data) = 0;
+  virtual bool truncate(int descriptor, uint64_t length) = 0;
+  virtual bool sync(int descriptor) = 0;
+  virtual bool syncFolder(const std::string& folder) = 0;
+  // Takes the advisory lock when no other open file holds one in its way; false (errno EWOULDBLOCK) when one does.
+  virtual bool tryLock(int descriptor, FileLock kind) = 0;
+  virtual bool remove(const std::string& path) = 0;  // true when the name is gone (or was never there)
+  virtual bool rename(const std::string& from, const std::string& to) = 0;
+  // The path of the file that path names with every link in it followed; path itself when it holds no link or
+  // names no file.
+  virtual std::string followLinks(const std::string& path) = 0;
+};
+// Puts files in the place of the process's own (nullptr: the process's own again).
+void setFileSystem(FileSystem* files);
 
 // A test seam: when set, called before each write, truncation, flush, rename and removal of these functions,
 // with the descriptor (-1 for steps on names), the offset and the bytes about to be written (empty for the

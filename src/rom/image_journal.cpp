@@ -194,10 +194,7 @@ void retire(const std::string& journalPath, FileHandle& journal) {
 
 std::string journalPathFor(const std::string& imagePath) {
   // Where the path holds a link, the file the link names decides: the same journal is found from every path.
-  std::error_code failed;
-  std::filesystem::path named(imagePath), target = std::filesystem::canonical(named, failed);
-  bool linked = !failed && target != std::filesystem::absolute(named, failed).lexically_normal();
-  return besideImage(linked && !failed ? target.string() : imagePath, ".journal");
+  return besideImage(followLinks(imagePath), ".journal");
 }
 
 bool journalPending(const std::string& imagePath) { return fileIdentity(journalPathFor(imagePath)).has_value(); }

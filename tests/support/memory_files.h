@@ -1,0 +1,72 @@
+#pragma once
+// Files held in memory in the place of the process's own (setFileSystem), for the write fuzz target: no system
+// call is made, and every change of a file's bytes is recorded where the target can look at it. Folders are not
+// kept (every folder exists and holds the names made in it), and there are no links. Descriptors start far above
+// any the process can have, so that a system call given one fails instead of reaching another file.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rom/file_handle.h"
+
+namespace tolvane {
+
+class MemoryFiles final : public FileSystem {
+public:
+  struct File {
+    std::vector<uint8_t> bytes;
+    uint64_t inode = 0;
+    int64_t modified = 0;  // a count of changes, which serves as the modification time
+    unsigned permissions = 0644;
+    // The ranges (from, to) written since the list was last cleared; a truncation counts as a write of
+    // everything from the new length on.
+    std::vector<std::pair<uint64_t, uint64_t>> changes;
+  };
+
+  // Puts a file with these bytes at path (in place of one there). The file lives while a name, a descriptor or
+  // the caller has it.
+  std::shared_ptr<File> put(const std::string& path, std::span<const uint8_t> bytes);
+  // The file path names now, or nullptr.
+  File* find(const std::string& path);
+
+  int open(const std::string& path, FileMode mode) override;
+  int createUnique(const std::string& folder, std::string& path) override;
+  bool close(int descriptor) override;
+  std::optional<FileIdentity> identity(int descriptor) override;
+  std::optional<FileIdentity> identity(const std::string& path) override;
+  std::optional<unsigned> permissions(const std::string& path) override;
+  bool setPermissions(int descriptor, unsigned permissions) override;
+  long readAt(int descriptor, uint64_t offset, std::span<uint8_t> out) override;
+  long writeAt(int descriptor, uint64_t offset, std::span<const uint8_t> data) override;
+  bool truncate(int descriptor, uint64_t length) override;
+  bool sync(int descriptor) override;
+  bool syncFolder(const std::string& folder) override;
+  bool tryLock(int descriptor, FileLock kind) override;
+  bool remove(const std::string& path) override;
+  bool rename(const std::string& from, const std::string& to) override;
+  std::string followLinks(const std::string& path) override { return path; }
+
+private:
+  struct Opened {
+    std::shared_ptr<File> file;
+    bool writable = false;
+    std::optional<FileLock> lock;
+  };
+  std::shared_ptr<File> make(std::span<const uint8_t> bytes);
+  // The open file of a descriptor, or nullptr with errno EBADF.
+  Opened* opened(int descriptor);
+  FileIdentity identityOf(const File& file) const;
+
+  std::map<std::string, std::shared_ptr<File>> names_;
+  std::map<int, Opened> opened_;
+  int nextDescriptor_ = 1 << 28;
+  uint64_t nextInode_ = 1;
+  int64_t clock_ = 0;
+  uint32_t nextName_ = 0;
+};
+
+}  // namespace tolvane
