@@ -199,7 +199,7 @@ void allowLevelSave(Model& model, std::vector<Allowed>& allowed) {
 // The image after the operation: every byte that changed lies in an allowed change, and each allowed change
 // holds either its old bytes or exactly its new ones. Growth is one block of 0xFF, and only where allowed. The
 // 4 KiB pieces that changed are remembered, so that the next input starts from the demo again cheaply.
-constexpr size_t Piece = 4096;
+constexpr size_t Piece = 4096, Line = 64;
 
 void checkChanges(const HeldImage& held, Model& model, const std::vector<Allowed>& allowed, bool mayExpand,
                   std::vector<size_t>& dirty) {
@@ -254,7 +254,12 @@ void checkChanges(const HeldImage& held, Model& model, const std::vector<Allowed
   for (size_t piece : touched) {
     size_t count = std::min(Piece, old - piece);
     if (std::memcmp(held.bytes() + piece, &model.image[piece], count) == 0) continue;
-    for (size_t at = piece; at < piece + count; ++at) require(held.bytes()[at] == model.image[at] || covered(at));
+    // Byte by byte only where a line of the piece differs.
+    for (size_t line = piece; line < piece + count; line += Line) {
+      size_t end = std::min(line + Line, piece + count);
+      if (std::memcmp(held.bytes() + line, &model.image[line], end - line) == 0) continue;
+      for (size_t at = line; at < end; ++at) require(held.bytes()[at] == model.image[at] || covered(at));
+    }
     std::copy_n(held.bytes() + piece, count, &model.image[piece]);
     dirty.push_back(piece);
   }
