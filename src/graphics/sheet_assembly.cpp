@@ -298,10 +298,11 @@ uint16_t ImageRegions::wordAt(uint32_t offset) {
 
 
 ImageGranules::ImageGranules(ImageSource& image, uint64_t reach)
-    : image_(image), held_(size_t(std::min(image.length(), reach))), bytes_(new uint8_t[held_]),
+    : image_(image), held_(size_t(std::min(image.length(), reach))),
       delivered_((held_ + GranuleBytes - 1) / GranuleBytes, NotFetched) {}
 
 void ImageGranules::fetch(size_t first, size_t last) {
+  if (!bytes_) bytes_.reset(new uint8_t[held_]);
   for (size_t granule = first; granule <= last;) {
     if (delivered_[granule] != NotFetched) {
       ++granule;

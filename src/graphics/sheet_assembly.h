@@ -217,7 +217,9 @@ private:
 
   ImageSource& image_;
   size_t held_ = 0;                   // bytes [0, held_) of the image can be held
-  std::unique_ptr<uint8_t[]> bytes_;  // left uninitialised: only the fetched granules are ever touched
+  // Made at the first fetch (a pass that reads nothing through it, the views not shown, costs no megabyte) and
+  // left uninitialised: only the fetched granules are ever touched.
+  std::unique_ptr<uint8_t[]> bytes_;
   static constexpr uint32_t NotFetched = UINT32_MAX;
   std::vector<uint32_t> delivered_;   // per granule: how many of its bytes the image delivered, or NotFetched
 };
