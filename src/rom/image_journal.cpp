@@ -52,7 +52,12 @@ struct Journal {
 };
 
 std::vector<uint8_t> encode(const Journal& journal) {
-  std::vector<uint8_t> out(JournalMagicStem.begin(), JournalMagicStem.end());
+  size_t size = MagicSize + 8 + 8 + 4 + ChecksumSize;
+  for (const JournalRecord& record : journal.records)
+    size += 8 + 4 + 1 + record.old.size() + (record.written ? record.written->size() : 0);
+  std::vector<uint8_t> out;
+  out.reserve(size);
+  out.insert(out.end(), JournalMagicStem.begin(), JournalMagicStem.end());
   out.insert(out.end(), CurrentLayout.begin(), CurrentLayout.end());
   put(out, journal.oldLength, 8);
   put(out, journal.newLength.value_or(journal.oldLength), 8);
