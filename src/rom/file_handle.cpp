@@ -79,6 +79,7 @@ public:
   bool syncFolder(const std::string& folder) override {
     int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return false;
+    // Observed here, where the folder has a descriptor: the step observer tells it from the steps on names.
     observe(descriptor, 0, {});
     bool synced = ::fsync(descriptor) == 0;
     ::close(descriptor);
@@ -106,7 +107,7 @@ FileSystem& files() { return *currentFiles; }
 
 }  // namespace
 
-void setFileSystem(FileSystem* files) { currentFiles = files ? files : &systemFiles; }
+void setFileSystem(FileSystem* replacement) { currentFiles = replacement ? replacement : &systemFiles; }
 
 void setFileStepObserver(FileStepObserver observer) { stepObserver = observer; }
 

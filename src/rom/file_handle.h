@@ -130,7 +130,7 @@ public:
   virtual std::string followLinks(const std::string& path) = 0;
 };
 // Puts files in the place of the process's own (nullptr: the process's own again).
-void setFileSystem(FileSystem* files);
+void setFileSystem(FileSystem* replacement);
 
 // A test seam: when set, called before each write, truncation, flush, rename and removal of these functions,
 // with the descriptor (-1 for steps on names), the offset and the bytes about to be written (empty for the

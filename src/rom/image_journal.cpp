@@ -20,6 +20,10 @@ constexpr std::array<uint8_t, 6> JournalMagicStem = {'T', 'V', 'J', 'R', 'N', 'L
 constexpr std::array<uint8_t, 2> FirstLayout = {'0', '1'}, CurrentLayout = {'0', '2'};
 constexpr size_t MagicSize = 8;
 constexpr size_t ChecksumSize = 8;
+// The current layout's fixed parts: after the magic the two lengths and the count; before a record's bytes its
+// offset, size and new-bytes flag.
+constexpr size_t HeadSize = MagicSize + 8 + 8 + 4;
+constexpr size_t RecordHeadSize = 8 + 4 + 1;
 // The image is written in pieces of this size, so that a long append is not one huge call.
 constexpr size_t WritePiece = 0x10000;
 
@@ -52,9 +56,9 @@ struct Journal {
 };
 
 std::vector<uint8_t> encode(const Journal& journal) {
-  size_t size = MagicSize + 8 + 8 + 4 + ChecksumSize;
+  size_t size = HeadSize + ChecksumSize;
   for (const JournalRecord& record : journal.records)
-    size += 8 + 4 + 1 + record.old.size() + (record.written ? record.written->size() : 0);
+    size += RecordHeadSize + record.old.size() + (record.written ? record.written->size() : 0);
   std::vector<uint8_t> out;
   out.reserve(size);
   out.insert(out.end(), JournalMagicStem.begin(), JournalMagicStem.end());
