@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/test_files.h"
 #include "demo/demo_image.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
@@ -22,10 +23,10 @@ struct Demo {
     auto bytes = makeDemoImage();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    directory = loadLevelDirectory(path.string());
-    loadLevelTables(path.string(), directory.levels[level], tables);
+    directory = loadLevelDirectory(testFiles(), path.string());
+    loadLevelTables(testFiles(), path.string(), directory.levels[level], tables);
     while (tables.roomTilePointers[roomNumber] == EmptyRoomOffset) ++roomNumber;
-    loadRoom(path.string(), tables, roomNumber, room);
+    loadRoom(testFiles(), path.string(), tables, roomNumber, room);
   }
   ~Demo() { std::filesystem::remove(path); }
   Demo(const Demo&) = delete;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "support/test_files.h"
 #include "demo_fixture.h"
 #include "platform/qt/editor_window.h"
 #include "platform/qt/qt_platform.h"
@@ -53,6 +54,7 @@ inline int runInEditor(const char* imageName, const std::function<int(Editor&, Q
   auto editor = std::make_unique<Editor>();
   QtPlatform platform(*editor);
   editor->platform = &platform;
+  editor->files = &testFiles();
   int status = 0;
   QTimer starter;
   QObject::connect(&starter, &QTimer::timeout, [&] {

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <vector>
 
+#include "support/test_files.h"
 #include "editor_fixture.h"
 #include "graphics/views.h"
 #include "platform/qt/tool_window.h"
@@ -95,7 +96,7 @@ void Rebuild(benchmark::State& state) {
   uint8_t level = 2;
   for (auto _ : state) {
     level ^= 1;
-    rebuildSheets(*views, editor->state.romPath, editor->directory.levels[level], level, SheetSources{true, true, true});
+    rebuildSheets(*views, testFiles(), editor->state.romPath, editor->directory.levels[level], level, SheetSources{true, true, true});
     benchmark::DoNotOptimize(views->tileSheet.data());
   }
 }

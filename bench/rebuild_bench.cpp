@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "support/test_files.h"
 #include "demo_fixture.h"
 #include "graphics/views.h"
 #include "graphics/sheet_assembly.h"
@@ -33,7 +34,7 @@ void Rebuild(benchmark::State& state) {
   Demo& d = demo();
   auto views = std::make_unique<Views>();
   for (auto _ : state) {
-    rebuildSheets(*views, d.path.string(), d.record(), d.level, SheetSources{true, true, true});
+    rebuildSheets(*views, testFiles(), d.path.string(), d.record(), d.level, SheetSources{true, true, true});
     benchmark::DoNotOptimize(views->tileSheet.data());
   }
 }
@@ -56,7 +57,7 @@ void RebuildFloor(benchmark::State& state) {
                                           {ObjectSet1TableOffset, ObjectSet2TableOffset + 768 - ObjectSet1TableOffset}}};
   auto buffer = std::make_unique<std::array<uint8_t, 65536>>();
   for (auto _ : state) {
-    auto image = ImageFile::open(d.path.string(), ImageAccess::ReadOnly);
+    auto image = ImageFile::open(testFiles(), d.path.string(), ImageAccess::ReadOnly);
     size_t at = 0;
     for (const Region& region : regions) {
       image->read(region.offset, std::span(buffer->data() + at, region.size));
@@ -78,9 +79,9 @@ void BuildOneSheet(benchmark::State& state) {
   for (auto _ : state) {
     std::string image = d.path.string();
     switch (state.range(0)) {
-      case 0: buildTileSheet(image, slots[LevelRecord::TileGraphics], slots[LevelRecord::Metatiles], 1024, *sheet); break;
-      case 1: buildObjectSheet1(image, slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, *sheet); break;
-      default: buildObjectSheet2(image, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, *sheet);
+      case 0: buildTileSheet(testFiles(), image, slots[LevelRecord::TileGraphics], slots[LevelRecord::Metatiles], 1024, *sheet); break;
+      case 1: buildObjectSheet1(testFiles(), image, slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, *sheet); break;
+      default: buildObjectSheet2(testFiles(), image, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, *sheet);
     }
     benchmark::DoNotOptimize(sheet->data());
   }
@@ -96,7 +97,7 @@ void RebuildWithDisplayCopy(benchmark::State& state) {
   auto display = std::make_unique<DisplayViews>();
   drawRoomView(*views, d.room, true, true);
   for (auto _ : state) {
-    rebuildSheets(*views, d.path.string(), d.record(), d.level, SheetSources{true, true, true}, display.get());
+    rebuildSheets(*views, testFiles(), d.path.string(), d.record(), d.level, SheetSources{true, true, true}, display.get());
     benchmark::DoNotOptimize(updateDisplay(*views, true, *display));
     benchmark::DoNotOptimize(display->tileSheet.data());
   }
@@ -107,7 +108,7 @@ void RebuildBuiltinSheets(benchmark::State& state) {
   Demo& d = demo();
   auto views = std::make_unique<Views>();
   for (auto _ : state) {
-    rebuildSheets(*views, d.path.string(), d.record(), d.level, SheetSources{});
+    rebuildSheets(*views, testFiles(), d.path.string(), d.record(), d.level, SheetSources{});
     benchmark::DoNotOptimize(views->tileSheet.data());
   }
 }
@@ -125,9 +126,9 @@ void oneRebuild() {
   Demo& d = demo();
   auto views = std::make_unique<Views>();
   // A first rebuild makes what a process makes once (the built-in pictures, the heap); the second is counted.
-  rebuildSheets(*views, d.path.string(), d.record(), d.level, SheetSources{true, true, true});
+  rebuildSheets(*views, testFiles(), d.path.string(), d.record(), d.level, SheetSources{true, true, true});
   access(BeginMark, F_OK);
-  rebuildSheets(*views, d.path.string(), d.record(), d.level, SheetSources{true, true, true});
+  rebuildSheets(*views, testFiles(), d.path.string(), d.record(), d.level, SheetSources{true, true, true});
   access(EndMark, F_OK);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
 #include "rom/room_management.h"
 
 using namespace tolvane;
@@ -25,7 +26,7 @@ std::string baseImage() {
 template <class Append>
 void appendBlocks(benchmark::State& state, Append append) {
   std::string path = baseImage();
-  auto image = ImageFile::open(path);
+  auto image = ImageFile::open(testFiles(), path);
   if (!image) {
     state.SkipWithError("the image could not be opened");
     return;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
 #include "child_process.h"
 #include "editor_fixture.h"
 #include "platform/qt/tool_window.h"
@@ -47,6 +48,7 @@ int editorChild(int argc, char** argv, const char* image) {
   auto editor = std::make_unique<Editor>();
   QtPlatform platform(*editor);
   editor->platform = &platform;
+  editor->files = &testFiles();
   FirstPaints paints(5, [&] { platform.postClose(); });
   application.installEventFilter(&paints);
   return runEditor(*editor, image);

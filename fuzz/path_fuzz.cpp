@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "support/test_files.h"
 #include "shell/start_up.h"
 #include "support/silent_platform.h"
 
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SilentPlatform platform;
   static auto editor = std::make_unique<Editor>();
   editor->platform = &platform;
+  editor->files = &testFiles();
   editor->state.romPath.clear();
   // Only paths inside a folder that does not exist are tried, so no real file of the machine is opened.
   std::string typed = "/nonexistent-tolvane-fuzz/" + text;

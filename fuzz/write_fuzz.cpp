@@ -67,7 +67,6 @@ struct HeldImage {
   HeldImage() {
     file = files.put(path, demoBase());
     file->bytes.reserve(MaxImageLength);
-    setFileSystem(&files);
   }
   const uint8_t* bytes() const { return file->bytes.data(); }
   size_t length() const { return file->bytes.size(); }
@@ -335,6 +334,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   e.state = EditorState{};
   e.state.romPath = held.path;
   e.platform = &platform;
+  e.files = &held.files;
   e.buffer = RoomBuffer{};
   e.room = RoomData{};
   e.history = UndoHistory{};
@@ -344,7 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   e.openedImage.reset();  // taken at the first write: the file was just put back to the demo
   e.state.currentLevel = level;
   e.state.currentRoom = LevelStartRooms[level];
-  e.directory = loadLevelDirectory(e.state.romPath);
+  e.directory = loadLevelDirectory(held.files, e.state.romPath);
   loadCurrentLevel(e);
   loadCurrentRoom(e);
   MemoryImage opened(model.image);

@@ -6,7 +6,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "exchange/tiled_map.h"
 #include "graphics/views.h"
@@ -55,26 +54,26 @@ struct LevelSource {
   std::unique_ptr<LevelRooms> rooms;
 };
 
-bool readLevel(const std::string& imagePath, uint8_t level, LevelSource& source, QString& error) {
+bool readLevel(FileSystem& files, const std::string& imagePath, uint8_t level, LevelSource& source, QString& error) {
   QString image = QString::fromStdString(imagePath);
-  if (!imageLength(imagePath)) {
+  if (!imageLength(files, imagePath)) {
     error = QStringLiteral("cannot open image '%1' for reading").arg(image);
     return false;
   }
-  source.record = loadLevelDirectory(imagePath).levels[level];
-  loadLevelTables(imagePath, source.record, source.tables);
+  source.record = loadLevelDirectory(files, imagePath).levels[level];
+  loadLevelTables(files, imagePath, source.record, source.tables);
   if (!source.tables.exitsAndTilePointersLoaded || !source.tables.objectPointersLoaded) {
     error = QStringLiteral("the room tables of level %1 lie outside the image '%2'").arg(level).arg(image);
     return false;
   }
-  source.rooms = readLevelRooms(imagePath, source.tables, level);
+  source.rooms = readLevelRooms(files, imagePath, source.tables, level);
   if (!source.rooms) error = QStringLiteral("cannot open image '%1' for reading").arg(image);
   return source.rooms != nullptr;
 }
 
-bool isSameFile(const QString& path, const std::string& imagePath) {
-  std::error_code error;
-  return std::filesystem::equivalent(std::filesystem::path(path.toStdString()), imagePath, error) && !error;
+bool isSameFile(FileSystem& files, const QString& path, const std::string& imagePath) {
+  std::optional<FileIdentity> map = fileIdentity(files, path.toStdString()), image = fileIdentity(files, imagePath);
+  return map && image && map->sameFile(*image);
 }
 
 bool commitFile(QSaveFile& file, const QString& path, bool written, QString& error) {
@@ -228,7 +227,7 @@ QString gridProblemText(const GridProblem& problem) {
 
 }  // namespace
 
-TiledExport exportLevelToTiled(const std::string& imagePath, uint8_t level, const QString& mapPath,
+TiledExport exportLevelToTiled(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath,
                                SheetSources sheets) {
   TiledExport result;
   QString base = mapPath;
@@ -240,7 +239,7 @@ TiledExport exportLevelToTiled(const std::string& imagePath, uint8_t level, cons
     facts.sheetFiles[which] = QFileInfo(sheetPaths[which]).fileName();
   }
   for (const QString& path : {sheetPaths[0], sheetPaths[1], sheetPaths[2], mapPath}) {
-    if (isSameFile(path, imagePath)) {
+    if (isSameFile(files, path, imagePath)) {
       result.error = QStringLiteral("'%1' is the image itself; choose another output path").arg(path);
       return result;
     }
@@ -252,7 +251,7 @@ TiledExport exportLevelToTiled(const std::string& imagePath, uint8_t level, cons
     }
   }
   LevelSource source;
-  if (!readLevel(imagePath, level, source, result.error)) return result;
+  if (!readLevel(files, imagePath, level, source, result.error)) return result;
   facts.imageLength = source.rooms->imageLength;
   for (int room = 0; room < 256; ++room)
     if (source.rooms->hasData[room] && !source.rooms->readWhole[room]) ++result.damagedRooms;
@@ -260,7 +259,7 @@ TiledExport exportLevelToTiled(const std::string& imagePath, uint8_t level, cons
   auto sheet = std::make_unique<Sheet>();
   const bool fromImage[] = {sheets.tilesFromImage, sheets.objects1FromImage, sheets.objects2FromImage};
   for (int which = 0; which < 3; ++which) {
-    makeSheet(SheetKind(which), fromImage[which], imagePath, source.record, level, *sheet);
+    makeSheet(SheetKind(which), fromImage[which], files, imagePath, source.record, level, *sheet);
     if (!saveSheet(sheetPaths[which], *sheet, result.error)) return result;
   }
   // The map last, so that a map on disk always has its sheets beside it.
@@ -275,10 +274,10 @@ std::vector<uint8_t> TiledImportPlan::rooms() const {
   return numbers;
 }
 
-TiledImportPlan planTiledImport(const std::string& imagePath, uint8_t level, const QString& mapPath) {
+TiledImportPlan planTiledImport(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath) {
   TiledImportPlan plan;
   LevelSource source;
-  if (!readLevel(imagePath, level, source, plan.error)) return plan;
+  if (!readLevel(files, imagePath, level, source, plan.error)) return plan;
   auto map = readTiledMap(mapPath, GridColumns, GridRows, plan.error);
   if (!map) return plan;
   plan.error = shapeProblem(*map, level, source.rooms->imageLength, QString::fromStdString(imagePath));
@@ -293,13 +292,16 @@ TiledImportPlan planTiledImport(const std::string& imagePath, uint8_t level, con
   return plan;
 }
 
-QString commitTiledImport(const std::string& imagePath, const TiledImportPlan& plan) {
-  GridWriteResult result = writeGridImport(imagePath, plan.tables, plan.grid);
-  if (result.status == ImageStatus::Done) return {};
-  return QStringLiteral("room %1 could not be written: %2; %3")
-      .arg(hex(result.failedRoom), writeProblem(result.status),
-           result.restored ? QStringLiteral("the image was left as it was")
-                           : QStringLiteral("the rooms written before it could not all be put back"));
+QString commitTiledImport(ImageFile& image, const TiledImportPlan& plan) {
+  // One journaled write of every room: the image takes the whole change or keeps the level as it was.
+  std::vector<RoomSave> saves;
+  for (const RoomWrite& write : plan.grid.writes) saves.push_back({write.room, &write.cells});
+  size_t refused = 0;
+  ImageStatus status = saveRooms(image, plan.tables, saves, &refused);
+  if (status == ImageStatus::Done) return {};
+  uint8_t room = refused < plan.grid.writes.size() ? plan.grid.writes[refused].room : uint8_t(0);
+  return QStringLiteral("room %1 could not be written: %2; the image was left as it was")
+      .arg(hex(room), writeProblem(status));
 }
 
 QString exportSummary(const TiledExport& result) {

@@ -26,7 +26,7 @@ struct TiledExport {
 // Writes the level as a TMX map at mapPath and its sheets beside it (MAP-tiles.png, MAP-objects1.png,
 // MAP-objects2.png, MAP being mapPath without ".tmx"), each built from the image or the built-in picture as
 // `sheets` says. Every file goes through a temporary file and a rename; none of them may be the image itself.
-TiledExport exportLevelToTiled(const std::string& imagePath, uint8_t level, const QString& mapPath,
+TiledExport exportLevelToTiled(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath,
                                SheetSources sheets);
 // What an export wrote, in one line: "wrote world.tmx, world-tiles.png, ...".
 QString exportSummary(const TiledExport& result);
@@ -41,11 +41,11 @@ struct TiledImportPlan {
 };
 
 // Reads a map (TMX or JSON) and checks it against the image's level. Writes nothing.
-TiledImportPlan planTiledImport(const std::string& imagePath, uint8_t level, const QString& mapPath);
+TiledImportPlan planTiledImport(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath);
 
-// Writes the plan's rooms with the room save of Save Map. Empty on success, else the reason; when a room fails,
-// the rooms written before it are put back.
-QString commitTiledImport(const std::string& imagePath, const TiledImportPlan& plan);
+// Writes the plan's rooms with the room save of Save Map, in one journaled write on the image the caller has
+// open for writing. Empty on success, else the reason; the image then keeps the level as it was.
+QString commitTiledImport(ImageFile& image, const TiledImportPlan& plan);
 
 // What an import wrote (or a dry run would write), in one line: "wrote 2 rooms of level 0: 0x07, 0x17", or that no
 // room differs.

@@ -89,8 +89,8 @@ bool readRoomAsFarAsHeld(ImageSource& image, const LevelTables& tables, uint8_t 
   return tiles && objects;
 }
 
-std::unique_ptr<LevelRooms> readLevelRooms(const std::string& imagePath, const LevelTables& tables, uint8_t level) {
-  std::optional<ImageFile> image = ImageFile::open(imagePath, ImageAccess::ReadOnly);
+std::unique_ptr<LevelRooms> readLevelRooms(FileSystem& files, const std::string& imagePath, const LevelTables& tables, uint8_t level) {
+  std::optional<ImageFile> image = ImageFile::open(files, imagePath, ImageAccess::ReadOnly);
   if (!image) return nullptr;
   auto rooms = std::make_unique<LevelRooms>();
   rooms->imageLength = image->length();
@@ -151,13 +151,5 @@ GridImport planGridImport(const LevelTables& tables, const LevelRooms& current, 
   return plan;
 }
 
-GridWriteResult writeGridImport(const std::string& imagePath, const LevelTables& tables, const GridImport& plan) {
-  std::vector<RoomSave> saves;
-  for (const RoomWrite& write : plan.writes) saves.push_back({write.room, &write.cells});
-  size_t refused = 0;
-  ImageStatus status = saveRooms(imagePath, tables, saves, &refused);
-  if (status == ImageStatus::Done) return {};
-  return {status, refused < plan.writes.size() ? plan.writes[refused].room : uint8_t(0), true};
-}
 
 }  // namespace tolvane

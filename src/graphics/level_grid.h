@@ -59,7 +59,7 @@ struct LevelRooms {
 };
 
 // Reads every room of a level, through one open of the image. Empty when the image cannot be opened.
-std::unique_ptr<LevelRooms> readLevelRooms(const std::string& imagePath, const LevelTables& tables, uint8_t level);
+std::unique_ptr<LevelRooms> readLevelRooms(FileSystem& files, const std::string& imagePath, const LevelTables& tables, uint8_t level);
 
 // The grid of a level's rooms: rooms without data empty in all three layers, object code 0xFF as NoGridCode.
 std::unique_ptr<LevelGrid> gridFromRooms(const LevelRooms& rooms);
@@ -99,17 +99,6 @@ struct GridImport {
 // Compares the grid with the image's rooms and checks, before anything is written, that every changed room can
 // be saved and that rooms sharing bytes of the image stay alike.
 GridImport planGridImport(const LevelTables& tables, const LevelRooms& current, const LevelGrid& grid);
-
-struct GridWriteResult {
-  ImageStatus status = ImageStatus::Done;
-  uint8_t failedRoom = 0;
-  // When the write failed: whether the image kept the level as it was (always, as it is one journaled write).
-  bool restored = true;
-};
-
-// Saves every room of the plan in one journaled write (saveRooms): the image takes the whole change or keeps the
-// level as it was, also when the run is killed part-way.
-GridWriteResult writeGridImport(const std::string& imagePath, const LevelTables& tables, const GridImport& plan);
 
 // A room's cells as far as the image holds them (the level picture draws damaged rooms from what was read):
 // cells it does not deliver are tile 0 without objects. False when some of the room's bytes lie outside the image.

@@ -200,17 +200,17 @@ void buildObjectSheet1(ImageSource& image, uint32_t tileOffset, uint32_t tableOf
   drawObjectSheet1(regions, sheet);
 }
 
-void buildTileSheet(const std::string& imagePath, uint32_t tileOffset, uint32_t metatileOffset, int count,
+void buildTileSheet(FileSystem& files, const std::string& imagePath, uint32_t tileOffset, uint32_t metatileOffset, int count,
                     TileSheet& sheet) {
-  readingImage(imagePath, [&](ImageSource& image) { buildTileSheet(image, tileOffset, metatileOffset, count, sheet); });
+  readingImage(files, imagePath, [&](ImageSource& image) { buildTileSheet(image, tileOffset, metatileOffset, count, sheet); });
 }
 
-void buildObjectSheet2(const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet) {
-  readingImage(imagePath, [&](ImageSource& image) { buildObjectSheet2(image, tileOffset, tableOffset, sheet); });
+void buildObjectSheet2(FileSystem& files, const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet) {
+  readingImage(files, imagePath, [&](ImageSource& image) { buildObjectSheet2(image, tileOffset, tableOffset, sheet); });
 }
 
-void buildObjectSheet1(const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet) {
-  readingImage(imagePath, [&](ImageSource& image) { buildObjectSheet1(image, tileOffset, tableOffset, sheet); });
+void buildObjectSheet1(FileSystem& files, const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet) {
+  readingImage(files, imagePath, [&](ImageSource& image) { buildObjectSheet1(image, tileOffset, tableOffset, sheet); });
 }
 
 int spritePlacements(int code, const SpriteRecord& record, std::array<TilePlacement, 4>& placements) {
@@ -249,8 +249,8 @@ Palette loadPalette(ImageSource& source, uint32_t offset) {
   return palette;
 }
 
-Palette loadPalette(const std::string& imagePath, uint32_t offset) {
-  return readingImage(imagePath, [&](ImageSource& image) { return loadPalette(image, offset); });
+Palette loadPalette(FileSystem& files, const std::string& imagePath, uint32_t offset) {
+  return readingImage(files, imagePath, [&](ImageSource& image) { return loadPalette(image, offset); });
 }
 
 void applyPalette(TileSheet& sheet, const Palette& palette) {
@@ -271,9 +271,9 @@ void finishSheet(ImageSource& image, uint32_t paletteOffset, TileSheet& sheet, s
   if (pixels.data() != sheet.data()) std::copy(sheet.begin(), sheet.end(), pixels.begin());
 }
 
-void finishSheet(const std::string& imagePath, uint32_t paletteOffset, TileSheet& sheet,
+void finishSheet(FileSystem& files, const std::string& imagePath, uint32_t paletteOffset, TileSheet& sheet,
                  std::span<uint16_t, SheetPixels> pixels) {
-  readingImage(imagePath, [&](ImageSource& image) { finishSheet(image, paletteOffset, sheet, pixels); });
+  readingImage(files, imagePath, [&](ImageSource& image) { finishSheet(image, paletteOffset, sheet, pixels); });
 }
 
 size_t ImageRegions::read(uint32_t offset, std::span<uint8_t> out) {

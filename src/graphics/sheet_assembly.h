@@ -132,10 +132,10 @@ void drawObjectSheet1(const SheetRegions& regions, TileSheet& sheet, const TileC
 void buildTileSheet(ImageSource& image, uint32_t tileOffset, uint32_t metatileOffset, int count, TileSheet& sheet);
 void buildObjectSheet2(ImageSource& image, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
 void buildObjectSheet1(ImageSource& image, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
-void buildTileSheet(const std::string& imagePath, uint32_t tileOffset, uint32_t metatileOffset, int count,
+void buildTileSheet(FileSystem& files, const std::string& imagePath, uint32_t tileOffset, uint32_t metatileOffset, int count,
                     TileSheet& sheet);
-void buildObjectSheet2(const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
-void buildObjectSheet1(const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
+void buildObjectSheet2(FileSystem& files, const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
+void buildObjectSheet1(FileSystem& files, const std::string& imagePath, uint32_t tileOffset, uint32_t tableOffset, TileSheet& sheet);
 
 // Where one tile of an object set 1 object goes: its sprite tile, the corner of its 8x8 square, its flips and
 // the palette base added to its colour indices.
@@ -165,7 +165,7 @@ inline constexpr uint16_t convertColour(uint16_t stored) {
 
 // Reads the 256 stored colours at a file offset in one read; colours not delivered are black.
 Palette loadPalette(ImageSource& image, uint32_t offset);
-Palette loadPalette(const std::string& imagePath, uint32_t offset);
+Palette loadPalette(FileSystem& files, const std::string& imagePath, uint32_t offset);
 
 // Replaces every entry of the sheet by the colour of its low 8 bits.
 void applyPalette(TileSheet& sheet, const Palette& palette);
@@ -173,7 +173,7 @@ void applyPalette(TileSheet& sheet, const Palette& palette);
 // The last step of every build from the image: loads the level's palette, colours the sheet and copies its
 // 65536 pixels (131072 bytes) into the caller's buffer (nothing to copy when that buffer is the sheet).
 void finishSheet(ImageSource& image, uint32_t paletteOffset, TileSheet& sheet, std::span<uint16_t, SheetPixels> pixels);
-void finishSheet(const std::string& imagePath, uint32_t paletteOffset, TileSheet& sheet,
+void finishSheet(FileSystem& files, const std::string& imagePath, uint32_t paletteOffset, TileSheet& sheet,
                  std::span<uint16_t, SheetPixels> pixels);
 
 // Reads of the image for the sheet builds. Offsets come from pointers in the image and are not trusted:

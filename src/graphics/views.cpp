@@ -75,9 +75,9 @@ constexpr uint64_t RebuildReach = uint64_t(EmptyRoomOffset) + 1 + MaxTiles * Sto
 
 }  // namespace
 
-void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, const LevelRecord& record, uint8_t level,
+void makeSheet(SheetKind kind, bool fromImage, FileSystem& files, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                Sheet& sheet) {
-  readingImage(imagePath, [&](ImageSource& file) {
+  readingImage(files, imagePath, [&](ImageSource& file) {
     ImageGranules image(file, RebuildReach);
     makeSheet(kind, fromImage, image, record, level, sheet);
   });
@@ -95,16 +95,16 @@ void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, 
   loadBuiltinPicture(MarkersPicture, MarkerStripWidth, MarkerStripHeight, views.markers);
 }
 
-void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
+void rebuildSheets(Views& views, FileSystem& files, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                    SheetSources sources, DisplayViews* display) {
-  readingForRebuild(imagePath, [&](ImageSource&, ImageSource& image) {
+  readingForRebuild(files, imagePath, [&](ImageSource&, ImageSource& image) {
     rebuildSheets(views, image, record, level, sources, display);
   });
 }
 
-void readingForRebuild(const std::string& imagePath,
+void readingForRebuild(FileSystem& files, const std::string& imagePath,
                        const std::function<void(ImageSource& file, ImageSource& rebuildReads)>& read) {
-  readingImage(imagePath, [&](ImageSource& file) {
+  readingImage(files, imagePath, [&](ImageSource& file) {
     ImageGranules image(file, RebuildReach);
     read(file, image);
   });

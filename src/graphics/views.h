@@ -62,19 +62,19 @@ enum class SheetKind { Tiles, Objects1, Objects2 };
 // display, its display copy too (drawn in the same pass when built from the image).
 void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
                Sheet& sheet, DisplaySheet* display = nullptr);
-void makeSheet(SheetKind kind, bool fromImage, const std::string& imagePath, const LevelRecord& record, uint8_t level,
+void makeSheet(SheetKind kind, bool fromImage, FileSystem& files, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                Sheet& sheet);
 struct DisplayViews;
 // Remakes the three sheets and the marker strip for a level, and with display the display copies of the sheets
 // (updateDisplay then brings the rest of it up to date); the path form opens the image once for all three.
 void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources,
                    DisplayViews* display = nullptr);
-void rebuildSheets(Views& views, const std::string& imagePath, const LevelRecord& record, uint8_t level,
+void rebuildSheets(Views& views, FileSystem& files, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                    SheetSources sources, DisplayViews* display = nullptr);
 // Runs `read` on the image opened once, so that what is read beside a rebuild (a level's tables and room) costs
 // no open of its own: as the file, for those few small reads, and as a rebuild reads it (in granules). An image
 // that cannot be opened reads as empty.
-void readingForRebuild(const std::string& imagePath,
+void readingForRebuild(FileSystem& files, const std::string& imagePath,
                        const std::function<void(ImageSource& file, ImageSource& rebuildReads)>& read);
 // Composes the room view from the kept sheets: 176 cells, then the two opaque object layers (0xFF = none).
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2);

@@ -9,9 +9,9 @@
 
 namespace tolvane {
 
-std::optional<ImageFile> ImageFile::open(const std::string& path, ImageAccess access) {
+std::optional<ImageFile> ImageFile::open(FileSystem& files, const std::string& path, ImageAccess access) {
   bool writable = access == ImageAccess::ReadWrite;
-  std::optional<FileHandle> file = FileHandle::open(path, writable ? FileMode::ReadWrite : FileMode::Read);
+  std::optional<FileHandle> file = FileHandle::open(files, path, writable ? FileMode::ReadWrite : FileMode::Read);
   if (!file) return std::nullopt;
   if (!file->lock(writable ? FileLock::Exclusive : FileLock::Shared, ImageLockWaitMilliseconds)) return std::nullopt;
   std::optional<FileIdentity> identity = file->identity();
@@ -48,13 +48,13 @@ bool ImageFile::truncate(uint64_t length) {
 
 bool ImageFile::close() { return file_.close(); }
 
-size_t readImage(const std::string& path, uint64_t offset, std::span<uint8_t> out) {
-  auto image = ImageFile::open(path, ImageAccess::ReadOnly);
+size_t readImage(FileSystem& files, const std::string& path, uint64_t offset, std::span<uint8_t> out) {
+  auto image = ImageFile::open(files, path, ImageAccess::ReadOnly);
   return image ? image->read(offset, out) : 0;
 }
 
-std::optional<uint64_t> imageLength(const std::string& path) {
-  auto image = ImageFile::open(path, ImageAccess::ReadOnly);
+std::optional<uint64_t> imageLength(FileSystem& files, const std::string& path) {
+  auto image = ImageFile::open(files, path, ImageAccess::ReadOnly);
   if (!image) return std::nullopt;
   return image->length();
 }
@@ -102,20 +102,20 @@ BackupStatus copyInto(const FileHandle& image, FileHandle& copy) {
 
 std::string backupPathFor(const std::string& imagePath) { return besideImage(imagePath, ".bak"); }
 
-BackupStatus backupImage(const std::string& imagePath) {
+BackupStatus backupImage(FileSystem& files, const std::string& imagePath) {
   // The image is read under a shared lock, so no writer changes it while it is copied.
-  std::optional<FileHandle> image = FileHandle::open(imagePath, FileMode::Read);
+  std::optional<FileHandle> image = FileHandle::open(files, imagePath, FileMode::Read);
   if (!image || !image->lock(FileLock::Shared, ImageLockWaitMilliseconds)) return BackupStatus::ImageUnreadable;
-  std::optional<TemporaryFile> temporary = createTemporaryFile(folderOf(imagePath));
+  std::optional<TemporaryFile> temporary = createTemporaryFile(files, folderOf(imagePath));
   if (!temporary) return BackupStatus::TemporaryNotCreated;
   BackupStatus status = copyInto(*image, temporary->handle);
-  if (status == BackupStatus::Done && (!temporary->handle.close() || !renameFile(temporary->path, backupPathFor(imagePath))))
+  if (status == BackupStatus::Done && (!temporary->handle.close() || !renameFile(files, temporary->path, backupPathFor(imagePath))))
     status = BackupStatus::NotPutInPlace;
   if (status != BackupStatus::Done) {
-    removeFile(temporary->path);
+    removeFile(files, temporary->path);
     return status;
   }
-  syncFolderOf(imagePath);
+  syncFolderOf(files, imagePath);
   return BackupStatus::Done;
 }
 

@@ -54,11 +54,13 @@ public:
   // Opens an existing image (never creates one). A writer takes an exclusive advisory lock and a reader a shared
   // one, each waiting a short while for another's, so that no one reads an image while another program writes
   // it. A read-only image refuses every write.
-  static std::optional<ImageFile> open(const std::string& path, ImageAccess access = ImageAccess::ReadWrite);
+  static std::optional<ImageFile> open(FileSystem& files, const std::string& path,
+                                       ImageAccess access = ImageAccess::ReadWrite);
 
   uint64_t length() const override { return length_; }
   const std::string& path() const { return path_; }
   std::optional<FileIdentity> identity() const { return file_.identity(); }
+  FileSystem& files() const { return file_.files(); }
 
   // Reads up to out.size() bytes at offset, never past the end of the file; returns how many were delivered.
   // Bytes of out that were not delivered keep what they held.
@@ -96,14 +98,14 @@ private:
 std::string besideImage(const std::string& imagePath, const std::string& suffix);
 
 // One-shot forms: open, transfer, close (reads open the image read-only; writeImage is in image_journal.h).
-size_t readImage(const std::string& path, uint64_t offset, std::span<uint8_t> out);
-std::optional<uint64_t> imageLength(const std::string& path);
+size_t readImage(FileSystem& files, const std::string& path, uint64_t offset, std::span<uint8_t> out);
+std::optional<uint64_t> imageLength(FileSystem& files, const std::string& path);
 
 // Runs read(ImageSource&) over the image opened read-only for the length of the call, so that one open serves
 // all of its reads; an image that cannot be opened delivers nothing.
 template <class Read>
-auto readingImage(const std::string& path, Read read) {
-  std::optional<ImageFile> file = ImageFile::open(path, ImageAccess::ReadOnly);
+auto readingImage(FileSystem& files, const std::string& path, Read read) {
+  std::optional<ImageFile> file = ImageFile::open(files, path, ImageAccess::ReadOnly);
   MemoryImage nothing({});
   return file ? read(static_cast<ImageSource&>(*file)) : read(static_cast<ImageSource&>(nothing));
 }
@@ -132,6 +134,6 @@ std::string backupPathFor(const std::string& imagePath);
 // exclusively, following no link), checks that the copy has the image's length and bytes, flushes it, and only
 // then puts it in place of an older backup. On failure an older backup is left as it was.
 enum class BackupStatus { Done, ImageUnreadable, TemporaryNotCreated, CopyFailed, CopyDiffers, NotPutInPlace };
-BackupStatus backupImage(const std::string& imagePath);
+BackupStatus backupImage(FileSystem& files, const std::string& imagePath);
 
 }  // namespace tolvane

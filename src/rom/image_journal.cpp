@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
 
 
 namespace tolvane {
@@ -192,21 +189,24 @@ bool validChanges(const ImageFile& image, const ImageChanges& changes) {
 // Removes the journal once the image holds the new state; a journal that cannot be removed is emptied, so
 // that it is not taken for an unfinished write.
 void retire(const std::string& journalPath, FileHandle& journal) {
-  if (!removeFile(journalPath)) {
+  FileSystem& files = journal.files();
+  if (!removeFile(files, journalPath)) {
     journal.truncate(0);
     journal.sync();
   }
-  syncFolderOf(journalPath);
+  syncFolderOf(files, journalPath);
 }
 
 }  // namespace
 
-std::string journalPathFor(const std::string& imagePath) {
+std::string journalPathFor(FileSystem& files, const std::string& imagePath) {
   // Where the path holds a link, the file the link names decides: the same journal is found from every path.
-  return besideImage(followLinks(imagePath), ".journal");
+  return besideImage(files.followLinks(imagePath), ".journal");
 }
 
-bool journalPending(const std::string& imagePath) { return fileIdentity(journalPathFor(imagePath)).has_value(); }
+bool journalPending(FileSystem& files, const std::string& imagePath) {
+  return fileIdentity(files, journalPathFor(files, imagePath)).has_value();
+}
 
 ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes, size_t* failedWrite) {
   if (!validChanges(image, changes)) return ImageStatus::OutsideImage;
@@ -224,12 +224,13 @@ ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes, siz
     journal.records.push_back(std::move(tail));
   }
 
-  std::string journalPath = journalPathFor(image.path());
-  std::optional<FileHandle> file = FileHandle::open(journalPath, FileMode::CreateExclusive);
-  if (!file) return journalPending(image.path()) ? ImageStatus::JournalPending : ImageStatus::JournalFailed;
-  if (!file->writeAt(0, encode(journal)) || !file->sync() || !syncFolderOf(journalPath)) {
+  FileSystem& files = image.files();
+  std::string journalPath = journalPathFor(files, image.path());
+  std::optional<FileHandle> file = FileHandle::open(files, journalPath, FileMode::CreateExclusive);
+  if (!file) return journalPending(files, image.path()) ? ImageStatus::JournalPending : ImageStatus::JournalFailed;
+  if (!file->writeAt(0, encode(journal)) || !file->sync() || !syncFolderOf(files, journalPath)) {
     file->close();
-    removeFile(journalPath);
+    removeFile(files, journalPath);
     return ImageStatus::JournalFailed;
   }
 
@@ -245,29 +246,28 @@ ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes, siz
   return ok ? ImageStatus::Done : ImageStatus::WriteFailed;
 }
 
-ImageStatus writeImageChanges(const std::string& imagePath, const ImageChanges& changes) {
-  std::optional<ImageFile> image = ImageFile::open(imagePath);
+ImageStatus writeImageChanges(FileSystem& files, const std::string& imagePath, const ImageChanges& changes) {
+  std::optional<ImageFile> image = ImageFile::open(files, imagePath);
   if (!image) return ImageStatus::OpenFailed;
   ImageStatus status = writeImageChanges(*image, changes);
   if (!image->close() && status == ImageStatus::Done) return ImageStatus::WriteFailed;
   return status;
 }
 
-bool writeImage(const std::string& path, uint64_t offset, std::span<const uint8_t> data) {
+bool writeImage(FileSystem& files, const std::string& path, uint64_t offset, std::span<const uint8_t> data) {
   ImageChanges changes;
   changes.writes.push_back({offset, std::vector<uint8_t>(data.begin(), data.end())});
-  return writeImageChanges(path, changes) == ImageStatus::Done;
+  return writeImageChanges(files, path, changes) == ImageStatus::Done;
 }
 
-JournalRecovery recoverImageJournal(const std::string& imagePath) {
+JournalRecovery recoverImageJournal(FileSystem& files, const std::string& imagePath) {
   JournalRecovery recovery;
-  std::string journalPath = journalPathFor(imagePath);
-  std::optional<FileHandle> file = FileHandle::open(journalPath, FileMode::ReadNoLink);
+  std::string journalPath = journalPathFor(files, imagePath);
+  std::optional<FileHandle> file = FileHandle::open(files, journalPath, FileMode::ReadNoLink);
   if (!file) {
     // A link at the journal's name is none the editor made (it makes a new file there, following no link), and it
     // would keep every later write out.
-    std::error_code ignored;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(journalPath, ignored)) && removeFile(journalPath))
+    if (files.isLink(journalPath) && removeFile(files, journalPath))
       recovery.outcome = JournalRecovery::Outcome::Discarded;
     return recovery;
   }
@@ -281,14 +281,14 @@ JournalRecovery recoverImageJournal(const std::string& imagePath) {
     return recovery;
   }
   recovery.outcome = JournalRecovery::Outcome::Failed;
-  std::optional<ImageFile> image = ImageFile::open(imagePath);
+  std::optional<ImageFile> image = ImageFile::open(files, imagePath);
   if (!image) return recovery;
   recovery.lengthFound = image->length();
   if (!imageHoldsWhatTheWriteLeft(*image, *journal)) {
     // Kept for a look under another name, so that it neither overwrites the image nor holds up every later write.
     file->close();
     recovery.keptAs = besideImage(journalPath, "-unmatched");
-    if (!renameFile(journalPath, recovery.keptAs) || !syncFolderOf(journalPath)) return recovery;
+    if (!renameFile(files, journalPath, recovery.keptAs) || !syncFolderOf(files, journalPath)) return recovery;
     recovery.outcome = JournalRecovery::Outcome::Unmatched;
     return recovery;
   }
@@ -300,58 +300,37 @@ JournalRecovery recoverImageJournal(const std::string& imagePath) {
   return recovery;
 }
 
-
-
 namespace {
 
 // The byte claimed, and where the bytes that name the claiming process start (process ids stay below 2^22).
-constexpr off_t ClaimByte = 0;
-constexpr off_t ProcessBytes = off_t(1) << 40;
-constexpr off_t ProcessRange = off_t(1) << 22;
-
-bool lockRange(int descriptor, short type, off_t start, off_t length) {
-  struct flock lock{};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = start;
-  lock.l_len = length;
-  return ::fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
-}
-
-// The start of the first lock another holds in the range, or nothing.
-std::optional<off_t> heldBy(int descriptor, off_t start, off_t length) {
-  struct flock lock{};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = start;
-  lock.l_len = length;
-  if (::fcntl(descriptor, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return std::nullopt;
-  return lock.l_start;
-}
+constexpr uint64_t ClaimByte = 0;
+constexpr uint64_t ProcessBytes = uint64_t(1) << 40;
+constexpr uint64_t ProcessRange = uint64_t(1) << 22;
 
 }  // namespace
 
-ImageClaimResult ImageClaim::take(const std::string& imagePath) {
+
+ImageClaimResult ImageClaim::take(FileSystem& files, const std::string& imagePath) {
   ImageClaimResult result;
-  std::optional<FileHandle> file = FileHandle::open(imagePath, FileMode::ReadWrite);
+  std::optional<FileHandle> file = FileHandle::open(files, imagePath, FileMode::ReadWrite);
   if (!file) return result;
-  int descriptor = file->descriptor();
-  if (!lockRange(descriptor, F_WRLCK, ClaimByte, 1)) {
-    if (heldBy(descriptor, ClaimByte, 1)) {
+  if (!file->lockRange(FileLock::Exclusive, ClaimByte, 1)) {
+    if (file->rangeLockedByOther(ClaimByte, 1)) {
       result.status = Status::ClaimedByOther;
-      if (std::optional<off_t> at = heldBy(descriptor, ProcessBytes, ProcessRange)) result.otherProcess = *at - ProcessBytes;
+      if (std::optional<uint64_t> at = file->rangeLockedByOther(ProcessBytes, ProcessRange))
+        result.otherProcess = int64_t(*at - ProcessBytes);
     }
     return result;
   }
-  pid_t process = ::getpid();
-  if (process < ProcessRange) lockRange(descriptor, F_RDLCK, ProcessBytes + process, 1);
+  int64_t process = files.processId();
+  if (process > 0 && uint64_t(process) < ProcessRange) file->lockRange(FileLock::Shared, ProcessBytes + uint64_t(process), 1);
   result.status = Status::Claimed;
   result.claim = ImageClaim(std::move(*file));
   return result;
 }
 
 bool ImageClaim::covers(const std::string& imagePath) const {
-  std::optional<FileIdentity> held = file_.identity(), named = fileIdentity(imagePath);
+  std::optional<FileIdentity> held = file_.identity(), named = fileIdentity(file_.files(), imagePath);
   return held && named && held->sameFile(*named);
 }
 

@@ -42,9 +42,9 @@ struct ImageChanges {
 };
 
 // The journal's path beside the image: beside the file a symbolic link names, links followed.
-std::string journalPathFor(const std::string& imagePath);
+std::string journalPathFor(FileSystem& files, const std::string& imagePath);
 // Whether a journal lies beside the image: a change of it that did not finish, not yet rolled back.
-bool journalPending(const std::string& imagePath);
+bool journalPending(FileSystem& files, const std::string& imagePath);
 
 // Carries the changes out through the journal on an image opened for writing. Done when all of them reached
 // the device; otherwise nothing has changed (OutsideImage, JournalPending, JournalFailed before anything was
@@ -52,9 +52,9 @@ bool journalPending(const std::string& imagePath);
 // refused in failedWrite, if it was one of them).
 ImageStatus writeImageChanges(ImageFile& image, const ImageChanges& changes, size_t* failedWrite = nullptr);
 // The same, opening and closing the image.
-ImageStatus writeImageChanges(const std::string& imagePath, const ImageChanges& changes);
+ImageStatus writeImageChanges(FileSystem& files, const std::string& imagePath, const ImageChanges& changes);
 // One write of bytes at an offset, journaled.
-bool writeImage(const std::string& path, uint64_t offset, std::span<const uint8_t> data);
+bool writeImage(FileSystem& files, const std::string& path, uint64_t offset, std::span<const uint8_t> data);
 
 struct JournalRecovery {
   enum class Outcome {
@@ -74,8 +74,8 @@ struct JournalRecovery {
 };
 
 // Rolls back a journal left beside the image by a write that did not finish. Only the one editor that holds
-// the image's lock (image_lock.h) may call it, as a write may be under way otherwise.
-JournalRecovery recoverImageJournal(const std::string& imagePath);
+// the image's claim (ImageClaim, below) may call it, as a write may be under way otherwise.
+JournalRecovery recoverImageJournal(FileSystem& files, const std::string& imagePath);
 
 
 // One editor per image: the editor claims its image for its whole run. The claim is a lock of the open file on
@@ -95,7 +95,7 @@ public:
   };
 
   // Claims the image, unless another editor holds it.
-  static ImageClaimResult take(const std::string& imagePath);
+  static ImageClaimResult take(FileSystem& files, const std::string& imagePath);
 
   // Whether this claim is on the file that the path names now (a file put in its place is not).
   bool covers(const std::string& imagePath) const;

@@ -6,6 +6,8 @@
 
 namespace tolvane {
 
+class FileSystem;
+
 // Console address 0xC00000 is ROM byte 0, which lies at file offset 0x200 (after the header).
 inline constexpr uint32_t PointerBias = 0xBFFE00;
 // The translation of stored pointer 0xFFFFFF: marks a room without data of that kind.
@@ -75,8 +77,9 @@ struct LevelDirectory {
 };
 
 // Reads the 60 bytes at 0x42400 + L * 0x200 for every level, in one read per record.
-LevelDirectory loadLevelDirectory(const std::string& imagePath);
+LevelDirectory loadLevelDirectory(FileSystem& files, const std::string& imagePath);
 class ImageSource;
+
 LevelDirectory loadLevelDirectory(ImageSource& image);
 
 // The settings file the editor keeps beside the image: its name and fixed layout of 4414 bytes.

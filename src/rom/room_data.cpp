@@ -49,7 +49,7 @@ std::optional<size_t> conflictingExtent(const std::vector<Extent>& extents) {
 // other; nothing is written unless all do (the index of the first that does not, or of the one the file
 // refused, goes to refused). The write goes through the image's journal, so the image keeps either its old
 // state or the new one.
-ImageStatus writeExtents(const std::string& path, const std::vector<Extent>& extents, size_t* refused = nullptr) {
+ImageStatus writeExtents(ImageFile& image, const std::vector<Extent>& extents, size_t* refused = nullptr) {
   auto refuse = [&](size_t index, ImageStatus status) {
     if (refused) *refused = index;
     return status;
@@ -57,18 +57,28 @@ ImageStatus writeExtents(const std::string& path, const std::vector<Extent>& ext
   for (size_t i = 0; i < extents.size(); ++i)
     if (extents[i].offset == EmptyRoomOffset) return refuse(i, ImageStatus::NoDataSpace);
   if (std::optional<size_t> conflict = conflictingExtent(extents)) return refuse(*conflict, ImageStatus::Overlapping);
-  auto image = ImageFile::open(path);
-  if (!image) return ImageStatus::OpenFailed;
   ImageChanges changes;
   for (size_t i = 0; i < extents.size(); ++i) {
     const Extent& extent = extents[i];
-    if (!isAddressableOffset(extent.offset) || extent.offset + uint64_t(extent.bytes.size()) > image->length())
+    if (!isAddressableOffset(extent.offset) || extent.offset + uint64_t(extent.bytes.size()) > image.length())
       return refuse(i, ImageStatus::OutsideImage);
     changes.writes.push_back({extent.offset, std::vector<uint8_t>(extent.bytes.begin(), extent.bytes.end())});
   }
-  ImageStatus status = writeImageChanges(*image, changes, refused);
+  return writeImageChanges(image, changes, refused);
+}
+
+// Runs write on the image opened for writing, closing it after; OpenFailed when it cannot be opened.
+template <class Write>
+ImageStatus writingImage(FileSystem& files, const std::string& path, Write write) {
+  std::optional<ImageFile> image = ImageFile::open(files, path);
+  if (!image) return ImageStatus::OpenFailed;
+  ImageStatus status = write(*image);
   if (!image->close() && status == ImageStatus::Done) return ImageStatus::WriteFailed;
   return status;
+}
+
+ImageStatus writeExtents(FileSystem& files, const std::string& path, const std::vector<Extent>& extents) {
+  return writingImage(files, path, [&](ImageFile& image) { return writeExtents(image, extents); });
 }
 
 // Pointers of a run of them, as straight code: room space is planned against every level's tables, thousands
@@ -136,8 +146,8 @@ RoomRead readRoomObjects(ImageSource& image, uint32_t offset, RoomData& room) {
 
 }  // namespace
 
-bool loadExitsAndTilePointers(const std::string& path, uint32_t offset, LevelTables& tables) {
-  return readingImage(path, [&](ImageSource& image) { return loadExitsAndTilePointers(image, offset, tables); });
+bool loadExitsAndTilePointers(FileSystem& files, const std::string& path, uint32_t offset, LevelTables& tables) {
+  return readingImage(files, path, [&](ImageSource& image) { return loadExitsAndTilePointers(image, offset, tables); });
 }
 
 bool loadExitsAndTilePointers(ImageSource& image, uint32_t offset, LevelTables& tables) {
@@ -152,14 +162,14 @@ bool loadExitsAndTilePointers(ImageSource& image, uint32_t offset, LevelTables& 
   return tables.exitsAndTilePointersLoaded;
 }
 
-ImageStatus saveExitsAndTilePointers(const std::string& path, uint32_t offset, const LevelTables& tables) {
+ImageStatus saveExitsAndTilePointers(FileSystem& files, const std::string& path, uint32_t offset, const LevelTables& tables) {
   if (!tables.exitsAndTilePointersLoaded) return ImageStatus::TablesNotLoaded;
   auto bytes = exitsAndTilePointerBytes(tables);
-  return writeExtents(path, {{offset, bytes}});
+  return writeExtents(files, path, {{offset, bytes}});
 }
 
-bool loadObjectPointers(const std::string& path, uint32_t offset, LevelTables& tables) {
-  return readingImage(path, [&](ImageSource& image) { return loadObjectPointers(image, offset, tables); });
+bool loadObjectPointers(FileSystem& files, const std::string& path, uint32_t offset, LevelTables& tables) {
+  return readingImage(files, path, [&](ImageSource& image) { return loadObjectPointers(image, offset, tables); });
 }
 
 bool loadObjectPointers(ImageSource& image, uint32_t offset, LevelTables& tables) {
@@ -171,40 +181,40 @@ bool loadObjectPointers(ImageSource& image, uint32_t offset, LevelTables& tables
   return tables.objectPointersLoaded;
 }
 
-ImageStatus saveObjectPointers(const std::string& path, uint32_t offset, const LevelTables& tables) {
+ImageStatus saveObjectPointers(FileSystem& files, const std::string& path, uint32_t offset, const LevelTables& tables) {
   if (!tables.objectPointersLoaded) return ImageStatus::TablesNotLoaded;
   auto bytes = objectPointerBytes(tables);
-  return writeExtents(path, {{offset, bytes}});
+  return writeExtents(files, path, {{offset, bytes}});
 }
 
-bool loadRoomTiles(const std::string& path, uint32_t offset, RoomData& room) {
-  return readingImage(path, [&](ImageSource& image) { return loadRoomTiles(image, offset, room); });
+bool loadRoomTiles(FileSystem& files, const std::string& path, uint32_t offset, RoomData& room) {
+  return readingImage(files, path, [&](ImageSource& image) { return loadRoomTiles(image, offset, room); });
 }
 
 bool loadRoomTiles(ImageSource& image, uint32_t offset, RoomData& room) {
   return readRoomTiles(image, offset, room) == RoomRead::Read;
 }
 
-ImageStatus saveRoomTiles(const std::string& path, uint32_t offset, const RoomData& room) {
+ImageStatus saveRoomTiles(FileSystem& files, const std::string& path, uint32_t offset, const RoomData& room) {
   auto bytes = tileBytes(room);
-  return writeExtents(path, {{offset, bytes}});
+  return writeExtents(files, path, {{offset, bytes}});
 }
 
-bool loadRoomObjects(const std::string& path, uint32_t offset, RoomData& room) {
-  return readingImage(path, [&](ImageSource& image) { return loadRoomObjects(image, offset, room); });
+bool loadRoomObjects(FileSystem& files, const std::string& path, uint32_t offset, RoomData& room) {
+  return readingImage(files, path, [&](ImageSource& image) { return loadRoomObjects(image, offset, room); });
 }
 
 bool loadRoomObjects(ImageSource& image, uint32_t offset, RoomData& room) {
   return readRoomObjects(image, offset, room) == RoomRead::Read;
 }
 
-ImageStatus saveRoomObjects(const std::string& path, uint32_t offset, const RoomData& room) {
+ImageStatus saveRoomObjects(FileSystem& files, const std::string& path, uint32_t offset, const RoomData& room) {
   auto bytes = objectBytes(room);
-  return writeExtents(path, {{offset, bytes}});
+  return writeExtents(files, path, {{offset, bytes}});
 }
 
-bool loadLevelTables(const std::string& path, const LevelRecord& record, LevelTables& tables) {
-  return readingImage(path, [&](ImageSource& image) { return loadLevelTables(image, record, tables); });
+bool loadLevelTables(FileSystem& files, const std::string& path, const LevelRecord& record, LevelTables& tables) {
+  return readingImage(files, path, [&](ImageSource& image) { return loadLevelTables(image, record, tables); });
 }
 
 bool loadLevelTables(ImageSource& image, const LevelRecord& record, LevelTables& tables) {
@@ -242,7 +252,12 @@ bool liesOverOwnTables(const LevelDirectory& directory, uint32_t offset, size_t 
 
 }  // namespace
 
-ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, const LevelTables& tables) {
+ImageStatus saveLevelTables(FileSystem& files, const std::string& path, const LevelRecord& record,
+                            const LevelTables& tables) {
+  return writingImage(files, path, [&](ImageFile& image) { return saveLevelTables(image, record, tables); });
+}
+
+ImageStatus saveLevelTables(ImageFile& image, const LevelRecord& record, const LevelTables& tables) {
   if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) return ImageStatus::TablesNotLoaded;
   auto exitsAndTiles = exitsAndTilePointerBytes(tables);
   auto objects = objectPointerBytes(tables);
@@ -250,11 +265,11 @@ ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, 
   uint32_t first = record.slots[LevelRecord::ExitsAndTilePointers], second = record.slots[LevelRecord::ObjectPointers];
   if (liesOverDirectoryOrHeader(first, exitsAndTiles.size()) || liesOverDirectoryOrHeader(second, objects.size()))
     return ImageStatus::TablesOverDirectory;
-  return writeExtents(path, {{first, exitsAndTiles}, {second, objects}});
+  return writeExtents(image, {{first, exitsAndTiles}, {second, objects}});
 }
 
-RoomRead loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data) {
-  std::optional<ImageFile> image = ImageFile::open(path, ImageAccess::ReadOnly);
+RoomRead loadRoom(FileSystem& files, const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data) {
+  std::optional<ImageFile> image = ImageFile::open(files, path, ImageAccess::ReadOnly);
   if (!image) return RoomRead::Failed;
   return loadRoom(*image, tables, room, data);
 }
@@ -267,12 +282,22 @@ RoomRead loadRoom(ImageSource& image, const LevelTables& tables, uint8_t room, R
   return tiles == RoomRead::Read && objects == RoomRead::Read ? RoomRead::Read : RoomRead::NoData;
 }
 
-ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t room, const RoomData& data) {
-  const RoomSave save{room, &data};
-  return saveRooms(path, tables, {&save, 1});
+ImageStatus saveRoom(FileSystem& files, const std::string& path, const LevelTables& tables, uint8_t room,
+                     const RoomData& data) {
+  return writingImage(files, path, [&](ImageFile& image) { return saveRoom(image, tables, room, data); });
 }
 
-ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::span<const RoomSave> rooms,
+ImageStatus saveRoom(ImageFile& image, const LevelTables& tables, uint8_t room, const RoomData& data) {
+  const RoomSave save{room, &data};
+  return saveRooms(image, tables, {&save, 1});
+}
+
+ImageStatus saveRooms(FileSystem& files, const std::string& path, const LevelTables& tables,
+                      std::span<const RoomSave> rooms, size_t* refused) {
+  return writingImage(files, path, [&](ImageFile& image) { return saveRooms(image, tables, rooms, refused); });
+}
+
+ImageStatus saveRooms(ImageFile& image, const LevelTables& tables, std::span<const RoomSave> rooms,
                       size_t* refused) {
   // Pointers of a table that was not read whole are not the rooms' own.
   if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) return ImageStatus::TablesNotLoaded;
@@ -287,7 +312,8 @@ ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::s
     extents.push_back({tables.roomTilePointers[rooms[i].room], tiles[i]});
     extents.push_back({tables.roomObjectPointers[rooms[i].room], objects[i]});
   }
-  LevelDirectory directory = loadLevelDirectory(path);
+  // Read through the open image: the write needs no second open to check the directory.
+  LevelDirectory directory = loadLevelDirectory(image);
   for (size_t i = 0; i < extents.size(); ++i)
     if (extents[i].offset != EmptyRoomOffset &&
         liesOverOwnTables(directory, extents[i].offset, extents[i].bytes.size())) {
@@ -295,13 +321,13 @@ ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::s
       return ImageStatus::OverTables;
     }
   size_t refusedExtent = 0;
-  ImageStatus status = writeExtents(path, extents, &refusedExtent);
+  ImageStatus status = writeExtents(image, extents, &refusedExtent);
   if (refused) *refused = refusedExtent / 2;
   return status;
 }
 
-LevelDirectory loadLevelDirectory(const std::string& imagePath) {
-  return readingImage(imagePath, [](ImageSource& image) { return loadLevelDirectory(image); });
+LevelDirectory loadLevelDirectory(FileSystem& files, const std::string& imagePath) {
+  return readingImage(files, imagePath, [](ImageSource& image) { return loadLevelDirectory(image); });
 }
 
 LevelDirectory loadLevelDirectory(ImageSource& image) {

@@ -45,36 +45,41 @@ enum class RoomRead { Read, NoData, Failed };
 // (EmptyRoomOffset), so that nothing of an earlier level is left; room bytes past the end of the image are not
 // read and what they would fill is kept.
 // Every load also reads from an image already open (a file or bytes in memory), with the same result.
-bool loadExitsAndTilePointers(const std::string& path, uint32_t offset, LevelTables& tables);
+bool loadExitsAndTilePointers(FileSystem& files, const std::string& path, uint32_t offset, LevelTables& tables);
 bool loadExitsAndTilePointers(ImageSource& image, uint32_t offset, LevelTables& tables);
-ImageStatus saveExitsAndTilePointers(const std::string& path, uint32_t offset, const LevelTables& tables);
-bool loadObjectPointers(const std::string& path, uint32_t offset, LevelTables& tables);
+ImageStatus saveExitsAndTilePointers(FileSystem& files, const std::string& path, uint32_t offset, const LevelTables& tables);
+bool loadObjectPointers(FileSystem& files, const std::string& path, uint32_t offset, LevelTables& tables);
 bool loadObjectPointers(ImageSource& image, uint32_t offset, LevelTables& tables);
-ImageStatus saveObjectPointers(const std::string& path, uint32_t offset, const LevelTables& tables);
-bool loadRoomTiles(const std::string& path, uint32_t offset, RoomData& room);
+ImageStatus saveObjectPointers(FileSystem& files, const std::string& path, uint32_t offset, const LevelTables& tables);
+bool loadRoomTiles(FileSystem& files, const std::string& path, uint32_t offset, RoomData& room);
 bool loadRoomTiles(ImageSource& image, uint32_t offset, RoomData& room);
-ImageStatus saveRoomTiles(const std::string& path, uint32_t offset, const RoomData& room);
-bool loadRoomObjects(const std::string& path, uint32_t offset, RoomData& room);
+ImageStatus saveRoomTiles(FileSystem& files, const std::string& path, uint32_t offset, const RoomData& room);
+bool loadRoomObjects(FileSystem& files, const std::string& path, uint32_t offset, RoomData& room);
 bool loadRoomObjects(ImageSource& image, uint32_t offset, RoomData& room);
-ImageStatus saveRoomObjects(const std::string& path, uint32_t offset, const RoomData& room);
+ImageStatus saveRoomObjects(FileSystem& files, const std::string& path, uint32_t offset, const RoomData& room);
 
 // Composites over the level's directory record and the room's pointers.
 // True when both tables were read whole; only then can the level's tables or rooms be saved.
-bool loadLevelTables(const std::string& path, const LevelRecord& record, LevelTables& tables);
+bool loadLevelTables(FileSystem& files, const std::string& path, const LevelRecord& record, LevelTables& tables);
 bool loadLevelTables(ImageSource& image, const LevelRecord& record, LevelTables& tables);
-ImageStatus saveLevelTables(const std::string& path, const LevelRecord& record, const LevelTables& tables);
-RoomRead loadRoom(const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data);
+ImageStatus saveLevelTables(FileSystem& files, const std::string& path, const LevelRecord& record, const LevelTables& tables);
+RoomRead loadRoom(FileSystem& files, const std::string& path, const LevelTables& tables, uint8_t room, RoomData& data);
 RoomRead loadRoom(ImageSource& image, const LevelTables& tables, uint8_t room, RoomData& data);
 // Checks both of the room's extents before it writes either, so a refused save writes nothing; refuses
 // (TablesNotLoaded) a room of tables not read whole.
-ImageStatus saveRoom(const std::string& path, const LevelTables& tables, uint8_t room, const RoomData& data);
+ImageStatus saveRoom(FileSystem& files, const std::string& path, const LevelTables& tables, uint8_t room, const RoomData& data);
 // Several rooms in one journaled write (an import): all of them reach the image or none does. A room that
 // saveRoom would refuse refuses the whole write, and its index in rooms goes to refused.
 struct RoomSave {
   uint8_t room;
   const RoomData* data;
 };
-ImageStatus saveRooms(const std::string& path, const LevelTables& tables, std::span<const RoomSave> rooms,
+ImageStatus saveRooms(FileSystem& files, const std::string& path, const LevelTables& tables,
+                      std::span<const RoomSave> rooms, size_t* refused = nullptr);
+// The writes above on an image the caller has open for writing (the editor's write gate opens it once).
+ImageStatus saveLevelTables(ImageFile& image, const LevelRecord& record, const LevelTables& tables);
+ImageStatus saveRoom(ImageFile& image, const LevelTables& tables, uint8_t room, const RoomData& data);
+ImageStatus saveRooms(ImageFile& image, const LevelTables& tables, std::span<const RoomSave> rooms,
                       size_t* refused = nullptr);
 
 }  // namespace tolvane

@@ -131,7 +131,7 @@ void deleteRoom(RoomContext& context) {
 
   FreedRooms& freed = context.freedRooms;
   if (freed.count >= FreedRooms::Capacity || inFreedList(freed, old) || !isExpansionRoomSpace(old)) return;
-  bool mayReuse = readingImage(context.imagePath, [&](ImageSource& image) {
+  bool mayReuse = readingImage(context.files, context.imagePath, [&](ImageSource& image) {
     return mayHandOut(roomPointers(context, image), image.length(), old);
   });
   if (mayReuse) freed.entries[++freed.count] = old;
@@ -160,7 +160,7 @@ void shareBufferedRoom(RoomContext& context) {
 
 RoomSpacePlan planRoomSpace(const RoomContext& context) {
   RoomSpacePlan plan;
-  std::optional<ImageFile> image = ImageFile::open(context.imagePath);
+  std::optional<ImageFile> image = ImageFile::open(context.files, context.imagePath);
   if (!image) {
     plan.status = RoomSpaceStatus::ImageUnreadable;
     return plan;
@@ -202,15 +202,26 @@ RoomSpacePlan planRoomSpace(const RoomContext& context) {
 }
 
 RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan, bool fromBuffer) {
+  std::optional<ImageFile> image = ImageFile::open(context.files, context.imagePath);
+  if (!image) {
+    RoomSpaceResult unread;
+    unread.status = plan.status != RoomSpaceStatus::Done ? plan.status : RoomSpaceStatus::ImageUnreadable;
+    return unread;
+  }
+  RoomSpaceResult result = commitRoomSpace(*image, context, plan, fromBuffer);
+  // A close that fails after a change was carried out leaves it carried out: the image was flushed before.
+  image->close();
+  return result;
+}
+
+RoomSpaceResult commitRoomSpace(ImageFile& image, RoomContext& context, const RoomSpacePlan& plan, bool fromBuffer) {
   RoomSpaceResult result;
   auto fail = [&result](RoomSpaceStatus status) {
     result.status = status;
     return result;
   };
   if (plan.status != RoomSpaceStatus::Done) return fail(plan.status);
-  std::optional<ImageFile> image = ImageFile::open(context.imagePath);
-  if (!image) return fail(RoomSpaceStatus::ImageUnreadable);
-  result.check = checkHeader(*image);
+  result.check = checkHeader(image);
   if (result.check.problem != HeaderProblem::None) return fail(RoomSpaceStatus::HeaderUntrusted);
   // The image is closed while the caller asks; another program may have changed it meanwhile.
   const ExpansionHeader& before = plan.check.header;
@@ -236,8 +247,7 @@ RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan,
   auto header = encodeExpansionHeader(next);
   changes.writes.push_back({ExpansionHeaderOffset, std::vector<uint8_t>(header.begin(), header.end())});
   if (expand) changes.appended = expansionBlock();
-  ImageStatus status = writeImageChanges(*image, changes);
-  if (!image->close() && status == ImageStatus::Done) status = ImageStatus::WriteFailed;
+  ImageStatus status = writeImageChanges(image, changes);
   if (status == ImageStatus::JournalFailed || status == ImageStatus::JournalPending)
     return fail(RoomSpaceStatus::JournalFailed);
   if (status != ImageStatus::Done)
@@ -267,22 +277,18 @@ std::optional<UncountedTail> uncountedTail(ImageFile& image) {
 
 }  // namespace
 
-std::optional<UncountedTail> findUncountedTail(const std::string& imagePath) {
-  std::optional<ImageFile> image = ImageFile::open(imagePath, ImageAccess::ReadOnly);
+std::optional<UncountedTail> findUncountedTail(FileSystem& files, const std::string& imagePath) {
+  std::optional<ImageFile> image = ImageFile::open(files, imagePath, ImageAccess::ReadOnly);
   return image ? uncountedTail(*image) : std::nullopt;
 }
 
-ImageStatus cutUncountedTail(const std::string& imagePath, const UncountedTail& tail) {
-  std::optional<ImageFile> image = ImageFile::open(imagePath);
-  if (!image) return ImageStatus::OpenFailed;
-  std::optional<UncountedTail> now = uncountedTail(*image);
+ImageStatus cutUncountedTail(ImageFile& image, const UncountedTail& tail) {
+  std::optional<UncountedTail> now = uncountedTail(image);
   if (!now || now->imageLength != tail.imageLength || now->countedLength != tail.countedLength)
     return ImageStatus::OutsideImage;
   ImageChanges changes;
   changes.cutTo = tail.countedLength;
-  ImageStatus status = writeImageChanges(*image, changes);
-  if (!image->close() && status == ImageStatus::Done) return ImageStatus::WriteFailed;
-  return status;
+  return writeImageChanges(image, changes);
 }
 
 bool expandRom(ImageFile& image) {

@@ -73,6 +73,7 @@ struct FreedRooms {
 
 // The current room and everything the operations read or change.
 struct RoomContext {
+  FileSystem& files;
   const std::string& imagePath;
   const LevelDirectory& directory;
   LevelTables& tables;
@@ -148,6 +149,8 @@ struct RoomSpaceResult {
 // ImageChanged when the image's header is no longer the one the plan read. On any failure nothing has
 // changed, in memory or in the image.
 RoomSpaceResult commitRoomSpace(RoomContext& context, const RoomSpacePlan& plan, bool fromBuffer);
+// The same on the image the caller has open for writing (the editor's write gate), which it closes after.
+RoomSpaceResult commitRoomSpace(ImageFile& image, RoomContext& context, const RoomSpacePlan& plan, bool fromBuffer);
 
 // What an expansion that did not finish (in a run of an older editor, killed before it wrote the header) left:
 // an image longer than its expansion header counts, every byte past the counted length 0xFF.
@@ -157,9 +160,9 @@ struct UncountedTail {
   uint8_t expansionCount = 0;
 };
 // Nothing when the image has no such tail (or its header cannot be read, or the tail holds other bytes).
-std::optional<UncountedTail> findUncountedTail(const std::string& imagePath);
+std::optional<UncountedTail> findUncountedTail(FileSystem& files, const std::string& imagePath);
 // Cuts the tail off through the image's journal, when the image still has exactly that tail.
-ImageStatus cutUncountedTail(const std::string& imagePath, const UncountedTail& tail);
+ImageStatus cutUncountedTail(ImageFile& image, const UncountedTail& tail);
 
 // Appends one block of 0x100000 bytes of 0xFF to the open image, in large pieces, through the image's journal.
 // When the file refuses any of it, what was appended is cut off again and the result is false.

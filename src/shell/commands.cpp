@@ -79,9 +79,9 @@ void selectLevel(Editor& editor, uint8_t level) {
 
 void reloadLevel(Editor& editor) {
   EditorState& state = editor.state;
-  loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
+  loadLevelTables(*editor.files, state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
   state.tablesChanged = false;
-  loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+  loadRoom(*editor.files, state.romPath, editor.tables, state.currentRoom, editor.room);
   clearHistory(editor);
   refreshViews(editor);
 }

@@ -45,7 +45,7 @@ void refreshViews(Editor& editor, ImageSource* image) {
     if (image)
       rebuildSheets(editor.views, *image, record, level, sources, &editor.display);
     else
-      rebuildSheets(editor.views, state.romPath, record, level, sources, &editor.display);
+      rebuildSheets(editor.views, *editor.files, state.romPath, record, level, sources, &editor.display);
   }
   drawRoomView(editor.views, editor.room, state.options.isOne(OptionFlags::showObjects1),
                state.options.isOne(OptionFlags::showObjects2));

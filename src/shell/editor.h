@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graphics/views.h"
-#include "platform/platform.h"
+#include "shell/platform.h"
 #include "rom/image_journal.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
@@ -87,6 +87,8 @@ struct Editor {
   Views views;
   DisplayViews display;  // the views as the screen takes them, kept up to date by refreshViews
   Platform* platform = nullptr;
+  // The files the editor reads and writes: made by main (or by a test) and handed in, like the platform.
+  FileSystem* files = nullptr;
   UndoHistory history;  // the changes to the current room that can be undone
   // A copy of the image was made before the run's first write to it, or the user chose to write without one.
   bool imageBackedUp = false;

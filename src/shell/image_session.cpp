@@ -4,7 +4,6 @@
 #include "rom/image_journal.h"
 #include "rom/room_management.h"
 #include "shell/editor.h"
-#include "shell/room_saving.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {
@@ -17,7 +16,7 @@ std::string otherEditorText(int64_t process) {
 
 // Claims the image; when another editor has it, the user chooses between looking only and quitting.
 bool claimImage(Editor& editor, bool askWhenClaimed) {
-  ImageClaimResult result = ImageClaim::take(editor.state.romPath);
+  ImageClaimResult result = ImageClaim::take(*editor.files, editor.state.romPath);
   editor.claim = std::move(result.claim);
   editor.readOnly = result.status == ImageClaim::Status::ClaimedByOther;
   editor.otherEditor = result.otherProcess;
@@ -37,13 +36,13 @@ bool claimImage(Editor& editor, bool askWhenClaimed) {
 
 void recoverJournal(Editor& editor) {
   const std::string& path = editor.state.romPath;
-  JournalRecovery recovery = recoverImageJournal(path);
+  JournalRecovery recovery = recoverImageJournal(*editor.files, path);
   using Outcome = JournalRecovery::Outcome;
   if (recovery.outcome == Outcome::RolledBack) {
     editor.platform->showMessage(
         WindowId::None,
         "The last change to " + path + " did not finish: the editor was stopped while writing it.\nThe image was put "
-        "back as it was before that change, from " + journalPathFor(path) + ": " +
+        "back as it was before that change, from " + journalPathFor(*editor.files, path) + ": " +
             std::to_string(recovery.bytesRestored) + " bytes restored, and its length " +
             hexText(recovery.lengthRestored) + " (it was " + hexText(recovery.lengthFound) + ").",
         "Message", Icon::Information);
@@ -58,14 +57,25 @@ void recoverJournal(Editor& editor) {
     editor.platform->showMessage(
         WindowId::None,
         "The last change to " + path + " did not finish, but it could not be undone: the image could not be "
-        "written.\nNothing will be written to it until " + journalPathFor(path) + " has been rolled back at a later "
+        "written.\nNothing will be written to it until " + journalPathFor(*editor.files, path) + " has been rolled back at a later "
         "start.",
         "Error", Icon::Error);
   }
 }
 
+// A file at the image's path that is not the one the editor opened and last wrote is not written; the user may
+// read it again instead.
+std::nullopt_t refuseReplacedImage(Editor& editor, WindowId owner) {
+  std::string question =
+      editor.state.romPath + " is no longer the file this editor opened: another program replaced or changed it."
+      "\nNothing was written, so that it is not overwritten with this editor's older tables and rooms.\n\nReopen "
+      "it? Its tables and the current room are read again, and changes not yet saved are dropped.";
+  if (editor.platform->askYesNo(owner, question, "Message") == Answer::Yes) reopenImage(editor);
+  return std::nullopt;
+}
+
 void offerToCutTail(Editor& editor) {
-  std::optional<UncountedTail> tail = findUncountedTail(editor.state.romPath);
+  std::optional<UncountedTail> tail = findUncountedTail(*editor.files, editor.state.romPath);
   if (!tail) return;
   std::string question =
       "The image is " + hexText(tail->imageLength) + " bytes long, but its expansion header counts " +
@@ -74,10 +84,9 @@ void offerToCutTail(Editor& editor) {
       " bytes (all FF) were left by an expansion that did not finish; until they are cut off no room can be "
       "created.\n\nCut the image back to " + hexText(tail->countedLength) + " bytes?";
   if (editor.platform->askYesNo(WindowId::None, question, "Message") != Answer::Yes) return;
-  if (!mayWriteImage(editor, WindowId::None)) return;
-  ImageStatus status = cutUncountedTail(editor.state.romPath, *tail);
-  imageWritten(editor);
-  if (status != ImageStatus::Done)
+  std::optional<ImageStatus> status =
+      writeThroughGate(editor, WindowId::None, [&](ImageFile& image) { return cutUncountedTail(image, *tail); });
+  if (status && *status != ImageStatus::Done)
     editor.platform->showMessage(WindowId::None, "The image could not be cut back; it keeps its length " +
                                                      hexText(tail->imageLength) + ".", "Error", Icon::Error);
 }
@@ -107,7 +116,7 @@ bool readCurrentRoom(Editor& editor, ImageSource* image) {
     return true;
   }
   RoomRead read = image ? loadRoom(*image, editor.tables, state.currentRoom, editor.room)
-                        : loadRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
+                        : loadRoom(*editor.files, state.romPath, editor.tables, state.currentRoom, editor.room);
   if (read != RoomRead::Failed) return true;
   editor.roomUnread = true;
   blankRoom(editor.room);
@@ -131,42 +140,50 @@ bool openImageSession(Editor& editor) {
     recoverJournal(editor);
     offerToCutTail(editor);
   }
-  editor.openedImage = fileIdentity(editor.state.romPath);
+  editor.openedImage = fileIdentity(*editor.files, editor.state.romPath);
   return true;
 }
 
-bool mayWriteImage(Editor& editor, WindowId owner) {
+std::optional<ImageStatus> writeThroughGate(Editor& editor, WindowId owner, const ImageWriter& write) {
   Platform& platform = *editor.platform;
-  const std::string& path = editor.state.romPath;
   if (editor.readOnly) {
     platform.showMessage(owner, "The image is open read-only: " + otherEditorText(editor.otherEditor) +
                                     " has it.\nNothing was written.", "Message", Icon::Information);
-    return false;
+    return std::nullopt;
   }
-  std::optional<FileIdentity> now = fileIdentity(path);
+  FileSystem& files = *editor.files;
+  const std::string& path = editor.state.romPath;
+  std::optional<FileIdentity> now = fileIdentity(files, path);
   if (editor.openedImage && !now) {
     // Said plainly: the backup and the write would only fail to open it, and blame another program or the disk.
     platform.showMessage(owner, path + " no longer exists: it was moved or deleted after this editor opened it.\n"
                                 "Nothing was written; the changes stay in the editor.", "Error", Icon::Error);
-    return false;
+    return std::nullopt;
   }
   if (!editor.openedImage) editor.openedImage = now;
-  if (now && *now != *editor.openedImage) {
-    std::string question =
-        path + " is no longer the file this editor opened: another program replaced or changed it.\nNothing was "
-        "written, so that it is not overwritten with this editor's older tables and rooms.\n\nReopen it? Its "
-        "tables and the current room are read again, and changes not yet saved are dropped.";
-    if (platform.askYesNo(owner, question, "Message") == Answer::Yes) reopenImage(editor);
-    return false;
+  if (now && *now != *editor.openedImage) return refuseReplacedImage(editor, owner);
+  if (journalPending(files, path)) return ImageStatus::JournalPending;
+  if (!backUpBeforeFirstWrite(editor, owner)) return std::nullopt;
+  std::optional<ImageFile> image = ImageFile::open(files, path);
+  if (!image) {
+    editor.openedImage = fileIdentity(files, path);
+    return ImageStatus::OpenFailed;
   }
-  return backUpBeforeFirstWrite(editor, owner);
+  // The file opened is the one checked: one put at the name in between is not written.
+  std::optional<FileIdentity> opened = image->identity();
+  if (!opened || (editor.openedImage && *opened != *editor.openedImage)) {
+    image->close();
+    return refuseReplacedImage(editor, owner);
+  }
+  ImageStatus status = write(*image);
+  editor.openedImage = image->identity();
+  if (!image->close() && status == ImageStatus::Done) status = ImageStatus::WriteFailed;
+  return status;
 }
-
-void imageWritten(Editor& editor) { editor.openedImage = fileIdentity(editor.state.romPath); }
 
 void loadCurrentLevel(Editor& editor) {
   EditorState& state = editor.state;
-  if (!loadLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables))
+  if (!loadLevelTables(*editor.files, state.romPath, editor.directory.levels[state.currentLevel], editor.tables))
     tellTablesUnread(editor);
 }
 
@@ -178,7 +195,7 @@ void showCurrentLevel(Editor& editor) {
   EditorState& state = editor.state;
   bool tablesRead = false, roomRead = false;
   // The boxes wait until the image is closed again: it stays open only while it is read and the views composed.
-  readingForRebuild(state.romPath, [&](ImageSource& file, ImageSource& rebuildReads) {
+  readingForRebuild(*editor.files, state.romPath, [&](ImageSource& file, ImageSource& rebuildReads) {
     tablesRead = loadLevelTables(file, editor.directory.levels[state.currentLevel], editor.tables);
     roomRead = readCurrentRoom(editor, &file);
     state.rebuildGraphics = 1;
@@ -197,14 +214,14 @@ void reopenImage(Editor& editor) {
     claimImage(editor, false);
   }
   editor.imageBackedUp = false;  // the file now at the path has not been copied yet
-  editor.directory = loadLevelDirectory(state.romPath);
+  editor.directory = loadLevelDirectory(*editor.files, state.romPath);
   loadCurrentLevel(editor);
   loadCurrentRoom(editor);
   state.mapChanged = 0;
   state.tablesChanged = false;
   clearHistory(editor);
   editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
-  editor.openedImage = fileIdentity(state.romPath);
+  editor.openedImage = fileIdentity(*editor.files, state.romPath);
   state.rebuildGraphics = 1;
   refreshViews(editor);
 }

@@ -3,6 +3,8 @@
 // start-up, every write checked against the file the editor opened, and reads that failed kept apart from rooms
 // without data, so that nothing the editor did not read is written back.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "shell/editor.h"
@@ -15,12 +17,26 @@ namespace tolvane {
 // quit.
 bool openImageSession(Editor& editor);
 
-// Before every write to the image. Refused with a box when the editor is read-only, or when the file at the
-// path is no longer the one it opened and last wrote (then the user may reopen it); otherwise the run's backup
-// is made first (backUpBeforeFirstWrite, room_saving.h). True when the write may go ahead.
-bool mayWriteImage(Editor& editor, WindowId owner);
-// After every write that mayWriteImage let through, whatever its outcome: the image as the editor leaves it.
-void imageWritten(Editor& editor);
+// The one way a command of the editor changes its image (Save Map, Save Level, room space and expansion, the
+// cut of an unfinished expansion, an import, and every writer to come). In order it:
+//   - refuses, with a box owned by `owner`, an editor that only looks at an image another editor has;
+//   - refuses a file at the path that is no longer the one the editor opened and last wrote (moved, deleted,
+//     replaced or changed by another program), offering to reopen it;
+//   - refuses (JournalPending, for the caller to tell) while the journal of an unfinished change waits;
+//   - makes the run's backup before its first write (backUpBeforeFirstWrite);
+//   - opens the image for writing, once, and checks that the file opened is still the one the editor knows;
+//   - runs `write` on it (which changes the image only through writeImageChanges, image_journal.h);
+//   - and records the image's identity as the write left it, whatever the outcome, so the next write is let
+//     through.
+// Nothing when refused (the user has been told, or chose not to go on); OpenFailed or JournalPending when
+// nothing was written, for the caller to tell in its own words; otherwise what `write` returned.
+using ImageWriter = std::function<ImageStatus(ImageFile& image)>;
+std::optional<ImageStatus> writeThroughGate(Editor& editor, WindowId owner, const ImageWriter& write);
+
+// Before the editor first changes the image in a run, it copies the image to IMAGE.bak and checks the copy. True
+// when the image may be written; when the copy cannot be made the user is asked (owned by `owner`) whether to
+// write without a backup, and a Yes holds for the rest of the run.
+bool backUpBeforeFirstWrite(Editor& editor, WindowId owner);
 
 // Read the current level's tables and the current room, telling the user (an "Error" box) when a read failed.
 // A level whose tables failed keeps no rooms of another, and its room is shown empty; a room whose read failed

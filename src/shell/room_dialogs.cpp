@@ -5,7 +5,6 @@
 #include "rom/room_management.h"
 #include "shell/editor.h"
 #include "shell/image_session.h"
-#include "shell/room_saving.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {
@@ -14,8 +13,8 @@ namespace {
 
 RoomContext roomContext(Editor& editor) {
   EditorState& state = editor.state;
-  return RoomContext{state.romPath,  editor.directory, editor.tables,      editor.room,
-                     editor.buffer,  state.freedRooms, state.currentLevel, state.currentRoom};
+  return RoomContext{*editor.files, state.romPath,    editor.directory,   editor.tables,     editor.room,
+                     editor.buffer, state.freedRooms, state.currentLevel, state.currentRoom};
 }
 
 std::string offsetText(uint32_t offset) { return hexText(offset, 6); }
@@ -127,10 +126,15 @@ bool giveRoomSpace(Editor& editor, bool fromBuffer) {
   if (!levelTablesReadable(editor)) return false;
   if (plan.expansion == Expansion::First && !askInCreateDialog(editor, FirstExpansionQuestion)) return false;
   if (plan.expansion == Expansion::Next && !askInCreateDialog(editor, NextExpansionQuestion)) return false;
-  if (!mayWriteImage(editor, WindowId::CreateRoomDialog)) return false;
   EditSnapshot before = beginEdit(editor);
-  RoomSpaceResult result = commitRoomSpace(context, plan, fromBuffer);
-  imageWritten(editor);
+  RoomSpaceResult result;
+  std::optional<ImageStatus> gate = writeThroughGate(editor, WindowId::CreateRoomDialog, [&](ImageFile& image) {
+    result = commitRoomSpace(image, context, plan, fromBuffer);
+    return result.status == RoomSpaceStatus::Done ? ImageStatus::Done : ImageStatus::WriteFailed;
+  });
+  if (!gate) return false;
+  if (*gate == ImageStatus::OpenFailed) result.status = RoomSpaceStatus::ImageUnreadable;
+  if (*gate == ImageStatus::JournalPending) result.status = RoomSpaceStatus::JournalFailed;
   if (result.status != RoomSpaceStatus::Done) {
     errorInCreateDialog(editor, roomSpaceFailureText(result.status, result.check));
     return false;

@@ -1,9 +1,7 @@
 #include "shell/room_saving.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "patch/patch_format.h"
@@ -54,11 +52,12 @@ bool saveCurrentRoom(Editor& editor, WindowId owner) {
                                  Icon::Error);
     return false;
   }
-  if (!mayWriteImage(editor, owner)) return false;
-  ImageStatus status = saveRoom(state.romPath, editor.tables, state.currentRoom, editor.room);
-  imageWritten(editor);
-  if (status != ImageStatus::Done) {
-    editor.platform->showMessage(owner, std::string("Map not saved.\n") + describeImageStatus(status) + ".", "Error",
+  std::optional<ImageStatus> status = writeThroughGate(editor, owner, [&](ImageFile& image) {
+    return saveRoom(image, editor.tables, state.currentRoom, editor.room);
+  });
+  if (!status) return false;
+  if (*status != ImageStatus::Done) {
+    editor.platform->showMessage(owner, std::string("Map not saved.\n") + describeImageStatus(*status) + ".", "Error",
                                  Icon::Error);
     return false;
   }
@@ -69,11 +68,12 @@ bool saveCurrentRoom(Editor& editor, WindowId owner) {
 // Writes the level's tables; the flag clears on success, an "Error" box says why on failure.
 bool saveCurrentLevel(Editor& editor, WindowId owner) {
   EditorState& state = editor.state;
-  if (!mayWriteImage(editor, owner)) return false;
-  ImageStatus status = saveLevelTables(state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
-  imageWritten(editor);
-  if (status != ImageStatus::Done) {
-    editor.platform->showMessage(owner, std::string("Level not saved.\n") + describeImageStatus(status) + ".",
+  std::optional<ImageStatus> status = writeThroughGate(editor, owner, [&](ImageFile& image) {
+    return saveLevelTables(image, editor.directory.levels[state.currentLevel], editor.tables);
+  });
+  if (!status) return false;
+  if (*status != ImageStatus::Done) {
+    editor.platform->showMessage(owner, std::string("Level not saved.\n") + describeImageStatus(*status) + ".",
                                  "Error", Icon::Error);
     return false;
   }
@@ -139,50 +139,19 @@ void saveLevel(Editor& editor) {
   saveCurrentLevel(editor, WindowId::Main);
 }
 
-bool backUpBeforeFirstWrite(Editor& editor, WindowId owner) {
-  if (editor.imageBackedUp) return true;
-  BackupStatus status = backupImage(editor.state.romPath);
-  if (status != BackupStatus::Done) {
-    std::string backup = backupPathFor(editor.state.romPath);
-    std::string reason;
-    switch (status) {
-      case BackupStatus::ImageUnreadable: reason = "the image could not be read; another program may hold it"; break;
-      case BackupStatus::TemporaryNotCreated:
-        // Every write makes its rollback journal in the same folder: asking whether to write without a backup
-        // would only lead to a refusal.
-        editor.platform->showMessage(owner, "Nothing was written: no new file can be made in the image's folder (it "
-                                            "may be read-only, or the disk full), and every change of the image "
-                                            "needs one for its rollback journal, as the backup does.", "Error",
-                                     Icon::Error);
-        return false;
-      case BackupStatus::CopyFailed: reason = "the image could not be copied to " + backup; break;
-      case BackupStatus::CopyDiffers: reason = "the copy read back differs from the image"; break;
-      case BackupStatus::NotPutInPlace:
-      case BackupStatus::Done: reason = backup + " could not be put in place"; break;
-    }
-    // A backup that cannot be put in place (a folder at its name) would otherwise refuse every save for good.
-    Answer answer = editor.platform->askYesNo(
-        owner, "No backup of the image could be made (" + reason + "). Write to the image without a backup?",
-        "Message");
-    if (answer != Answer::Yes) return false;
-  }
-  // Made, or declined by the user for this run: the question is not asked again.
-  editor.imageBackedUp = true;
-  return true;
-}
 
 
 
 namespace {
 
 // Whether two paths name one file (links followed); false when either does not exist.
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
+bool sameFile(FileSystem& files, const std::string& a, const std::string& b) {
+  std::optional<FileIdentity> left = fileIdentity(files, a), right = fileIdentity(files, b);
+  return left && right && left->sameFile(*right);
 }
 
-std::optional<std::vector<uint8_t>> readWholeImage(const std::string& path) {
-  std::optional<ImageFile> file = ImageFile::open(path, ImageAccess::ReadOnly);
+std::optional<std::vector<uint8_t>> readWholeImage(FileSystem& files, const std::string& path) {
+  std::optional<ImageFile> file = ImageFile::open(files, path, ImageAccess::ReadOnly);
   if (!file || file->length() > MaxPatchImageSize) return std::nullopt;
   std::vector<uint8_t> bytes(size_t(file->length()));
   if (file->read(0, bytes) != bytes.size()) return std::nullopt;
@@ -197,6 +166,7 @@ void exportPatch(Editor& editor) {
   // The patch is made from the image as it is on disk, so an unsaved room is offered to be saved first.
   if (!offerToSaveRoom(editor)) return;
   Platform& platform = *editor.platform;
+  FileSystem& files = *editor.files;
   const std::string& image = editor.state.romPath;
   std::optional<std::string> original =
       platform.askFilePath(WindowId::Main, FileChoice::Open, "Open Unmodified Image", image);
@@ -208,18 +178,18 @@ void exportPatch(Editor& editor) {
     platform.showMessage(WindowId::Main, "The patch was not written.\n" + why, "Error", Icon::Error);
   };
   for (const std::string& input : {image, *original})
-    if (sameFile(*out, input)) return fail(*out + " is one of the images it is made from; choose another file.");
+    if (sameFile(files, *out, input)) return fail(*out + " is one of the images it is made from; choose another file.");
   // A device or pipe, also one that a link at the name leads to, is no place for a patch: it (or the link) would be
   // replaced by an ordinary file.
-  if (auto identity = fileIdentity(*out); identity && !identity->regular)
+  if (auto identity = fileIdentity(files, *out); identity && !identity->regular)
     return fail(*out + " is not a regular file (a folder, a device or a pipe); choose another file.");
-  std::optional<std::vector<uint8_t>> source = readWholeImage(*original);
+  std::optional<std::vector<uint8_t>> source = readWholeImage(files, *original);
   if (!source) return fail("The unmodified image " + *original + " could not be read.");
-  std::optional<std::vector<uint8_t>> target = readWholeImage(image);
+  std::optional<std::vector<uint8_t>> target = readWholeImage(files, image);
   if (!target) return fail("The image " + image + " could not be read.");
   PatchResult patch = createBpsPatch(*source, *target);
   if (!patch.bytes) return fail("No patch can be made: " + patch.error + ".");
-  if (!replaceFileContent(*out, *patch.bytes))
+  if (!replaceFileContent(files, *out, *patch.bytes))
     return fail(*out + " could not be written (read-only folder or disk full?).");
   platform.showMessage(WindowId::Main, "Patch written to " + *out + ".", "Message", Icon::None);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Saving the current room and the level's tables, the questions before the editor leaves edited work, the
-// backup before the first write, and exporting the image's changes as a patch.
+// exporting the image's changes as a patch.
 #include <string>
 
 #include "shell/editor.h"
@@ -27,11 +27,6 @@ void saveMap(Editor& editor);
 // Save Level (402): the unsaved-room question, then the level's room tables; an "Error" box if they fail.
 void saveLevel(Editor& editor);
 
-// Before the editor first changes the image in a run (Save Map, Save Level, room space and expansion), it copies
-// the image to IMAGE.bak and checks the copy. True when the image may be written; when the copy cannot be made
-// the user is asked (owned by `owner`) whether to write without a backup, and a Yes holds for the rest of the
-// run.
-bool backUpBeforeFirstWrite(Editor& editor, WindowId owner);
 
 
 // File > Export Patch...: the changes made to the image, as a BPS patch against the unmodified image, so that

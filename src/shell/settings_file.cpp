@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "rom/file_handle.h"
@@ -35,11 +32,10 @@ void reportError(Editor& editor, const std::string& what, int error) {
 // regular file: a folder; or a device or pipe, which the reader would wait on for good (a pipe) or read as
 // settings it never held (a device), and which the writer would replace with an ordinary file. Told from the kind
 // of file before anything opens it, so that a pipe never holds start-up.
-std::optional<std::string> notRegularReason(const std::string& path) {
-  std::optional<FileIdentity> identity = fileIdentity(path);
+std::optional<std::string> notRegularReason(FileSystem& files, const std::string& path) {
+  std::optional<FileIdentity> identity = fileIdentity(files, path);
   if (!identity || identity->regular) return std::nullopt;
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return std::string(std::strerror(EISDIR));
+  if (identity->folder) return std::string(std::strerror(EISDIR));
   return "Not a regular file (a device or a pipe)";
 }
 
@@ -96,22 +92,22 @@ std::optional<std::string> settingsPath(const std::string& romPath) {
 void readSettings(Editor& editor) {
   auto path = settingsPath(editor.state.romPath);
   if (!path) return reportPathTooLong(editor, "Settings not read");
-  if (auto why = notRegularReason(*path)) return reportError(editor, "Settings not read from " + *path, *why);
-  std::FILE* file = std::fopen(path->c_str(), "rb");
+  FileSystem& files = *editor.files;
+  if (auto why = notRegularReason(files, *path)) return reportError(editor, "Settings not read from " + *path, *why);
+  std::optional<FileHandle> file = FileHandle::open(files, *path, FileMode::Read);
   // No file yet is the first run beside this image: nothing to say, the file is made at close.
   if (!file && errno == ENOENT) return;
   if (!file) return reportError(editor, "Settings not read from " + *path, errno);
   // Everything the reader takes lies before the freed-rooms part; a short file delivers fewer bytes, and the
   // fields past its end keep their start-up values.
   std::array<uint8_t, SettingsFreedRoomsOffset> bytes{};
-  size_t delivered = std::fread(bytes.data(), 1, bytes.size(), file);
   // A file that opens can still fail to be read (a damaged disk).
-  bool failed = std::ferror(file) != 0;
+  std::optional<size_t> delivered = file->tryReadAt(0, bytes);
   int error = errno;
-  std::fclose(file);
-  if (failed) return reportError(editor, "Settings not read from " + *path, error);
+  file->close();
+  if (!delivered) return reportError(editor, "Settings not read from " + *path, error);
 
-  decodeSettings(std::span<const uint8_t>(bytes.data(), delivered), editor.state);
+  decodeSettings(std::span<const uint8_t>(bytes.data(), *delivered), editor.state);
 }
 
 void decodeSettings(std::span<const uint8_t> bytes, EditorState& state) {
@@ -142,13 +138,13 @@ void writeSettings(Editor& editor) {
   if (!path) return reportPathTooLong(editor, "Settings not saved");
   // The file is replaced whole; through a link the file it points to is the one replaced. A missing file is
   // made, from zeros, at its own path.
-  std::error_code unresolved;
-  std::string target = std::filesystem::canonical(*path, unresolved).string();
-  bool missing = unresolved == std::errc::no_such_file_or_directory;
-  if (missing) target = *path;
-  else if (unresolved) return reportError(editor, "Settings not saved to " + *path, unresolved.value());
-  if (auto why = notRegularReason(target)) return reportError(editor, "Settings not saved to " + *path, *why);
-  std::optional<FileIdentity> settings = fileIdentity(target), image = fileIdentity(editor.state.romPath);
+  FileSystem& files = *editor.files;
+  std::optional<std::string> resolved = files.canonicalPath(*path);
+  bool missing = !resolved && errno == ENOENT;
+  if (!resolved && !missing) return reportError(editor, "Settings not saved to " + *path, errno);
+  std::string target = resolved.value_or(*path);
+  if (auto why = notRegularReason(files, target)) return reportError(editor, "Settings not saved to " + *path, *why);
+  std::optional<FileIdentity> settings = fileIdentity(files, target), image = fileIdentity(files, editor.state.romPath);
   if (settings && image && settings->sameFile(*image)) {
     editor.platform->showMessage(WindowId::None, "Settings not saved: " + *path + " is the image itself, which "
                                  "the settings must never be written into.", "Error", Icon::Error);
@@ -159,7 +155,7 @@ void writeSettings(Editor& editor) {
   std::vector<uint8_t> after(std::max<uint64_t>(SettingsFileSize, settings ? settings->length : 0));
   std::vector<uint8_t> before;
   if (!missing) {
-    std::optional<FileHandle> old = FileHandle::open(target, FileMode::Read);
+    std::optional<FileHandle> old = FileHandle::open(files, target, FileMode::Read);
     if (!old) return reportError(editor, "Settings not saved to " + *path, errno);
     size_t held = old->readAt(0, after);
     before.assign(after.begin(), after.begin() + std::min(held, after.size()));
@@ -173,7 +169,7 @@ void writeSettings(Editor& editor) {
 
   // Written whole to a new file beside it, then put in its place in one step: the settings file holds either
   // its old bytes or the new ones.
-  if (replaceFileContent(target, after)) return;
+  if (replaceFileContent(files, target, after)) return;
   int error = errno;
   // The settings did not reach the file: say so rather than exit as if they had.
   editor.platform->showMessage(WindowId::None, "Settings not saved to " + *path + ".\n" + std::strerror(error) + ".",

@@ -1,7 +1,5 @@
 #include "shell/start_up.h"
 
-#include <cstdio>
-
 #include "rom/file_handle.h"
 #include "rom/image_file.h"
 #include "rom/room_management.h"
@@ -19,11 +17,11 @@ constexpr const char* FileNotValid = "File not valid!";
 // Why a path that can be stored cannot be taken as the image, or nothing: "File not valid!" when it does not
 // open for reading and writing. A folder, device or pipe is refused by name before it is opened, since the
 // editor would take it for an image of no bytes (and saves into /dev/null would report what they never kept).
-std::optional<std::string> imagePathRefusal(const std::string& path) {
+std::optional<std::string> imagePathRefusal(FileSystem& files, const std::string& path) {
   if (auto problem = romPathProblem(path)) return problem;
-  if (auto identity = fileIdentity(path); identity && !identity->regular)
+  if (auto identity = fileIdentity(files, path); identity && !identity->regular)
     return "'" + path + "' is not a regular file (a folder, a device or a pipe); only an image file can be edited.";
-  if (!romPathIsValid(path)) return std::string(FileNotValid);
+  if (!romPathIsValid(files, path)) return std::string(FileNotValid);
   return std::nullopt;
 }
 
@@ -31,7 +29,7 @@ std::optional<std::string> imagePathRefusal(const std::string& path) {
 // otherwise says why (no owner: no window exists yet) and asks in "Open File".
 bool obtainRomPath(Editor& editor, const std::string& argument) {
   if (argument.empty()) return askRomPath(editor);
-  if (auto refusal = imagePathRefusal(argument)) {
+  if (auto refusal = imagePathRefusal(*editor.files, argument)) {
     editor.platform->showMessage(WindowId::None, *refusal, "Error", Icon::None);
     return askRomPath(editor);
   }
@@ -49,7 +47,7 @@ bool askRomPath(Editor& editor) {
 
 bool openFileCommand(Editor& editor, const std::string& typedText) {
   // The whole text is checked: a path cut short could name another existing file, which would then be changed.
-  if (auto refusal = imagePathRefusal(typedText)) {
+  if (auto refusal = imagePathRefusal(*editor.files, typedText)) {
     editor.platform->showMessage(WindowId::OpenFileDialog, *refusal, "Error", Icon::None);
     return false;
   }
@@ -72,7 +70,7 @@ int runEditor(Editor& editor, const std::string& argument) {
   platform.createMainWindow(state.windowPositions[WindowSlot::Main], state.windowSizes[WindowSlot::Main]);
   initMenuChecks(editor);
   setZoom(editor, platform.zoom());  // the factor the platform kept from the last run, and its items' state
-  editor.directory = loadLevelDirectory(state.romPath);
+  editor.directory = loadLevelDirectory(*editor.files, state.romPath);
   loadCurrentLevel(editor);
   loadCurrentRoom(editor);
   clearHistory(editor);
@@ -122,12 +120,8 @@ std::string_view argumentText(std::string_view commandLine) {
   return commandLine.substr(at);
 }
 
-bool romPathIsValid(const std::string& path) {
-  if (path.empty()) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb+");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
+bool romPathIsValid(FileSystem& files, const std::string& path) {
+  return FileHandle::open(files, path, FileMode::ReadWrite).has_value();
 }
 
 std::optional<std::string> romPathProblem(std::string_view path) {
@@ -182,7 +176,7 @@ std::optional<std::string> imageLengthWarning(const std::string& imagePath, uint
 }
 
 void warnAboutImageLength(Editor& editor) {
-  std::optional<uint64_t> length = imageLength(editor.state.romPath);
+  std::optional<uint64_t> length = imageLength(*editor.files, editor.state.romPath);
   if (!length) return;
   if (auto warning = imageLengthWarning(editor.state.romPath, *length))
     editor.platform->showMessage(WindowId::None, *warning, "Warning", Icon::Warning);

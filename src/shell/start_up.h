@@ -46,7 +46,7 @@ std::string editorUsage();
 std::string_view argumentText(std::string_view commandLine);
 
 // True when the file opens for reading and writing (an existing file); it is closed again at once.
-bool romPathIsValid(const std::string& path);
+bool romPathIsValid(FileSystem& files, const std::string& path);
 
 // Why an argument cannot be the image path, or nothing when it can be stored whole.
 std::optional<std::string> romPathProblem(std::string_view path);

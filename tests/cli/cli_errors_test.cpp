@@ -1,5 +1,6 @@
 #include <random>
 
+#include "support/test_files.h"
 #include "cli_fixture.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
@@ -55,9 +56,9 @@ TEST_F(CliErrors, DamagedImagesAreRefusedOrDrawnNeverCrash) {
   SyntheticImage damaged;
   damaged.bytes = bytes;
   damaged.setSlot(0, LevelRecord::ExitsAndTilePointers, 0x3F0000);
-  LevelDirectory directory = loadLevelDirectory(demo);
+  LevelDirectory directory = loadLevelDirectory(testFiles(), demo);
   LevelTables level2;
-  loadLevelTables(demo, directory.levels[2], level2);
+  loadLevelTables(testFiles(), demo, directory.levels[2], level2);
   uint8_t room = 0;
   while (level2.roomTilePointers[room] == EmptyRoomOffset) ++room;
   damaged.pointer(directory.levels[2].slots[LevelRecord::ExitsAndTilePointers] + 256 + 3 * room, 0x200000);

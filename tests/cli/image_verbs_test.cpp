@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/test_files.h"
 #include "graphics/views.h"
 #include "cli_fixture.h"
 #include "rom/layout.h"
@@ -28,15 +29,15 @@ protected:
   static std::string* demo;
 
   std::string out(const std::string& name) { return dir->file(name); }
-  LevelRecord record(int level) { return loadLevelDirectory(*demo).levels[level]; }
+  LevelRecord record(int level) { return loadLevelDirectory(testFiles(), *demo).levels[level]; }
   LevelTables tables(int level) {
     LevelTables tables;
-    loadLevelTables(*demo, record(level), tables);
+    loadLevelTables(testFiles(), *demo, record(level), tables);
     return tables;
   }
   std::unique_ptr<Views> sheetsFromImage(uint8_t level) {
     auto views = std::make_unique<Views>();
-    rebuildSheets(*views, *demo, record(level), level, SheetSources{true, true, true});
+    rebuildSheets(*views, testFiles(), *demo, record(level), level, SheetSources{true, true, true});
     return views;
   }
 };
@@ -68,7 +69,7 @@ TEST_F(CliPictures, SheetsFromTheImageOrBuiltInAsEightBitRgb) {
     CliResult run = runCli(arguments);
     ASSERT_EQ(run.status, 0) << run.err;
     auto expected = std::make_unique<Sheet>();
-    makeSheet(c.sheet, !c.builtin, *demo, record(c.level), uint8_t(c.level), *expected);
+    makeSheet(c.sheet, !c.builtin, testFiles(), *demo, record(c.level), uint8_t(c.level), *expected);
     EXPECT_TRUE(pngShows(png, *expected, SheetSide, SheetSide)) << c.kind << " " << c.level;
     EXPECT_EQ(pngDepthAndColourType(png), (std::pair{8, 2}));
   }
@@ -80,7 +81,7 @@ TEST_F(CliPictures, RoomImageComposesTheRoomWithTheLayersAsked) {
   uint8_t room = 0;
   while (level2.roomTilePointers[room] == EmptyRoomOffset) ++room;
   RoomData data;
-  loadRoom(*demo, level2, room, data);
+  loadRoom(testFiles(), *demo, level2, room, data);
   struct Case {
     const char* layers;
     bool show1, show2;
@@ -107,7 +108,7 @@ TEST_F(CliPictures, LevelImageLaysOutAllRoomsWithEmptyOnesBlack) {
   for (int room = 0; room < 256; ++room) {
     if (caves.roomObjectPointers[room] == EmptyRoomOffset) continue;
     RoomData data;
-    loadRoom(*demo, caves, uint8_t(room), data);
+    loadRoom(testFiles(), *demo, caves, uint8_t(room), data);
     drawRoomView(*views, data, false, true);
     for (int y = 0; y < RoomViewHeight; ++y)
       for (int x = 0; x < RoomViewWidth; ++x)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "support/test_files.h"
 #include "graphics/views.h"
 #include "tiled_fixture.h"
 
@@ -68,8 +69,8 @@ TEST_F(TiledExchange, TiledDrawsTheExportedMapAsLevelImageDoes) {
     CliResult ours = runCli({"level-image", q(image), QString::number(level), q(picture)});
     ASSERT_EQ(ours.status, 0) << ours.err;
     LevelTables tables;
-    LevelRecord record = loadLevelDirectory(image).levels[level];
-    loadLevelTables(image, record, tables);
+    LevelRecord record = loadLevelDirectory(testFiles(), image).levels[level];
+    loadLevelTables(testFiles(), image, record, tables);
     EXPECT_TRUE(drawnAlike(drawn, picture, tables, uint8_t(level))) << "level " << level;
   }
 }
@@ -80,7 +81,7 @@ TEST_F(TiledExchange, TheSheetsBesideTheMapAreThoseOfTheSheetVerb) {
     exportLevel(4, map, builtin);
     auto expected = std::make_unique<Sheet>();
     for (int kind = 0; kind < 3; ++kind) {
-      makeSheet(SheetKind(kind), !builtin, image, loadLevelDirectory(image).levels[4], 4, *expected);
+      makeSheet(SheetKind(kind), !builtin, testFiles(), image, loadLevelDirectory(testFiles(), image).levels[4], 4, *expected);
       std::string sheet = file(std::string("level-") + kinds[kind] + ".png");
       EXPECT_TRUE(pngShows(sheet, *expected, SheetSide, SheetSide)) << kinds[kind] << (builtin ? " built-in" : "");
       EXPECT_EQ(pngDepthAndColourType(sheet), (std::pair{8, 2}));
@@ -114,15 +115,15 @@ TEST_F(TiledExchange, CellsChangedInTheMapImportAsExactlyThoseBytes) {
   // object of set 2 taken away.
   RoomData start, east;
   LevelTables tables;
-  loadLevelTables(image, loadLevelDirectory(image).levels[0], tables);
-  loadRoom(image, tables, 0x77, start);
-  loadRoom(image, tables, 0x78, east);
+  loadLevelTables(testFiles(), image, loadLevelDirectory(testFiles(), image).levels[0], tables);
+  loadRoom(testFiles(), image, tables, 0x77, start);
+  loadRoom(testFiles(), image, tables, 0x78, east);
   int freeCell = 0, doorRoom = -1, doorCell = 0;
   while (uint8_t(east.cells[freeCell].objects) != 0xFF) ++freeCell;
   for (int room = 0; room < 256 && doorRoom < 0; ++room) {
     if (tables.roomTilePointers[room] == EmptyRoomOffset) continue;
     RoomData data;
-    loadRoom(image, tables, uint8_t(room), data);
+    loadRoom(testFiles(), image, tables, uint8_t(room), data);
     for (int cell = 0; cell < 176 && doorRoom < 0; ++cell)
       if (data.cells[cell].objects >> 8 != 0xFF) doorRoom = room, doorCell = cell;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
 #include "cli_fixture.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
@@ -53,13 +54,13 @@ struct RoomPlace {
 };
 inline RoomPlace roomPlace(const std::string& image, int level, int room) {
   LevelTables tables;
-  loadLevelTables(image, loadLevelDirectory(image).levels[level], tables);
+  loadLevelTables(testFiles(), image, loadLevelDirectory(testFiles(), image).levels[level], tables);
   return {tables.roomTilePointers[room], tables.roomObjectPointers[room]};
 }
 
 // Points a room of a level at the given data in the image's bytes, as if the level's tables said so.
 inline void pointRoomAt(std::vector<uint8_t>& bytes, const std::string& image, int level, int room, RoomPlace at) {
-  LevelRecord record = loadLevelDirectory(image).levels[level];
+  LevelRecord record = loadLevelDirectory(testFiles(), image).levels[level];
   writeStoredPointer(at.tiles, &bytes[record.slots[LevelRecord::ExitsAndTilePointers] + 256 + 3 * room]);
   writeStoredPointer(at.objects, &bytes[record.slots[LevelRecord::ObjectPointers] + 3 * room]);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "support/test_files.h"
 #include "rom/image_journal.h"
 #include "tiled_fixture.h"
 
@@ -130,7 +131,7 @@ TEST_F(TiledRefusals, AnImageThatAnEditorHasOpenIsNotWritten) {
   text.setRoomCell("tiles", 0x77, 0x40, tileGid(0x33));
   text.write(map);
   {
-    ImageClaimResult editor = ImageClaim::take(image);
+    ImageClaimResult editor = ImageClaim::take(testFiles(), image);
     ASSERT_EQ(editor.status, ImageClaim::Status::Claimed);
     EXPECT_TRUE(refused(runCli({"import-tmx", q(image), "0", q(map)}), "an editor (process", 1));
     EXPECT_EQ(differences(readFile(image), bytes), std::vector<size_t>{});
@@ -153,7 +154,7 @@ TEST_F(TiledRefusals, AnImageWithAnUnfinishedChangeIsNotWrittenAndReadingItWarns
 
   CliResult info = runCli({"info", q(image)});
   EXPECT_EQ(info.status, 0);
-  EXPECT_NE(info.err.find("warning: " + journalPathFor(image) + " holds a change of this image that did not finish"),
+  EXPECT_NE(info.err.find("warning: " + journalPathFor(testFiles(), image) + " holds a change of this image that did not finish"),
             std::string::npos) << info.err;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "support/test_files.h"
 #include "demo/demo_image.h"
 #include "graphics/views.h"
 #include "rom/layout.h"
@@ -46,7 +47,7 @@ bool flatCell(const Sheet& sheet, int code) {
 
 TEST_F(DemoImage, EveryLevelsDirectoryTablesAndRoomsLeadToDataInsideTheImage) {
   EXPECT_EQ(readFile(*path).size(), BaseImageEnd);
-  LevelDirectory directory = loadLevelDirectory(*path);
+  LevelDirectory directory = loadLevelDirectory(testFiles(), *path);
   std::vector<std::pair<uint32_t, uint32_t>> extents = {{0xCAE6, 0xD053}, {0x42400, 0x43800 + 60}};
   for (int level = 0; level < LevelCount; ++level) {
     SCOPED_TRACE(level);
@@ -56,7 +57,7 @@ TEST_F(DemoImage, EveryLevelsDirectoryTablesAndRoomsLeadToDataInsideTheImage) {
     EXPECT_TRUE(inside(slots[LevelRecord::PaletteSlot], 0x200));
     EXPECT_TRUE(inside(slots[LevelRecord::Metatiles], 0x800));
     LevelTables tables;
-    loadLevelTables(*path, directory.levels[level], tables);
+    loadLevelTables(testFiles(), *path, directory.levels[level], tables);
     ASSERT_TRUE(tables.exitsAndTilePointersLoaded && tables.objectPointersLoaded);
     int rooms = 0;
     for (int room = 0; room < 256; ++room) {
@@ -77,7 +78,7 @@ TEST_F(DemoImage, EveryLevelsDirectoryTablesAndRoomsLeadToDataInsideTheImage) {
       extents.push_back({tiles, tiles + 0x100});
       extents.push_back({objects, objects + 0x200});
       RoomData data;
-      loadRoom(*path, tables, uint8_t(room), data);
+      loadRoom(testFiles(), *path, tables, uint8_t(room), data);
       for (int cell = 0; cell < 176; ++cell) {
         uint8_t set1 = uint8_t(data.cells[cell].objects), set2 = uint8_t(data.cells[cell].objects >> 8);
         ASSERT_LT(data.cells[cell].tile, DemoTileCount) << room << " " << cell;
@@ -97,7 +98,7 @@ TEST_F(DemoImage, SheetsBuiltFromMemoryAreThoseBuiltFromTheFile) {
   LevelDirectory directory = loadLevelDirectory(memory);
   for (uint8_t level : {0, 2, 10}) {
     auto fromFile = std::make_unique<Views>(), fromMemory = std::make_unique<Views>();
-    rebuildSheets(*fromFile, *path, directory.levels[level], level, SheetSources{true, true, true});
+    rebuildSheets(*fromFile, testFiles(), *path, directory.levels[level], level, SheetSources{true, true, true});
     rebuildSheets(*fromMemory, memory, directory.levels[level], level, SheetSources{true, true, true});
     EXPECT_EQ(fromMemory->tileSheet, fromFile->tileSheet) << int(level);
     EXPECT_EQ(fromMemory->objectSheet1, fromFile->objectSheet1) << int(level);
@@ -106,12 +107,12 @@ TEST_F(DemoImage, SheetsBuiltFromMemoryAreThoseBuiltFromTheFile) {
 }
 
 TEST_F(DemoImage, EveryCodeInUseHasAPictureAndEveryLevelItsOwnColours) {
-  LevelDirectory directory = loadLevelDirectory(*path);
+  LevelDirectory directory = loadLevelDirectory(testFiles(), *path);
   std::set<Sheet> tileSheets;
   for (uint8_t level = 0; level < LevelCount; ++level) {
     SCOPED_TRACE(int(level));
     auto views = std::make_unique<Views>();
-    rebuildSheets(*views, *path, directory.levels[level], level, SheetSources{true, true, true});
+    rebuildSheets(*views, testFiles(), *path, directory.levels[level], level, SheetSources{true, true, true});
     for (int code = 0; code < 256; ++code) {
       EXPECT_EQ(flatCell(views->tileSheet, code), code >= DemoTileCount) << code;
       EXPECT_EQ(flatCell(views->objectSheet1, code), !isDemoObject1(uint8_t(code))) << code;

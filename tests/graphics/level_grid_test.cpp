@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "support/test_files.h"
 #include "graphics/level_grid.h"
 #include "rom/layout.h"
 #include "support/file_size_limit.h"
@@ -44,8 +45,8 @@ public:
   void open(const SyntheticImage& image, uint8_t level = 0) {
     path = dir.write("image.bin", image.bytes);
     tables = LevelTables{};
-    loadLevelTables(path, loadLevelDirectory(path).levels[level], tables);
-    rooms = readLevelRooms(path, tables, level);
+    loadLevelTables(testFiles(), path, loadLevelDirectory(testFiles(), path).levels[level], tables);
+    rooms = readLevelRooms(testFiles(), path, tables, level);
     ASSERT_TRUE(rooms);
     grid = gridFromRooms(*rooms);
   }
@@ -69,6 +70,19 @@ TEST(LevelGridLayout, RoomsLieOnTheirGridAsTheLevelPictureDrawsThem) {
       EXPECT_EQ(gridPlace(index).room, room);
       EXPECT_EQ(gridPlace(index).cell, cell);
     }
+}
+
+// The plan's rooms saved in one write, as an import saves them: the status and the room the image refused.
+struct GridWrite {
+  ImageStatus status = ImageStatus::Done;
+  uint8_t failedRoom = 0;
+};
+GridWrite writeGrid(const std::string& path, const LevelTables& tables, const GridImport& plan) {
+  std::vector<RoomSave> saves;
+  for (const RoomWrite& write : plan.writes) saves.push_back({write.room, &write.cells});
+  size_t refused = 0;
+  ImageStatus status = saveRooms(testFiles(), path, tables, saves, &refused);
+  return {status, status == ImageStatus::Done || refused >= plan.writes.size() ? uint8_t(0) : plan.writes[refused].room};
 }
 
 TEST_F(LevelGridTest, RoomsWithoutDataAreEmptyAndObjectFFIsNoObject) {
@@ -95,7 +109,7 @@ TEST_F(LevelGridTest, ChangedCellsRewriteTheirRoomsAndNothingElse) {
   ASSERT_EQ(changes.writes.size(), 2u);
   EXPECT_EQ(changes.writes[0].room, 2);
   EXPECT_EQ(changes.writes[1].room, 9);
-  ASSERT_EQ(writeGridImport(path, tables, changes).status, ImageStatus::Done);
+  ASSERT_EQ(writeGrid(path, tables, changes).status, ImageStatus::Done);
   image.bytes[tilesOf(2) + 7] = 0xC4;
   image.bytes[objectsOf(9) + 0] = 0x33;
   image.bytes[objectsOf(9) + 3] = 0xFF;
@@ -159,7 +173,7 @@ TEST_F(LevelGridTest, RoomsSharingDataMayChangeAlike) {
   GridImport changes = plan();
   ASSERT_FALSE(changes.problem);
   EXPECT_EQ(changes.writes.size(), 16u);
-  ASSERT_EQ(writeGridImport(path, tables, changes).status, ImageStatus::Done);
+  ASSERT_EQ(writeGrid(path, tables, changes).status, ImageStatus::Done);
   SyntheticImage expected = SyntheticImage::standard();
   expected.bytes[SyntheticImage::standardTileOffset(3, 5) + 100] = 0xEE;
   EXPECT_EQ(differences(readFile(path), expected.bytes), std::vector<size_t>{});
@@ -172,14 +186,13 @@ TEST_F(LevelGridTest, AFailedWriteLeavesTheRoomsWrittenBeforeAsTheyWere) {
   at(GridLayer::Tiles, 40, 0) = 0x99;
   GridImport changes = plan();
   ASSERT_EQ(changes.writes.size(), 2u);
-  GridWriteResult result;
+  GridWrite result;
   {
     FileSizeLimit limit(tilesOf(20));  // room 1 can be written, room 40 cannot
-    result = writeGridImport(path, tables, changes);
+    result = writeGrid(path, tables, changes);
   }
   EXPECT_EQ(result.status, ImageStatus::WriteFailed);
   EXPECT_EQ(result.failedRoom, 40);
-  EXPECT_TRUE(result.restored);
   EXPECT_EQ(differences(readFile(path), image.bytes), std::vector<size_t>{});
 }
 

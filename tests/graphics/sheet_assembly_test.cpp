@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "support/test_files.h"
 #include "demo/demo_image.h"
 #include "graphics/sheet_assembly.h"
 #include "graphics/views.h"
@@ -33,19 +34,19 @@ protected:
   TileSheet tileSheet(int count = 1024) {
     TileSheet sheet;
     sheet.fill(0xFFFF);
-    buildTileSheet(path(), TestTiles, TestMetatiles, count, sheet);
+    buildTileSheet(testFiles(), path(), TestTiles, TestMetatiles, count, sheet);
     return sheet;
   }
   TileSheet objectSheet1() {
     TileSheet sheet;
     sheet.fill(0xFFFF);
-    buildObjectSheet1(path(), TestSprites, ObjectSet1TableOffset, sheet);
+    buildObjectSheet1(testFiles(), path(), TestSprites, ObjectSet1TableOffset, sheet);
     return sheet;
   }
   TileSheet objectSheet2() {
     TileSheet sheet;
     sheet.fill(0xFFFF);
-    buildObjectSheet2(path(), TestTiles, ObjectSet2TableOffset, sheet);
+    buildObjectSheet2(testFiles(), path(), TestTiles, ObjectSet2TableOffset, sheet);
     return sheet;
   }
 };
@@ -204,7 +205,7 @@ TEST_F(SheetAssembly, PointersOutsideTheImageReadNothing) {
   putMetatile(image, 0x8000, 0, {0x0001, 0x0002, 0x0003, 0x0001});
   image.bytes.resize(TestTiles + 2 * 32 + 5);  // tiles 0 and 1 whole, 5 bytes of tile 2
   TileSheet tiles;
-  buildTileSheet(path(), TestTiles, 0x8000, 1024, tiles);
+  buildTileSheet(testFiles(), path(), TestTiles, 0x8000, 1024, tiles);
   EXPECT_EQ(squareAt(tiles, 0, 0), numberedTile(1));
   EXPECT_TRUE(squareIs(tiles, 0, 8, 0));
   TileIndices partial = squareAt(tiles, 8, 0);
@@ -229,20 +230,20 @@ TEST(SheetAssemblyColours, SheetsMadeForARebuildAreTheBuildsColoured) {
   const struct {
     std::string path;
     LevelRecord record;
-  } images[] = {{dir.write("noise.bin", noise.bytes), noisy}, {demo, loadLevelDirectory(demo).levels[2]}};
+  } images[] = {{dir.write("noise.bin", noise.bytes), noisy}, {demo, loadLevelDirectory(testFiles(), demo).levels[2]}};
   for (const auto& image : images) {
     const auto& slots = image.record.slots;
     for (SheetKind kind : {SheetKind::Tiles, SheetKind::Objects1, SheetKind::Objects2}) {
       SCOPED_TRACE(int(kind));
       auto made = std::make_unique<TileSheet>(), expected = std::make_unique<TileSheet>();
-      makeSheet(kind, true, image.path, image.record, 2, *made);
+      makeSheet(kind, true, testFiles(), image.path, image.record, 2, *made);
       if (kind == SheetKind::Tiles)
-        buildTileSheet(image.path, slots[LevelRecord::TileGraphics], slots[LevelRecord::Metatiles], 1024, *expected);
+        buildTileSheet(testFiles(), image.path, slots[LevelRecord::TileGraphics], slots[LevelRecord::Metatiles], 1024, *expected);
       else if (kind == SheetKind::Objects1)
-        buildObjectSheet1(image.path, slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, *expected);
+        buildObjectSheet1(testFiles(), image.path, slots[LevelRecord::Object1Graphics], ObjectSet1TableOffset, *expected);
       else
-        buildObjectSheet2(image.path, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, *expected);
-      finishSheet(image.path, slots[LevelRecord::PaletteSlot], *expected, *expected);
+        buildObjectSheet2(testFiles(), image.path, slots[LevelRecord::TileGraphics], ObjectSet2TableOffset, *expected);
+      finishSheet(testFiles(), image.path, slots[LevelRecord::PaletteSlot], *expected, *expected);
       EXPECT_TRUE(*made == *expected);
     }
   }
@@ -259,13 +260,13 @@ TEST(SheetAssemblyDamage, RandomAndMissingImagesGiveFullyDefinedSheets) {
     for (uint32_t slot : {0x200u, 0x10000u, 0xFFFF0u, 0x4001FFu, 0xFF000000u}) {
       TileSheet sheet;
       sheet.fill(0xFFFF);
-      buildTileSheet(path, slot, slot + 0x123, 1024, sheet);
+      buildTileSheet(testFiles(), path, slot, slot + 0x123, 1024, sheet);
       for (uint16_t entry : sheet) ASSERT_LT(entry, 128);
       sheet.fill(0xFFFF);
-      buildObjectSheet2(path, slot, ObjectSet2TableOffset, sheet);
+      buildObjectSheet2(testFiles(), path, slot, ObjectSet2TableOffset, sheet);
       for (uint16_t entry : sheet) ASSERT_LT(entry, 128);
       sheet.fill(0xFFFF);
-      buildObjectSheet1(path, slot, ObjectSet1TableOffset, sheet);
+      buildObjectSheet1(testFiles(), path, slot, ObjectSet1TableOffset, sheet);
       for (uint16_t entry : sheet) ASSERT_TRUE(entry == 0 || (entry >= 128 && entry < 256)) << entry;
     }
   }

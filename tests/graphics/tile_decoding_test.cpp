@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/test_files.h"
 #include "graphics/display_colours.h"
 #include "graphics/sheet_assembly.h"
 #include "graphics_fixture.h"
@@ -135,10 +136,10 @@ TEST(Palette, LoadsTheLevelsWordsAndAShortReadLeavesBlack) {
   putPalette(image, 0xF00, stored);
   image.bytes.resize(0x1000);  // the file ends after entry 127
   TempDir dir;
-  Palette palette = loadPalette(dir.write("image.bin", image.bytes), 0xF00);
+  Palette palette = loadPalette(testFiles(), dir.write("image.bin", image.bytes), 0xF00);
   for (int i = 0; i < 128; ++i) EXPECT_EQ(palette[i], convertColour(stored[i])) << i;
   for (int i = 128; i < 256; ++i) EXPECT_EQ(palette[i], 0) << i;
-  EXPECT_EQ(loadPalette(dir.file("missing.bin"), 0xF00), Palette{});
+  EXPECT_EQ(loadPalette(testFiles(), dir.file("missing.bin"), 0xF00), Palette{});
 }
 
 TEST(ApplyPalette, EveryEntryTakesTheColourOfItsLowByte) {
@@ -165,7 +166,7 @@ TEST(FinishSheet, ColoursWithTheLevelsPaletteAndCopiesEveryPixel) {
   sheet[SheetPixels - 1] = 200;
   std::array<uint16_t, SheetPixels> pixels;
   pixels.fill(0x5555);
-  finishSheet(path, 0x1000, sheet, pixels);
+  finishSheet(testFiles(), path, 0x1000, sheet, pixels);
   EXPECT_EQ(pixels[0], 0x7C00);
   EXPECT_EQ(pixels[1], 0);
   EXPECT_EQ(pixels[SheetPixels - 1], 0x001F);

@@ -1,3 +1,4 @@
+#include "support/test_files.h"
 #include "graphics/views.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ std::unique_ptr<Sheet> builtinSheet(int number) {
 
 std::unique_ptr<Sheet> imageSheet(SheetKind kind, const std::string& path, const LevelRecord& record, uint8_t level) {
   auto sheet = std::make_unique<Sheet>();
-  makeSheet(kind, true, path, record, level, *sheet);
+  makeSheet(kind, true, testFiles(), path, record, level, *sheet);
   return sheet;
 }
 
@@ -33,11 +34,11 @@ std::unique_ptr<Sheet> imageSheet(SheetKind kind, const std::string& path, const
 class Refresh : public ::testing::Test {
 protected:
   TempDir dir;
-  std::unique_ptr<Editor> editor = std::make_unique<Editor>();
+  std::unique_ptr<Editor> editor = withTestFiles(std::make_unique<Editor>());
 
   Refresh() {
     editor->state.romPath = dir.write("demo.bin", makeDemoImage());
-    editor->directory = loadLevelDirectory(editor->state.romPath);
+    editor->directory = loadLevelDirectory(testFiles(), editor->state.romPath);
   }
   const LevelRecord& record(uint8_t level) { return editor->directory.levels[level]; }
 };

@@ -1,3 +1,4 @@
+#include "support/test_files.h"
 #include "gui/gui_session.h"
 
 #include <QAbstractButton>
@@ -93,7 +94,7 @@ void ModalScript::poll() {
   });
 }
 
-EditorRun::EditorRun() : editor_(std::make_unique<Editor>()) {
+EditorRun::EditorRun() : editor_(withTestFiles(std::make_unique<Editor>())) {
   ensureGuiApplication();
   platform_ = std::make_unique<QtPlatform>(*editor_);
   editor_->platform = platform_.get();

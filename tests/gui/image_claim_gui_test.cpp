@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "support/test_files.h"
 #include "gui/gui_fixture.h"
 #include "resources/ui_resources.h"
 #include "rom/image_journal.h"
@@ -12,7 +13,7 @@
 namespace tolvane {
 
 TEST_F(GuiTest, ASecondEditorMayOnlyLookAndItsSavesAreRefused) {
-  HeldInChild first([this] { new ImageClaimResult(ImageClaim::take(image)); });
+  HeldInChild first([this] { new ImageClaimResult(ImageClaim::take(testFiles(), image)); });
   std::vector<uint8_t> before = readFile(image);
   ModalScript script;
   script

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "support/test_files.h"
 #include "exchange/level_exchange.h"
 #include "gui/gui_fixture.h"
 #include "resources/ui_resources.h"
@@ -36,7 +37,7 @@ protected:
 
   // World Map exported as the command line does it.
   MapText exportedMap() {
-    EXPECT_EQ(exportLevelToTiled(image, 0, QString::fromStdString(map), SheetSources{}).error, QString());
+    EXPECT_EQ(exportLevelToTiled(testFiles(), image, 0, QString::fromStdString(map), SheetSources{}).error, QString());
     return MapText::read(map);
   }
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/test_files.h"
 #include "shell/start_up.h"
 #include "shell/editor.h"
 #include "support/synthetic_image.h"
@@ -47,12 +48,12 @@ TEST(CommandLine, WordsAreJoinedWithSingleBlanksAndOnlyALoneOptionAsksForHelpOrV
 TEST(CommandLine, ValidMeansOpensForReadingAndWriting) {
   TempDir dir;
   std::string path = dir.write("game.bin", {1, 2, 3});
-  EXPECT_TRUE(romPathIsValid(path));
-  EXPECT_FALSE(romPathIsValid(path + "  "));
-  EXPECT_FALSE(romPathIsValid("\"" + path + "\""));
-  EXPECT_FALSE(romPathIsValid(dir.file("missing.bin")));
-  EXPECT_FALSE(romPathIsValid(dir.path().string()));
-  EXPECT_FALSE(romPathIsValid(""));
+  EXPECT_TRUE(romPathIsValid(testFiles(), path));
+  EXPECT_FALSE(romPathIsValid(testFiles(), path + "  "));
+  EXPECT_FALSE(romPathIsValid(testFiles(), "\"" + path + "\""));
+  EXPECT_FALSE(romPathIsValid(testFiles(), dir.file("missing.bin")));
+  EXPECT_FALSE(romPathIsValid(testFiles(), dir.path().string()));
+  EXPECT_FALSE(romPathIsValid(testFiles(), ""));
   EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2, 3}));
 }
 

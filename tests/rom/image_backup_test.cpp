@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/test_files.h"
 #include "rom/file_handle.h"
 #include "rom/image_file.h"
 #include "support/child_process.h"
@@ -19,7 +20,7 @@ TEST(ImageBackup, CopiesTheImageBesideItAndReplacesAnOlderCopy) {
   for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7);
   std::string path = dir.write("game image.bin", image);
   dir.write("game image.bin.bak", {1, 2, 3});
-  EXPECT_EQ(backupImage(path), BackupStatus::Done);
+  EXPECT_EQ(backupImage(testFiles(), path), BackupStatus::Done);
   EXPECT_EQ(readFile(dir.file("game image.bin.bak")), image);
   EXPECT_EQ(dir.names(), (std::set<std::string>{"game image.bin", "game image.bin.bak"}));
 }
@@ -30,11 +31,11 @@ TEST(ImageBackup, ACopyThatCannotBeMadeLeavesTheOlderBackup) {
   dir.write("game.bin.bak", {9, 9});
   {
     FileSizeLimit limit(0x10000);
-    EXPECT_EQ(backupImage(path), BackupStatus::CopyFailed);
+    EXPECT_EQ(backupImage(testFiles(), path), BackupStatus::CopyFailed);
   }
   EXPECT_EQ(readFile(dir.file("game.bin.bak")), (std::vector<uint8_t>{9, 9}));
   EXPECT_EQ(dir.names(), (std::set<std::string>{"game.bin", "game.bin.bak"})) << "no temporary copy is left";
-  EXPECT_EQ(backupImage(dir.file("missing.bin")), BackupStatus::ImageUnreadable);
+  EXPECT_EQ(backupImage(testFiles(), dir.file("missing.bin")), BackupStatus::ImageUnreadable);
 }
 
 TEST(ImageBackup, AFileSizeLimitFailsTheCopyInsteadOfEndingTheProgram) {
@@ -47,7 +48,7 @@ TEST(ImageBackup, AFileSizeLimitFailsTheCopyInsteadOfEndingTheProgram) {
     reportFileSizeLimitAsFailedWrites();
     rlimit limited{0x10000, 0x10000};
     setrlimit(RLIMIT_FSIZE, &limited);
-    _exit(backupImage(path) == BackupStatus::CopyFailed ? 0 : 1);
+    _exit(backupImage(testFiles(), path) == BackupStatus::CopyFailed ? 0 : 1);
   });
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "support/test_files.h"
 #include "rom/image_file.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
@@ -15,7 +16,7 @@ TEST(MemoryImage, ReadsAsTheFileReads) {
   std::mt19937 random(7);
   for (uint8_t& byte : bytes) byte = uint8_t(random());
   TempDir dir;
-  auto file = ImageFile::open(dir.write("image.bin", bytes), ImageAccess::ReadOnly);
+  auto file = ImageFile::open(testFiles(), dir.write("image.bin", bytes), ImageAccess::ReadOnly);
   ASSERT_TRUE(file);
   MemoryImage memory(bytes);
   EXPECT_EQ(memory.length(), file->length());
@@ -36,12 +37,12 @@ TEST(MemoryImage, LoadsTheSameDirectoryTablesAndRooms) {
   std::string path = dir.write("image.bin", image.bytes);
   MemoryImage memory(image.bytes);
   LevelDirectory directory = loadLevelDirectory(memory);
-  LevelDirectory fromPath = loadLevelDirectory(path);
+  LevelDirectory fromPath = loadLevelDirectory(testFiles(), path);
   for (int level = 0; level < LevelCount; ++level)
     EXPECT_EQ(directory.levels[level].slots, fromPath.levels[level].slots) << level;
   for (int level : {0, 4, 10}) {
     LevelTables fromFile, fromMemory;
-    loadLevelTables(path, directory.levels[level], fromFile);
+    loadLevelTables(testFiles(), path, directory.levels[level], fromFile);
     loadLevelTables(memory, directory.levels[level], fromMemory);
     EXPECT_EQ(fromMemory.roomTilePointers, fromFile.roomTilePointers) << level;
     EXPECT_EQ(fromMemory.roomObjectPointers, fromFile.roomObjectPointers) << level;
@@ -49,7 +50,7 @@ TEST(MemoryImage, LoadsTheSameDirectoryTablesAndRooms) {
     EXPECT_EQ(fromMemory.objectPointersLoaded, fromFile.objectPointersLoaded) << level;
     EXPECT_EQ(fromMemory.objectPointersLoaded, level != 4);
     RoomData roomFromFile, roomFromMemory;
-    loadRoom(path, fromFile, 5, roomFromFile);
+    loadRoom(testFiles(), path, fromFile, 5, roomFromFile);
     loadRoom(memory, fromMemory, 5, roomFromMemory);
     for (int i = 0; i < 256; ++i) {
       EXPECT_EQ(roomFromMemory.cells[i].tile, roomFromFile.cells[i].tile) << i;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/test_files.h"
 #include "rom/image_journal.h"
 #include "rom/room_data.h"
 #include "rom/room_management.h"
@@ -20,7 +21,7 @@ namespace {
 
 // The bytes each step of a write wrote (0 for the steps that write none), as the run without a kill took them.
 std::vector<size_t> recordedSteps;
-void recordStep(int, uint64_t, std::span<const uint8_t> bytes) { recordedSteps.push_back(bytes.size()); }
+void recordStep(const FileStep& step) { recordedSteps.push_back(step.bytes.size()); }
 
 // Killed at `step` (counted from 0), once `keep` of its bytes have reached the file.
 struct KillPoint {
@@ -29,9 +30,9 @@ struct KillPoint {
 };
 KillPoint killAt{};
 size_t stepsSeen = 0;
-void killAtPoint(int descriptor, uint64_t offset, std::span<const uint8_t> bytes) {
+void killAtPoint(const FileStep& step) {
   if (stepsSeen++ != killAt.step) return;
-  if (killAt.keep > 0 && pwrite(descriptor, bytes.data(), killAt.keep, off_t(offset)) < 0) _exit(3);
+  if (killAt.keep > 0 && pwrite(step.descriptor, step.bytes.data(), killAt.keep, off_t(step.offset)) < 0) _exit(3);
   raise(SIGKILL);
 }
 
@@ -54,9 +55,9 @@ void expectOldOrNew(const std::vector<uint8_t>& old, const Write& write, size_t 
   TempDir dir;
   std::string path = dir.write("image.bin", old);
   recordedSteps.clear();
-  setFileStepObserver(recordStep);
+  testFiles().setStepObserver(recordStep);
   write(path);
-  setFileStepObserver(nullptr);
+  testFiles().setStepObserver(nullptr);
   const std::vector<uint8_t> fresh = readFile(path);
   ASSERT_NE(fresh, old);
   std::vector<KillPoint> points = killPoints(recordedSteps, pieces);
@@ -69,11 +70,11 @@ void expectOldOrNew(const std::vector<uint8_t>& old, const Write& write, size_t 
     int status = runInChild([&] {
       killAt = point;
       stepsSeen = 0;
-      setFileStepObserver(killAtPoint);
+      testFiles().setStepObserver(killAtPoint);
       write(path);
     });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    recoverImageJournal(path);
+    recoverImageJournal(testFiles(), path);
     std::vector<uint8_t> now = readFile(path);
     if (now == old)
       ++oldImages;
@@ -94,9 +95,9 @@ struct Loaded {
   LevelDirectory directory;
   LevelTables tables;
   RoomData room;
-  Loaded(const std::string& path, uint8_t level, uint8_t roomNumber) : directory(loadLevelDirectory(path)) {
-    loadLevelTables(path, directory.levels[level], tables);
-    loadRoom(path, tables, roomNumber, room);
+  Loaded(const std::string& path, uint8_t level, uint8_t roomNumber) : directory(loadLevelDirectory(testFiles(), path)) {
+    loadLevelTables(testFiles(), path, directory.levels[level], tables);
+    loadRoom(testFiles(), path, tables, roomNumber, room);
   }
 };
 
@@ -106,7 +107,7 @@ TEST(KilledWrite, SaveMapLeavesTheOldOrTheNewRoom) {
   expectOldOrNew(SyntheticImage::standard().bytes, [](const std::string& path) {
     Loaded loaded(path, 2, 0x34);
     for (RoomCell& cell : loaded.room.cells) cell = {0x5A, 0x1234};
-    saveRoom(path, loaded.tables, 0x34, loaded.room);
+    saveRoom(testFiles(), path, loaded.tables, 0x34, loaded.room);
   }, 16);
 }
 
@@ -115,7 +116,7 @@ TEST(KilledWrite, AnExpansionLeavesTheOldOrTheNewImage) {
     Loaded loaded(path, 4, 0x21);
     RoomBuffer buffer;
     FreedRooms freed;
-    RoomContext context{path, loaded.directory, loaded.tables, loaded.room, buffer, freed, 4, 0x21};
+    RoomContext context{testFiles(), path, loaded.directory, loaded.tables, loaded.room, buffer, freed, 4, 0x21};
     RoomSpacePlan plan = planRoomSpace(context);
     commitRoomSpace(context, plan, false);
   }, 4);

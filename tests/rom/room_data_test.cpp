@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/test_files.h"
 #include "rom/image_file.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
@@ -18,9 +19,9 @@ struct Loaded {
 
 Loaded load(const std::string& path, int level, uint8_t room) {
   Loaded loaded;
-  loaded.directory = loadLevelDirectory(path);
-  loadLevelTables(path, loaded.directory.levels[level], loaded.tables);
-  loadRoom(path, loaded.tables, room, loaded.room);
+  loaded.directory = loadLevelDirectory(testFiles(), path);
+  loadLevelTables(testFiles(), path, loaded.directory.levels[level], loaded.tables);
+  loadRoom(testFiles(), path, loaded.tables, room, loaded.room);
   return loaded;
 }
 
@@ -33,7 +34,7 @@ TEST(LevelDirectory, ReadsSixtyBytesOfEachBlock) {
   image.setSlot(10, 19, 0x200);
   image.put(LevelDirectoryOffset + 3 * LevelRecordStride + 60, {0x11, 0x22, 0xC3});  // byte 60: not a slot
   TempDir dir;
-  LevelDirectory directory = loadLevelDirectory(dir.write("image.bin", image.bytes));
+  LevelDirectory directory = loadLevelDirectory(testFiles(), dir.write("image.bin", image.bytes));
   EXPECT_EQ(directory.levels[0].slots[1], 0x48200u);
   EXPECT_EQ(directory.levels[10].slots[13], 0x12345u);
   EXPECT_EQ(directory.levels[10].slots[19], 0x200u);
@@ -48,7 +49,7 @@ TEST(LevelDirectory, AFileEndingInsideTheDirectoryTranslatesOnlyWholePointers) {
   // Cut the file two bytes into level 2's second slot.
   image.bytes.resize(LevelDirectoryOffset + 2 * LevelRecordStride + 5);
   TempDir dir;
-  LevelDirectory directory = loadLevelDirectory(dir.write("short.bin", image.bytes));
+  LevelDirectory directory = loadLevelDirectory(testFiles(), dir.write("short.bin", image.bytes));
   EXPECT_EQ(directory.levels[2].slots[0], 0x300u);
   EXPECT_EQ(directory.levels[2].slots[1], 0u);
   EXPECT_EQ(directory.levels[3].slots[11], 0u);
@@ -61,8 +62,8 @@ TEST(RoomData, LoadChangeNothingSaveLeavesTheFileIdentical) {
   for (int level : {0, 1, 10}) {
     Loaded loaded = load(path, level, 0x23);
     ASSERT_TRUE(loaded.tables.exitsAndTilePointersLoaded && loaded.tables.objectPointersLoaded);
-    EXPECT_EQ(saveRoom(path, loaded.tables, 0x23, loaded.room), ImageStatus::Done);
-    EXPECT_EQ(saveLevelTables(path, loaded.directory.levels[level], loaded.tables), ImageStatus::Done);
+    EXPECT_EQ(saveRoom(testFiles(), path, loaded.tables, 0x23, loaded.room), ImageStatus::Done);
+    EXPECT_EQ(saveLevelTables(testFiles(), path, loaded.directory.levels[level], loaded.tables), ImageStatus::Done);
   }
   EXPECT_EQ(readFile(path), image.bytes);
 }
@@ -92,7 +93,7 @@ TEST(RoomData, EachSaveWritesExactlyItsOwnBytes) {
     cell.tile = uint16_t(~cell.tile & 0xFF);
     cell.objects = uint16_t(~cell.objects);
   }
-  ASSERT_EQ(saveRoom(path, loaded.tables, 0x05, loaded.room), ImageStatus::Done);
+  ASSERT_EQ(saveRoom(testFiles(), path, loaded.tables, 0x05, loaded.room), ImageStatus::Done);
   std::vector<uint8_t> after = readFile(path);
   ASSERT_EQ(after.size(), image.bytes.size());
   for (size_t at : differences(image.bytes, after))
@@ -103,7 +104,7 @@ TEST(RoomData, EachSaveWritesExactlyItsOwnBytes) {
   loaded.tables.roomTilePointers[0x40] = EmptyRoomOffset;
   loaded.tables.roomObjectPointers[0x40] = EmptyRoomOffset;
   for (uint8_t& exit : loaded.tables.exits) exit ^= 0xF0;
-  ASSERT_EQ(saveLevelTables(path, loaded.directory.levels[3], loaded.tables), ImageStatus::Done);
+  ASSERT_EQ(saveLevelTables(testFiles(), path, loaded.directory.levels[3], loaded.tables), ImageStatus::Done);
   std::vector<uint8_t> tablesSaved = readFile(path);
   uint32_t t11 = image.tilesTable(3), t12 = image.objectsTable(3);
   for (size_t at : differences(after, tablesSaved))
@@ -135,14 +136,14 @@ TEST(RoomData, RoomsWithoutSpaceOrOutsideTheImageAreNeverWritten) {
     tables.exitsAndTilePointersLoaded = tables.objectPointersLoaded = true;
     tables.roomTilePointers[9] = c.tiles;
     tables.roomObjectPointers[9] = c.objects;
-    EXPECT_EQ(saveRoom(path, tables, 9, room), c.expected) << c.name;
+    EXPECT_EQ(saveRoom(testFiles(), path, tables, 9, room), c.expected) << c.name;
     EXPECT_EQ(readFile(path), image.bytes) << c.name;
   }
   LevelTables fits;
   fits.exitsAndTilePointersLoaded = fits.objectPointersLoaded = true;
   fits.roomTilePointers[9] = BaseImageEnd - 256;
   fits.roomObjectPointers[9] = BaseImageEnd - 768;
-  EXPECT_EQ(saveRoom(path, fits, 9, room), ImageStatus::Done);
+  EXPECT_EQ(saveRoom(testFiles(), path, fits, 9, room), ImageStatus::Done);
   EXPECT_EQ(readFile(path).size(), image.bytes.size());
 }
 
@@ -155,12 +156,12 @@ TEST(RoomData, BytesPastTheEndAreNotReadAndKeepTheCells) {
   image.bytes.resize(tiles + 0x100 + 11);  // 5 whole object words and half of the sixth
   TempDir dir;
   std::string path = dir.write("image.bin", image.bytes);
-  LevelDirectory directory = loadLevelDirectory(path);
+  LevelDirectory directory = loadLevelDirectory(testFiles(), path);
   LevelTables tables;
-  loadLevelTables(path, directory.levels[0], tables);
+  loadLevelTables(testFiles(), path, directory.levels[0], tables);
   RoomData room;
   for (RoomCell& cell : room.cells) cell = {0x99, 0x8888};
-  loadRoom(path, tables, 1, room);
+  loadRoom(testFiles(), path, tables, 1, room);
   EXPECT_EQ(room.cells[255].tile, 0x11);
   EXPECT_EQ(room.cells[4].objects, 0x2233);
   EXPECT_EQ(room.cells[5].objects, 0x8888);
@@ -169,7 +170,7 @@ TEST(RoomData, BytesPastTheEndAreNotReadAndKeepTheCells) {
   // The deleted-room marker and pointers into the header read nothing.
   tables.roomTilePointers[2] = EmptyRoomOffset;
   tables.roomObjectPointers[2] = 0x10;
-  loadRoom(path, tables, 2, room);
+  loadRoom(testFiles(), path, tables, 2, room);
   EXPECT_EQ(room.cells[0].tile, 0x11);
   EXPECT_EQ(room.cells[5].objects, 0x8888);
 }
@@ -183,16 +184,16 @@ TEST(RoomData, TablesThatDidNotLoadWholeAreNotWrittenBack) {
   image.pointer(LevelDirectoryOffset + 2 * LevelRecordStride + 12 * 3, 0);
   TempDir dir;
   std::string path = dir.write("image.bin", image.bytes);
-  LevelDirectory directory = loadLevelDirectory(path);
+  LevelDirectory directory = loadLevelDirectory(testFiles(), path);
   for (int level : {0, 1, 2}) {
     LevelTables tables;
-    loadLevelTables(path, directory.levels[level], tables);
+    loadLevelTables(testFiles(), path, directory.levels[level], tables);
     EXPECT_FALSE(tables.exitsAndTilePointersLoaded && tables.objectPointersLoaded) << level;
-    EXPECT_EQ(saveLevelTables(path, directory.levels[level], tables), ImageStatus::TablesNotLoaded) << level;
+    EXPECT_EQ(saveLevelTables(testFiles(), path, directory.levels[level], tables), ImageStatus::TablesNotLoaded) << level;
   }
   EXPECT_EQ(readFile(path), image.bytes);
   LevelTables partial;
-  loadLevelTables(path, directory.levels[0], partial);
+  loadLevelTables(testFiles(), path, directory.levels[0], partial);
   EXPECT_EQ(partial.roomObjectPointers[233], EmptyRoomOffset) << "pointer 233 ends past the image: a room without data";
   EXPECT_EQ(partial.roomObjectPointers[232], readStoredPointer((const uint8_t[]){0, 0, 0}));
 }
@@ -207,16 +208,16 @@ TEST(RoomData, PartsThatLieOverEachOtherAreSavedOnlyWhenTheyAgree) {
   TempDir dir;
   std::string path = dir.write("image.bin", image.bytes);
   Loaded loaded = load(path, 0, 1);
-  EXPECT_EQ(saveLevelTables(path, loaded.directory.levels[0], loaded.tables), ImageStatus::Done);
-  EXPECT_EQ(saveRoom(path, loaded.tables, 1, loaded.room), ImageStatus::Done);
+  EXPECT_EQ(saveLevelTables(testFiles(), path, loaded.directory.levels[0], loaded.tables), ImageStatus::Done);
+  EXPECT_EQ(saveRoom(testFiles(), path, loaded.tables, 1, loaded.room), ImageStatus::Done);
   EXPECT_EQ(readFile(path), image.bytes);
 
   Loaded moved = loaded;
   moved.tables.roomObjectPointers[2] = 0x60300;  // bytes 6-8 of the objects table hold tile pointers too
-  EXPECT_EQ(saveLevelTables(path, moved.directory.levels[0], moved.tables), ImageStatus::Overlapping);
+  EXPECT_EQ(saveLevelTables(testFiles(), path, moved.directory.levels[0], moved.tables), ImageStatus::Overlapping);
   Loaded painted = loaded;
   painted.room.cells[200].tile ^= 1;  // tile byte 200 is also the low byte of object word 36
-  EXPECT_EQ(saveRoom(path, painted.tables, 1, painted.room), ImageStatus::Overlapping);
+  EXPECT_EQ(saveRoom(testFiles(), path, painted.tables, 1, painted.room), ImageStatus::Overlapping);
   EXPECT_EQ(readFile(path), image.bytes);
 }
 
@@ -244,7 +245,7 @@ TEST(RoomData, ARoomLyingOverTheImagesOwnTablesIsNotSaved) {
     Loaded loaded = load(path, 0, 9);
     loaded.tables.roomTilePointers[9] = c.tiles;
     loaded.tables.roomObjectPointers[9] = c.objects;
-    EXPECT_EQ(saveRoom(path, loaded.tables, 9, room), c.expected) << c.name;
+    EXPECT_EQ(saveRoom(testFiles(), path, loaded.tables, 9, room), c.expected) << c.name;
     if (c.expected != ImageStatus::Done) {
       EXPECT_EQ(readFile(path), image.bytes) << c.name;
     }
@@ -271,7 +272,7 @@ TEST(RoomData, LevelTablesLyingOverTheDirectoryOrTheExpansionHeaderAreNotSaved) 
     Loaded loaded = load(path, 2, 0);
     LevelRecord damaged = loaded.directory.levels[2];
     damaged.slots[c.slot] = c.offset;
-    EXPECT_EQ(saveLevelTables(path, damaged, loaded.tables), c.expected) << c.name;
+    EXPECT_EQ(saveLevelTables(testFiles(), path, damaged, loaded.tables), c.expected) << c.name;
     if (c.expected != ImageStatus::Done) {
       EXPECT_EQ(readFile(path), image.bytes) << c.name;
     }
@@ -283,15 +284,15 @@ TEST(ImageFile, WritesNeverTouchTheHeaderNorGrowTheFile) {
   std::vector<uint8_t> bytes(0x1000, 0xAB);
   std::string path = dir.write("image.bin", bytes);
   const uint8_t data[4] = {1, 2, 3, 4};
-  EXPECT_FALSE(writeImage(path, 0x1FF, data));
-  EXPECT_FALSE(writeImage(path, 0xFFD, data));
-  EXPECT_TRUE(writeImage(path, 0xFFC, data));
+  EXPECT_FALSE(writeImage(testFiles(), path, 0x1FF, data));
+  EXPECT_FALSE(writeImage(testFiles(), path, 0xFFD, data));
+  EXPECT_TRUE(writeImage(testFiles(), path, 0xFFC, data));
   EXPECT_EQ(readFile(path).size(), 0x1000u);
-  EXPECT_FALSE(writeImage(dir.file("missing.bin"), 0x200, data));
+  EXPECT_FALSE(writeImage(testFiles(), dir.file("missing.bin"), 0x200, data));
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing.bin")));
   uint8_t out[8] = {};
-  EXPECT_EQ(readImage(path, 0xFFC, out), 4u);
-  EXPECT_EQ(readImage(path, 0x5000, out), 0u);
+  EXPECT_EQ(readImage(testFiles(), path, 0xFFC, out), 4u);
+  EXPECT_EQ(readImage(testFiles(), path, 0x5000, out), 0u);
 }
 
 TEST(RoomData, AFailedWriteLeavesTheImageAsItWas) {
@@ -300,21 +301,21 @@ TEST(RoomData, AFailedWriteLeavesTheImageAsItWas) {
   image.setRoom(2, 7, 0x03, 0x48200, 0x98000);
   TempDir dir;
   std::string path = dir.write("image.bin", image.bytes);
-  LevelDirectory directory = loadLevelDirectory(path);
+  LevelDirectory directory = loadLevelDirectory(testFiles(), path);
   LevelTables tables;
-  loadLevelTables(path, directory.levels[2], tables);
+  loadLevelTables(testFiles(), path, directory.levels[2], tables);
   ASSERT_TRUE(tables.objectPointersLoaded);
   RoomData room;
-  loadRoom(path, tables, 7, room);
+  loadRoom(testFiles(), path, tables, 7, room);
   for (RoomCell& cell : room.cells) cell = {0x42, 0x4343};
   tables.exits[7] = 0xFF;
   {
     FileSizeLimit limit(0x80000);  // tiles and the first table lie below it, objects and the second above
-    EXPECT_EQ(saveRoom(path, tables, 7, room), ImageStatus::WriteFailed);
-    EXPECT_EQ(saveLevelTables(path, directory.levels[2], tables), ImageStatus::WriteFailed);
+    EXPECT_EQ(saveRoom(testFiles(), path, tables, 7, room), ImageStatus::WriteFailed);
+    EXPECT_EQ(saveLevelTables(testFiles(), path, directory.levels[2], tables), ImageStatus::WriteFailed);
   }
   EXPECT_EQ(readFile(path), image.bytes);
-  EXPECT_EQ(saveRoom(path, tables, 7, room), ImageStatus::Done);
+  EXPECT_EQ(saveRoom(testFiles(), path, tables, 7, room), ImageStatus::Done);
   EXPECT_EQ(readFile(path)[0x98000], 0x43);
 }
 
@@ -322,7 +323,7 @@ TEST(ImageFile, AReaderNeverWrites) {
   TempDir dir;
   std::vector<uint8_t> bytes(0x1000, 0xAB);
   std::string path = dir.write("image.bin", bytes);
-  auto image = ImageFile::open(path, ImageAccess::ReadOnly);
+  auto image = ImageFile::open(testFiles(), path, ImageAccess::ReadOnly);
   ASSERT_TRUE(image);
   const uint8_t data[4] = {1, 2, 3, 4};
   EXPECT_FALSE(image->write(0x200, data));

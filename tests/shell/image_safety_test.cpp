@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/test_files.h"
 #include "resources/ui_resources.h"
 #include "rom/image_journal.h"
 #include "shell/commands.h"
@@ -62,7 +63,7 @@ TEST_F(ImageSafetyTest, ALevelWhoseTablesCannotBeReadKeepsNoTablesOfAnotherAndIs
     if (c.exitsAndTiles) image.put(record + 33, {0xFF, 0xFF, 0xFF});
     if (c.objects) image.put(record + 36, {0xFF, 0xFF, 0xFF});
     platform = RecordingPlatform{};
-    editor = Editor{};
+    editor = Editor{.files = &testFiles()};
     openImage(3, 0x71);
     dispatchCommand(editor, WindowId::Main, levelCommandId(5));  // key 4
     EXPECT_EQ(platform.shown(), (Messages{{"Error", "The room tables of Level 4 could not be read whole from the image "
@@ -143,7 +144,7 @@ TEST_F(ImageSafetyTest, AFilePutInPlaceOfTheImageIsNotWrittenUntilReopened) {
   for (const Case& c : {Case{"written over", false}, Case{"moved over", true}}) {
     SCOPED_TRACE(c.name);
     platform = RecordingPlatform{};
-    editor = Editor{};
+    editor = Editor{.files = &testFiles()};
     image = SyntheticImage::standard();
     openImage(0, 0x12);
     ASSERT_TRUE(openImageSession(editor));
@@ -197,21 +198,21 @@ TEST_F(ImageSafetyTest, ASecondEditorIsToldWhoHasTheImageAndMayOnlyLookOrQuit) {
     other.platform = &secondPlatform;
     other.state.romPath = romPath;
     other.state.currentRoom = 0x12;
-    other.directory = loadLevelDirectory(romPath);
+    other.directory = loadLevelDirectory(testFiles(), romPath);
     return openImageSession(other);
   };
   {
     // Another process has the image.
-    HeldInChild first([this] { new ImageClaimResult(ImageClaim::take(romPath)); });
+    HeldInChild first([this] { new ImageClaimResult(ImageClaim::take(testFiles(), romPath)); });
     RecordingPlatform secondPlatform;
-    Editor other;
+    Editor other{.files = &testFiles()};
     secondPlatform.answers({Answer::No});
     EXPECT_FALSE(second(secondPlatform, other)) << "No quits";
     EXPECT_EQ(secondPlatform.shown(), (Messages{{"Message", claimedQuestion(first.pid())}}));
   }
   ASSERT_TRUE(openImageSession(editor));
   RecordingPlatform secondPlatform;
-  Editor other;
+  Editor other{.files = &testFiles()};
   secondPlatform.answers({Answer::Yes});
   ASSERT_TRUE(second(secondPlatform, other));
   EXPECT_EQ(secondPlatform.shown(), (Messages{{"Message", claimedQuestion(getpid())}}));
@@ -237,7 +238,7 @@ TEST_F(ImageSafetyTest, ASecondEditorIsToldWhoHasTheImageAndMayOnlyLookOrQuit) {
 
   // An editor started on it and answered No quits before it makes a window.
   RecordingPlatform quitting;
-  Editor third;
+  Editor third{.files = &testFiles()};
   third.platform = &quitting;
   quitting.answers({Answer::No});
   EXPECT_EQ(runEditor(third, romPath), 0);
@@ -246,31 +247,31 @@ TEST_F(ImageSafetyTest, ASecondEditorIsToldWhoHasTheImageAndMayOnlyLookOrQuit) {
 
   // Once the first editor is done with the image, the next one has it.
   editor.claim.reset();
-  EXPECT_EQ(ImageClaim::take(romPath).status, ImageClaim::Status::Claimed);
+  EXPECT_EQ(ImageClaim::take(testFiles(), romPath).status, ImageClaim::Status::Claimed);
 }
 
 TEST_F(ImageSafetyTest, AJournalLeftByAKilledRunIsRolledBackAtStartUpAndTheUserTold) {
   openImage(2, 0x34);
   int status = runInChild([this] {
     // Killed once the image is written, before its journal is removed.
-    setFileStepObserver([](int descriptor, uint64_t, std::span<const uint8_t>) {
-      if (descriptor < 0) raise(SIGKILL);
+    testFiles().setStepObserver([](const FileStep& step) {
+      if (step.kind == FileStepKind::Remove || step.kind == FileStepKind::Rename) raise(SIGKILL);
     });
     for (RoomCell& cell : editor.room.cells) cell = {0x77, 0x7777};
-    saveRoom(romPath, editor.tables, 0x34, editor.room);
+    saveRoom(testFiles(), romPath, editor.tables, 0x34, editor.room);
   });
   ASSERT_TRUE(WIFSIGNALED(status));
   ASSERT_NE(imageOnDisk(), image.bytes);
-  ASSERT_TRUE(std::filesystem::exists(journalPathFor(romPath)));
+  ASSERT_TRUE(std::filesystem::exists(journalPathFor(testFiles(), romPath)));
 
   ASSERT_TRUE(openImageSession(editor));
   EXPECT_EQ(platform.shown(),
             (Messages{{"Message", "The last change to " + romPath + " did not finish: the editor was stopped while "
                                   "writing it.\nThe image was put back as it was before that change, from " +
-                                  journalPathFor(romPath) + ": 768 bytes restored, and its length 100200 (it was "
+                                  journalPathFor(testFiles(), romPath) + ": 768 bytes restored, and its length 100200 (it was "
                                   "100200)."}}));
   EXPECT_EQ(imageOnDisk(), image.bytes);
-  EXPECT_FALSE(std::filesystem::exists(journalPathFor(romPath)));
+  EXPECT_FALSE(std::filesystem::exists(journalPathFor(testFiles(), romPath)));
 
   // A journal that is not whole was never followed by a write, and a link at its name is none the editor made:
   // either goes, and nobody is asked anything.
@@ -278,13 +279,13 @@ TEST_F(ImageSafetyTest, AJournalLeftByAKilledRunIsRolledBackAtStartUpAndTheUserT
   for (bool link : {false, true}) {
     editor.claim.reset();
     if (link)
-      std::filesystem::create_symlink(outside, journalPathFor(romPath));
+      std::filesystem::create_symlink(outside, journalPathFor(testFiles(), romPath));
     else
       dir.write("game.bin.journal", {'T', 'V', 'J', 'R', 'N', 'L', '0', '1', 0, 0});
     ASSERT_TRUE(openImageSession(editor));
     EXPECT_TRUE(platform.shown().empty());
     EXPECT_EQ(imageOnDisk(), image.bytes);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(journalPathFor(romPath))));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(journalPathFor(testFiles(), romPath))));
     EXPECT_EQ(readFile(outside), (std::vector<uint8_t>{1, 2, 3}));
   }
 }
@@ -293,12 +294,12 @@ TEST_F(ImageSafetyTest, AJournalLeftByAKilledRunIsRolledBackAtStartUpAndTheUserT
 // image through `path`.
 void killSaveBeforeTheJournalGoes(const std::string& path, LevelTables tables) {
   int status = runInChild([&] {
-    setFileStepObserver([](int descriptor, uint64_t, std::span<const uint8_t>) {
-      if (descriptor < 0) raise(SIGKILL);
+    testFiles().setStepObserver([](const FileStep& step) {
+      if (step.kind == FileStepKind::Remove || step.kind == FileStepKind::Rename) raise(SIGKILL);
     });
     RoomData room;
     for (RoomCell& cell : room.cells) cell = {0x77, 0x7777};
-    saveRoom(path, tables, 0x34, room);
+    saveRoom(testFiles(), path, tables, 0x34, room);
   });
   ASSERT_TRUE(WIFSIGNALED(status));
 }
@@ -311,7 +312,7 @@ TEST_F(ImageSafetyTest, AJournalIsFoundFromEveryPathToTheImage) {
   std::filesystem::create_symlink(romPath, link);
   killSaveBeforeTheJournalGoes(link, editor.tables);
   ASSERT_NE(imageOnDisk(), image.bytes);
-  EXPECT_EQ(journalPathFor(link), journalPathFor(romPath));
+  EXPECT_EQ(journalPathFor(testFiles(), link), journalPathFor(testFiles(), romPath));
 
   ASSERT_TRUE(openImageSession(editor));
   Messages shown = platform.shown();
@@ -345,7 +346,7 @@ TEST_F(ImageSafetyTest, AJournalIsNotAppliedToAnImageThatWasChangedSince) {
     editor.claim.reset();
     platform = RecordingPlatform{};
     ASSERT_TRUE(openImageSession(editor));
-    std::string keptAs = journalPathFor(romPath) + "-unmatched";
+    std::string keptAs = journalPathFor(testFiles(), romPath) + "-unmatched";
     EXPECT_EQ(platform.shown(),
               (Messages{{"Message", "A change to " + romPath + " did not finish, but the image no longer holds what "
                                     "that change left: it was changed or replaced since.\nIts journal was not "
@@ -354,7 +355,7 @@ TEST_F(ImageSafetyTest, AJournalIsNotAppliedToAnImageThatWasChangedSince) {
     EXPECT_EQ(imageOnDisk(), changed);
     EXPECT_TRUE(std::filesystem::exists(keptAs));
     // The journal's name is free again: the next change of the image is written.
-    EXPECT_TRUE(writeImage(romPath, tiles, std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(writeImage(testFiles(), romPath, tiles, std::vector<uint8_t>{1, 2, 3}));
     std::filesystem::remove(keptAs);
   }
 }
@@ -429,7 +430,7 @@ TEST_F(ImageSafetyTest, LinksWhereTheBackupGoesNeverTouchTheImage) {
       else
         std::filesystem::create_hard_link(romPath, dir.file(name));
       editor.imageBackedUp = false;
-      editor.openedImage = fileIdentity(romPath);
+      editor.openedImage = fileIdentity(testFiles(), romPath);
       paintCell();
       dispatchCommand(editor, WindowId::Main, CommandSaveMap);
       EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map saved."}}));
@@ -449,12 +450,12 @@ TEST_F(ImageSafetyTest, ImagesWithLongNamesAreSavedWithTheirBackup) {
     std::string name(length - 4, 'n');
     name += ".bin";
     platform = RecordingPlatform{};
-    editor = Editor{};
+    editor = Editor{.files = &testFiles()};
     openImage(0, 0x12);
     std::string longPath = dir.file(name);
     std::filesystem::rename(romPath, longPath);
     romPath = editor.state.romPath = longPath;
-    editor.openedImage = fileIdentity(romPath);
+    editor.openedImage = fileIdentity(testFiles(), romPath);
     paintCell();
     dispatchCommand(editor, WindowId::Main, CommandSaveMap);
     EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map saved."}}));

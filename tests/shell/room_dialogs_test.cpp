@@ -1,5 +1,6 @@
 // The Room Properties and Create room dialogs as the window layer drives them: what dialog 700 shows, what
 // each button does, and which boxes the operations put up, with their owners.
+#include "support/test_files.h"
 #include "resources/ui_resources.h"
 #include "rom/image_file.h"
 #include "rom/room_management.h"
@@ -210,11 +211,11 @@ TEST_F(RoomDialogsTest, SharingNeedsACopyAndClosesWhenDone) {
 
 TEST_F(RoomDialogsTest, ASharedRoomShowsTheDataItSharesSoThatSavingItKeepsTheBufferedRoom) {
   editor.state.currentRoom = 0x05;
-  loadRoom(romPath, editor.tables, 0x05, editor.room);
+  loadRoom(testFiles(), romPath, editor.tables, 0x05, editor.room);
   const RoomData buffered = editor.room;
   roomPropertiesCommand(editor, RoomPropertiesCopyToBuffer, {});
   editor.state.currentRoom = Room;
-  loadRoom(romPath, editor.tables, Room, editor.room);
+  loadRoom(testFiles(), romPath, editor.tables, Room, editor.room);
   const RoomData own = editor.room;
   ASSERT_FALSE(std::equal(own.cells.begin(), own.cells.end(), buffered.cells.begin(),
                           [](const RoomCell& a, const RoomCell& b) { return a.tile == b.tile; }));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/test_files.h"
 #include "rom/room_management.h"
 #include "shell/editor.h"
 #include "shell/room_dialogs.h"
@@ -103,7 +104,7 @@ inline bool sameCells(const std::array<RoomCell, 256>& a, const std::array<RoomC
 // them.
 struct RoomSession {
   TempDir dir;
-  Editor editor;
+  Editor editor{.files = &testFiles()};
   ScriptedQuestions questions;
   std::string& path = editor.state.romPath;
   LevelDirectory& directory = editor.directory;
@@ -120,12 +121,12 @@ struct RoomSession {
     path = dir.write("image.bin", image);
     level = atLevel;
     currentRoom = atRoom;
-    directory = loadLevelDirectory(path);
-    loadLevelTables(path, directory.levels[level], tables);
-    loadRoom(path, tables, currentRoom, room);
+    directory = loadLevelDirectory(testFiles(), path);
+    loadLevelTables(testFiles(), path, directory.levels[level], tables);
+    loadRoom(testFiles(), path, tables, currentRoom, room);
   }
 
-  RoomContext context() { return {path, directory, tables, room, buffer, freed, level, currentRoom}; }
+  RoomContext context() { return {testFiles(), path, directory, tables, room, buffer, freed, level, currentRoom}; }
   // A button of the Create room dialog; true when the operation completed.
   bool create(int controlId) {
     if (!writable) {

@@ -1,5 +1,6 @@
 // Freed space is handed out again only while no room refers to it, new space only where no room points, and
 // the buffer is used only once a room was copied into it.
+#include "support/test_files.h"
 #include "room_management_fixture.h"
 
 namespace tolvane {
@@ -104,7 +105,7 @@ TEST(NewSpace, SpaceARoomAlreadyPointsIntoIsPassedOver) {
     session.questions.answers.assign(c.questions, true);
     ASSERT_TRUE(session.allocate());
     EXPECT_EQ(session.tileOffset(), c.expected);
-    std::optional<ImageFile> image = ImageFile::open(session.path, ImageAccess::ReadOnly);
+    std::optional<ImageFile> image = ImageFile::open(testFiles(), session.path, ImageAccess::ReadOnly);
     ASSERT_TRUE(image);
     std::optional<ExpansionHeader> header = readExpansionHeader(*image);
     ASSERT_TRUE(header);

@@ -1,4 +1,5 @@
 // Giving rooms space, expanding the image and reusing freed space, checked byte for byte in the image.
+#include "support/test_files.h"
 #include "room_management_fixture.h"
 #include "shell/undo_history.h"
 
@@ -264,7 +265,7 @@ TEST(ExpandRom, AppendsOneBlockOfFF) {
   std::vector<uint8_t> bytes(0x100200, 0x5A);
   std::string path = dir.write("image.bin", bytes);
   {
-    auto image = ImageFile::open(path);
+    auto image = ImageFile::open(testFiles(), path);
     ASSERT_TRUE(image);
     ASSERT_TRUE(expandRom(*image));
     EXPECT_EQ(image->length(), 0x200200u);

@@ -1,4 +1,5 @@
 // Whole editing sessions from start-up to close, driven through the functions the window system calls.
+#include "support/test_files.h"
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
 #include "shell/start_up.h"
@@ -108,9 +109,9 @@ TEST_F(ShellTest, SessionWithoutSettingsFileSaysNothingLaysTheWindowsOutAndMakes
   romPath = dir.write("game.bin", image.bytes);
   editor.platform = &platform;
   RoomData expectedRoom;
-  loadRoom(romPath, [&] {
+  loadRoom(testFiles(), romPath, [&] {
     LevelTables tables;
-    loadLevelTables(romPath, loadLevelDirectory(romPath).levels[0], tables);
+    loadLevelTables(testFiles(), romPath, loadLevelDirectory(testFiles(), romPath).levels[0], tables);
     return tables;
   }(), 0, expectedRoom);
   platform.onMessageLoop([&] {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/test_files.h"
 #include "rom/file_handle.h"
 #include "shell/start_up.h"
 #include "shell_fixture.h"
@@ -272,14 +273,14 @@ TEST_F(SettingsFileTest, ASettingsFileThatIsNotARegularFileIsNeitherOpenedNorRep
 TEST_F(SettingsFileTest, AFileThatAlreadyHoldsWhatTheCloseWritesIsLeftAsItIs) {
   editor.state.windowPositions[3] = 0x00400030;
   writeSettings(editor);
-  std::optional<FileIdentity> written = fileIdentity(settingsFile);
+  std::optional<FileIdentity> written = fileIdentity(testFiles(), settingsFile);
   ASSERT_TRUE(written);
   std::vector<uint8_t> bytes = readFile(settingsFile);
   writeSettings(editor);
-  EXPECT_EQ(fileIdentity(settingsFile), written);
+  EXPECT_EQ(fileIdentity(testFiles(), settingsFile), written);
   editor.state.windowPositions[3] = 0x00400031;
   writeSettings(editor);
-  EXPECT_FALSE(fileIdentity(settingsFile)->sameFile(*written));
+  EXPECT_FALSE(fileIdentity(testFiles(), settingsFile)->sameFile(*written));
   bytes[24] = 0x31;
   EXPECT_EQ(readFile(settingsFile), bytes);
   EXPECT_TRUE(platform.shown().empty());
@@ -298,7 +299,7 @@ TEST_F(SettingsFileTest, RestartRestoresWhatTheCloseWrote) {
   state.freedRooms.count = 1;
   state.freedRooms.entries[1] = 0x100200;
   writeSettings(editor);
-  Editor restarted;
+  Editor restarted{.files = &testFiles()};
   restarted.platform = &platform;
   restarted.state.romPath = romPath;
   readSettings(restarted);

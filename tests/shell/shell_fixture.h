@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
 #include "shell/editor.h"
 #include "shell/start_up.h"
 #include "support/recording_platform.h"
@@ -47,7 +48,7 @@ protected:
   // The editor holds megabytes of pictures and their display copies: kept on the heap, it leaves the fixture
   // small, so that a fixture class derived from this one and another base stays within what UBSan's type check
   // accepts (a base class at most 1 MiB into the object).
-  std::unique_ptr<Editor> editorStorage = std::make_unique<Editor>();
+  std::unique_ptr<Editor> editorStorage = withTestFiles(std::make_unique<Editor>());
   Editor& editor = *editorStorage;
 
   // Writes the image and points the editor at it, with the current level's tables and room loaded as start-up
@@ -58,10 +59,10 @@ protected:
     editor.state.romPath = romPath;
     editor.state.currentLevel = level;
     editor.state.currentRoom = room;
-    editor.directory = loadLevelDirectory(romPath);
-    loadLevelTables(romPath, editor.directory.levels[level], editor.tables);
-    loadRoom(romPath, editor.tables, room, editor.room);
-    editor.openedImage = fileIdentity(romPath);
+    editor.directory = loadLevelDirectory(testFiles(), romPath);
+    loadLevelTables(testFiles(), romPath, editor.directory.levels[level], editor.tables);
+    loadRoom(testFiles(), romPath, editor.tables, room, editor.room);
+    editor.openedImage = fileIdentity(testFiles(), romPath);
   }
 
   std::vector<uint8_t> imageOnDisk() const { return readFile(romPath); }

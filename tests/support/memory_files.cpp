@@ -183,4 +183,15 @@ bool MemoryFiles::rename(const std::string& from, const std::string& to) {
   return true;
 }
 
+std::optional<std::string> MemoryFiles::canonicalPath(const std::string& path) {
+  if (find(path)) return path;
+  errno = ENOENT;
+  return std::nullopt;
+}
+
+bool MemoryFiles::tryLockRange(int, FileLock, uint64_t, uint64_t) {
+  errno = ENOLCK;
+  return false;
+}
+
 }  // namespace tolvane

@@ -1,5 +1,5 @@
 #pragma once
-// Files held in memory in the place of the process's own (setFileSystem), for the write fuzz target: no system
+// Files held in memory, handed to the editor in the place of the process's own, for the write fuzz target: no system
 // call is made, and every change of a file's bytes is recorded where the target can look at it. Folders are not
 // kept (every folder exists and holds the names made in it), and there are no links. Descriptors start far above
 // any the process can have, so that a system call given one fails instead of reaching another file.
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "rom/file_handle.h"
+#include "rom/file_system.h"
 
 namespace tolvane {
 
@@ -49,6 +49,13 @@ public:
   bool remove(const std::string& path) override;
   bool rename(const std::string& from, const std::string& to) override;
   std::string followLinks(const std::string& path) override { return path; }
+  std::optional<std::string> canonicalPath(const std::string& path) override;
+  bool isLink(const std::string&) override { return false; }
+  // One program holds these files: range locks are not kept, so an image claim is unavailable, as on a system
+  // without such locks.
+  bool tryLockRange(int, FileLock, uint64_t, uint64_t) override;
+  std::optional<uint64_t> rangeLockedByOther(int, uint64_t, uint64_t) override { return std::nullopt; }
+  int64_t processId() override { return 1; }
 
 private:
   struct Opened {

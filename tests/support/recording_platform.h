@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "shell/platform.h"
 
 namespace tolvane {
 

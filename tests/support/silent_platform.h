@@ -1,7 +1,7 @@
 #pragma once
 // A platform that answers every question with No, cancels every file dialog and shows nothing: the base of the
 // fuzz targets' platforms and of the tests' that record only what is said.
-#include "platform/platform.h"
+#include "shell/platform.h"
 
 namespace tolvane {
 

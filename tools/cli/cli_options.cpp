@@ -16,10 +16,16 @@
 #include <zlib.h>
 
 #include "rom/image_file.h"
+#include "platform/posix/posix_files.h"
 #include "rom/image_journal.h"
 #include "rom/layout.h"
 
 namespace tolvane {
+
+FileSystem& cliFiles() {
+  static PosixFiles files;
+  return files;
+}
 
 namespace {
 
@@ -110,7 +116,7 @@ std::optional<std::string> openableImage(const QString& path) {
     return std::nullopt;
   }
   std::string image = path.toStdString();
-  auto length = imageLength(image);
+  auto length = imageLength(cliFiles(), image);
   if (!length) {
     cliError(QStringLiteral("cannot open image '%1' for reading").arg(path));
     return std::nullopt;
@@ -121,10 +127,10 @@ std::optional<std::string> openableImage(const QString& path) {
                  .arg(path).arg(*length).arg(directoryEnd));
     return std::nullopt;
   }
-  if (journalPending(image))
+  if (journalPending(cliFiles(), image))
     cliError(QStringLiteral("warning: %1 holds a change of this image that did not finish: what is read may be "
                             "half-written until the editor puts the image back as it was")
-                 .arg(QString::fromStdString(journalPathFor(image))));
+                 .arg(QString::fromStdString(journalPathFor(cliFiles(), image))));
   return image;
 }
 
@@ -206,7 +212,7 @@ std::optional<Layers> parseLayers(const QString& text) {
 
 std::optional<LevelTables> levelTables(const std::string& image, const LevelRecord& record, const CliNumber& level) {
   LevelTables tables;
-  loadLevelTables(image, record, tables);
+  loadLevelTables(cliFiles(), image, record, tables);
   if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) {
     cliError(QStringLiteral("the room tables of level %1 lie outside the image").arg(level.typed));
     return std::nullopt;
@@ -222,7 +228,7 @@ std::optional<RoomData> roomCells(const std::string& image, const LevelTables& t
     return std::nullopt;
   }
   RoomData data;
-  if (!loadRoomTiles(image, tiles, data) || !loadRoomObjects(image, objects, data)) {
+  if (!loadRoomTiles(cliFiles(), image, tiles, data) || !loadRoomObjects(cliFiles(), image, objects, data)) {
     cliError(QStringLiteral("the data of room %1 of level %2 lies outside the image (tiles at 0x%3, objects at 0x%4)")
                  .arg(room.typed, level.typed).arg(tiles, 0, 16).arg(objects, 0, 16));
     return std::nullopt;

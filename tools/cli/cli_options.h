@@ -17,6 +17,9 @@
 
 namespace tolvane {
 
+// The files every verb reads and writes: the process's own, through the POSIX layer, made once for the run.
+FileSystem& cliFiles();
+
 // Exit statuses: 0 done, 1 a failure at run time (an image that cannot be read, a room without data, an output that
 // cannot be written), 2 misuse (wrong arguments).
 inline constexpr int FailureStatus = 1;

@@ -44,7 +44,7 @@ SourceOrStatus<LevelSource> levelSource(const QString& path, const QString& leve
   if (!level) return {std::nullopt, MisuseStatus};
   auto image = openableImage(path);
   if (!image || !outputAllowed(out, {path})) return {std::nullopt, FailureStatus};
-  return {LevelSource{*image, *level, loadLevelDirectory(*image).levels[level->value]}, 0};
+  return {LevelSource{*image, *level, loadLevelDirectory(cliFiles(), *image).levels[level->value]}, 0};
 }
 
 // What the room and level pictures start from: the verb's positional arguments, the layers shown, the room (for
@@ -76,7 +76,7 @@ SourceOrStatus<RoomPictureSource> roomPictureSource(const char* verb, const QStr
 
 // The three sheets of the level, all built from the image.
 void buildSheets(Views& views, const LevelSource& source) {
-  rebuildSheets(views, source.image, source.record, source.levelNumber(), SheetSources{true, true, true});
+  rebuildSheets(views, cliFiles(), source.image, source.record, source.levelNumber(), SheetSources{true, true, true});
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ int sheetVerb(const QStringList& arguments) {
   auto [source, status] = levelSource((*positional)[0], (*positional)[1], (*positional)[3]);
   if (!source) return status;
   auto sheet = std::make_unique<Sheet>();
-  makeSheet(kind, !parser.isSet(builtin), source->image, source->record, source->levelNumber(), *sheet);
+  makeSheet(kind, !parser.isSet(builtin), cliFiles(), source->image, source->record, source->levelNumber(), *sheet);
   return writeRgb555Png((*positional)[3], *sheet, SheetSide, SheetSide) ? 0 : FailureStatus;
 }
 
@@ -150,7 +150,7 @@ int levelImageVerb(const QStringList& arguments) {
     if (y % RoomViewHeight == 0) composeBand(y / RoomViewHeight);
     return &band[size_t(y % RoomViewHeight) * LevelWidth];
   };
-  bool written = readingImage(source.image, [&](ImageSource& opened) {
+  bool written = readingImage(cliFiles(), source.image, [&](ImageSource& opened) {
     image = &opened;
     return writeRgb555Png(picture->positional[2], LevelWidth, LevelHeight, row, colours);
   });

@@ -24,12 +24,12 @@ int infoVerb(const QStringList& arguments) {
   if (arguments.size() != 1) return cliUsage("info IMAGE");
   auto image = openableImage(arguments[0]);
   if (!image) return FailureStatus;
-  auto file = ImageFile::open(*image, ImageAccess::ReadOnly);
+  auto file = ImageFile::open(cliFiles(), *image, ImageAccess::ReadOnly);
   if (!file) return cliError(QStringLiteral("cannot open image '%1'").arg(arguments[0])), FailureStatus;
   uint64_t length = file->length();
   std::optional<ExpansionHeader> header = readExpansionHeader(*file);
   file->close();
-  LevelDirectory directory = loadLevelDirectory(*image);
+  LevelDirectory directory = loadLevelDirectory(cliFiles(), *image);
   std::printf("image: %s\nsize: %llu bytes (0x%llX)\n", image->c_str(), static_cast<unsigned long long>(length),
               static_cast<unsigned long long>(length));
   std::printf("level directory, file offsets of slots 1 (tiles), 2 (objects 1), 3 (palette), 11 (exits and tile\n"
@@ -54,7 +54,7 @@ int roomVerb(const QStringList& arguments) {
   if (!room) return MisuseStatus;
   auto image = openableImage(arguments[0]);
   if (!image) return FailureStatus;
-  auto tables = levelTables(*image, loadLevelDirectory(*image).levels[level->value], *level);
+  auto tables = levelTables(*image, loadLevelDirectory(cliFiles(), *image).levels[level->value], *level);
   if (!tables) return FailureStatus;
   auto data = roomCells(*image, *tables, *room, *level);
   if (!data) return FailureStatus;

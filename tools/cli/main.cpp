@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "cli_options.h"
-#include "rom/file_handle.h"
+#include "platform/posix/posix_files.h"
 
 using namespace tolvane;
 

@@ -52,7 +52,7 @@ int exportTmxVerb(const QStringList& arguments) {
   if (!given) return 2;
   bool fromImage = !given->switched;
   TiledExport result =
-      exportLevelToTiled(given->image, given->level, given->map, SheetSources{fromImage, fromImage, fromImage});
+      exportLevelToTiled(cliFiles(), given->image, given->level, given->map, SheetSources{fromImage, fromImage, fromImage});
   if (!result.error.isEmpty()) return failed(result.error);
   if (result.damagedRooms) warnDamagedRooms(result.damagedRooms, QString::number(given->level));
   printLine(exportSummary(result));
@@ -63,7 +63,7 @@ int importTmxVerb(const QStringList& arguments) {
   auto given = tiledArguments("import-tmx", ImportUsage, "dry-run", "only say which rooms would be written", arguments);
   if (!given) return 2;
   const std::string& image = given->image;
-  TiledImportPlan plan = planTiledImport(image, given->level, given->map);
+  TiledImportPlan plan = planTiledImport(cliFiles(), image, given->level, given->map);
   if (!plan.error.isEmpty()) return failed(plan.error);
   std::vector<uint8_t> rooms = plan.rooms();
   bool dryRun = given->switched;
@@ -72,17 +72,17 @@ int importTmxVerb(const QStringList& arguments) {
     return 0;
   }
   // An editor that has the image open would write its own tables over the imported rooms: held for the write.
-  ImageClaimResult claim = ImageClaim::take(image);
+  ImageClaimResult claim = ImageClaim::take(cliFiles(), image);
   if (claim.status == ImageClaim::Status::ClaimedByOther)
     return failed(QStringLiteral("the image was not changed: an editor (process %1) has it open; close it first")
                       .arg(claim.otherProcess));
   // A change that did not finish is rolled back by the editor at its start; a backup now would put the
   // half-written image over the good copy, and the import's own journal could not be written.
-  if (journalPending(image))
+  if (journalPending(cliFiles(), image))
     return failed(QStringLiteral("the image was not changed: %1 holds a change of it that did not finish; open the "
                                  "image in the editor, which puts it back as it was, first")
-                      .arg(QString::fromStdString(journalPathFor(image))));
-  BackupStatus backup = backupImage(image);
+                      .arg(QString::fromStdString(journalPathFor(cliFiles(), image))));
+  BackupStatus backup = backupImage(cliFiles(), image);
   if (backup != BackupStatus::Done)
     return failed(QStringLiteral("the image was not changed: no backup could be made before writing (%1)")
                       .arg(backup == BackupStatus::CopyFailed
@@ -90,7 +90,10 @@ int importTmxVerb(const QStringList& arguments) {
                                      .arg(QString::fromStdString(backupPathFor(image)))
                                : QStringLiteral("the copy could not be put in place of %1")
                                      .arg(QString::fromStdString(backupPathFor(image)))));
-  QString failure = commitTiledImport(image, plan);
+  std::optional<ImageFile> opened = ImageFile::open(cliFiles(), image);
+  if (!opened) return failed(QStringLiteral("cannot open image '%1' for writing").arg(QString::fromStdString(image)));
+  QString failure = commitTiledImport(*opened, plan);
+  if (!opened->close() && failure.isEmpty()) failure = QStringLiteral("the image could not be closed after writing");
   if (!failure.isEmpty()) return failed(failure);
   printLine(importSummary(given->level, rooms, false));
   return 0;

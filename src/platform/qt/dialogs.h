@@ -9,7 +9,7 @@
 #include <string>
 
 #include "resources/ui_resources.h"
-#include "platform/platform.h"
+#include "shell/platform.h"
 #include "shell/editor.h"
 
 namespace tolvane {

@@ -24,6 +24,7 @@
 #include "platform/qt/tool_window.h"
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
+#include "shell/image_session.h"
 #include "shell/room_saving.h"
 
 namespace tolvane {
@@ -324,7 +325,7 @@ void exportLevel(Editor& editor) {
   const OptionFlags& options = state.options;
   SheetSources sheets{options.isOne(OptionFlags::tilesFromImage), options.isOne(OptionFlags::objects1FromImage),
                       options.isOne(OptionFlags::objects2FromImage)};
-  TiledExport result = exportLevelToTiled(state.romPath, state.currentLevel, path, sheets);
+  TiledExport result = exportLevelToTiled(*editor.files, state.romPath, state.currentLevel, path, sheets);
   if (!result.error.isEmpty()) return tell(editor, result.error, true);
   QString summary = exportSummary(result);
   if (result.damagedRooms)
@@ -343,13 +344,23 @@ void importLevel(Editor& editor) {
   // As when the editor leaves the level: the import rewrites rooms, the current one among them, and the level's
   // tables are read again afterwards.
   if (!promptSaveIfChanged(editor) || !promptSaveLevelIfChanged(editor)) return;
-  TiledImportPlan plan = planTiledImport(state.romPath, state.currentLevel, path);
+  TiledImportPlan plan = planTiledImport(*editor.files, state.romPath, state.currentLevel, path);
   QString outcome = plan.error;
   bool failed = !outcome.isEmpty();
   std::vector<uint8_t> rooms = plan.rooms();
   if (!failed && !rooms.empty()) {
-    if (!backUpBeforeFirstWrite(editor, WindowId::Main)) return reloadLevel(editor);
-    outcome = commitTiledImport(state.romPath, plan);
+    // Through the write gate, as every change of the image: a read-only editor or a replaced image is refused
+    // with its box, and the image's identity after the write is recorded, so the next Save Map goes ahead.
+    std::optional<ImageStatus> status = writeThroughGate(editor, WindowId::Main, [&](ImageFile& image) {
+      outcome = commitTiledImport(image, plan);
+      return outcome.isEmpty() ? ImageStatus::Done : ImageStatus::WriteFailed;
+    });
+    if (!status) return reloadLevel(editor);
+    if (*status == ImageStatus::OpenFailed || *status == ImageStatus::JournalPending)
+      outcome = *status == ImageStatus::OpenFailed
+                    ? QStringLiteral("cannot open image '%1' for writing").arg(fromLocal(state.romPath))
+                    : QStringLiteral("the journal of an unfinished earlier change still lies beside the image; it is "
+                                     "rolled back when the editor next starts");
     failed = !outcome.isEmpty();
   }
   if (!failed) outcome = importSummary(state.currentLevel, rooms, false);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/qt/qt_platform.h"
-#include "rom/file_handle.h"
+#include "platform/posix/posix_files.h"
 #include "shell/start_up.h"
 
 using namespace tolvane;
@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("tolvane-editor");
   QGuiApplication::setDesktopFileName("tolvane-editor");
   auto editor = std::make_unique<Editor>();
+  PosixFiles files;
+  editor->files = &files;
   QtPlatform platform(*editor);
   editor->platform = &platform;
   return runEditor(*editor, asked.imagePath);

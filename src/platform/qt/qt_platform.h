@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/platform.h"
+#include "shell/platform.h"
 #include "shell/editor.h"
 
 

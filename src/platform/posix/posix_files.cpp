@@ -1,0 +1,170 @@
+#include "platform/posix/posix_files.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tolvane {
+
+namespace {
+
+FileIdentity identityOf(const struct stat& info) {
+  return FileIdentity{uint64_t(info.st_dev),
+                      uint64_t(info.st_ino),
+                      uint64_t(info.st_size),
+                      int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                      S_ISREG(info.st_mode),
+                      S_ISDIR(info.st_mode)};
+}
+
+// Open-file-description locks belong to the open file, not to the process: two opens of one image in the same
+// process (a test's two editors) see each other's claims. Where the system has none, the claim is unavailable.
+bool rangeLock(int descriptor, int command, struct flock& lock) {
+#ifdef F_OFD_SETLK
+  return ::fcntl(descriptor, command, &lock) == 0;
+#else
+  (void)descriptor, (void)command, (void)lock;
+  errno = ENOLCK;
+  return false;
+#endif
+}
+
+struct flock rangeOf(short type, uint64_t start, uint64_t length) {
+  struct flock lock{};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = off_t(start);
+  lock.l_len = off_t(length);
+  return lock;
+}
+
+}  // namespace
+
+int PosixFiles::open(const std::string& path, FileMode mode) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case FileMode::Read: flags |= O_RDONLY; break;
+    case FileMode::ReadNoLink: flags |= O_RDONLY | O_NOFOLLOW; break;
+    case FileMode::ReadWrite: flags |= O_RDWR; break;
+    case FileMode::CreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
+    case FileMode::OpenOrCreate: flags |= O_RDWR | O_CREAT | O_NOFOLLOW; break;
+  }
+  int descriptor;
+  do descriptor = ::open(path.c_str(), flags, 0644);
+  while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+int PosixFiles::createUnique(const std::string& folder, std::string& path) {
+  // mkstemp creates with O_EXCL, so neither a file nor a link already at the name is opened.
+  path = folder + "/.tolvane-XXXXXX";
+  return ::mkostemp(path.data(), O_CLOEXEC);
+}
+
+bool PosixFiles::close(int descriptor) { return ::close(descriptor) == 0; }
+
+std::optional<FileIdentity> PosixFiles::identity(int descriptor) {
+  struct stat info{};
+  if (::fstat(descriptor, &info) != 0) return std::nullopt;
+  return identityOf(info);
+}
+
+std::optional<FileIdentity> PosixFiles::identity(const std::string& path) {
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return identityOf(info);
+}
+
+bool PosixFiles::isLink(const std::string& path) {
+  struct stat info{};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::optional<unsigned> PosixFiles::permissions(const std::string& path) {
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return unsigned(info.st_mode & 07777);
+}
+
+bool PosixFiles::setPermissions(int descriptor, unsigned permissions) {
+  return ::fchmod(descriptor, mode_t(permissions)) == 0;
+}
+
+long PosixFiles::readAt(int descriptor, uint64_t offset, std::span<uint8_t> out) {
+  return long(::pread(descriptor, out.data(), out.size(), off_t(offset)));
+}
+
+long PosixFiles::writeAt(int descriptor, uint64_t offset, std::span<const uint8_t> data) {
+  return long(::pwrite(descriptor, data.data(), data.size(), off_t(offset)));
+}
+
+bool PosixFiles::truncate(int descriptor, uint64_t length) { return ::ftruncate(descriptor, off_t(length)) == 0; }
+
+bool PosixFiles::sync(int descriptor) { return ::fsync(descriptor) == 0; }
+
+bool PosixFiles::syncFolder(const std::string& folder) {
+  int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  bool synced = ::fsync(descriptor) == 0;
+  ::close(descriptor);
+  return synced;
+}
+
+bool PosixFiles::tryLock(int descriptor, FileLock kind) {
+  return ::flock(descriptor, (kind == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+}
+
+bool PosixFiles::tryLockRange(int descriptor, FileLock kind, uint64_t start, uint64_t length) {
+  struct flock lock = rangeOf(kind == FileLock::Exclusive ? F_WRLCK : F_RDLCK, start, length);
+#ifdef F_OFD_SETLK
+  return rangeLock(descriptor, F_OFD_SETLK, lock);
+#else
+  return rangeLock(descriptor, 0, lock);
+#endif
+}
+
+std::optional<uint64_t> PosixFiles::rangeLockedByOther(int descriptor, uint64_t start, uint64_t length) {
+  struct flock lock = rangeOf(F_WRLCK, start, length);
+#ifdef F_OFD_GETLK
+  if (!rangeLock(descriptor, F_OFD_GETLK, lock) || lock.l_type == F_UNLCK) return std::nullopt;
+#else
+  if (!rangeLock(descriptor, 0, lock)) return std::nullopt;
+#endif
+  return uint64_t(lock.l_start);
+}
+
+int64_t PosixFiles::processId() { return int64_t(::getpid()); }
+
+bool PosixFiles::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+bool PosixFiles::rename(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string PosixFiles::followLinks(const std::string& path) {
+  std::error_code failed;
+  std::filesystem::path named(path), target = std::filesystem::canonical(named, failed);
+  bool linked = !failed && target != std::filesystem::absolute(named, failed).lexically_normal();
+  return linked && !failed ? target.string() : path;
+}
+
+std::optional<std::string> PosixFiles::canonicalPath(const std::string& path) {
+  std::error_code failed;
+  std::string target = std::filesystem::canonical(path, failed).string();
+  if (!failed) return target;
+  errno = failed.value();
+  return std::nullopt;
+}
+
+void reportFileSizeLimitAsFailedWrites() {
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+}  // namespace tolvane

@@ -1,0 +1,108 @@
+#pragma once
+// What the image layer asks of the operating system's files, and nothing more: the seam behind which the system
+// calls live. The editor, the command-line tool, each test and each fuzz target make one and hand it to every
+// operation that reaches a file; nothing in the core holds one of its own. The POSIX implementation lies in
+// src/platform/posix; the write fuzz target holds its files in memory.
+//
+// A Windows implementation fills the same calls: open and createUnique with CreateFileW (CREATE_NEW for the
+// exclusive forms, FILE_FLAG_OPEN_REPARSE_POINT where no link may be followed), readAt and writeAt with
+// OVERLAPPED offsets, sync with FlushFileBuffers, tryLock and tryLockRange with LockFileEx
+// (LOCKFILE_FAIL_IMMEDIATELY), rename with MoveFileExW (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, which
+// also stands for the folder flush), identity with GetFileInformationByHandle (volume serial number and file
+// index).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tolvane {
+
+// What names one file on its device and how it stood when last looked at.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t length = 0;
+  int64_t modifiedNanoseconds = 0;
+  bool regular = true;  // a regular file, not a folder, device, pipe or socket
+  bool folder = false;
+  bool operator==(const FileIdentity&) const = default;
+  bool sameFile(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+};
+
+enum class FileMode {
+  Read,             // an existing file, read only
+  ReadNoLink,       // the same, refusing a link at the name
+  ReadWrite,        // an existing file, read and write; never created
+  CreateExclusive,  // a new file, read and write: refused when the name exists, also as a link
+  OpenOrCreate,     // read and write, created when missing; a link at the name is refused
+};
+
+enum class FileLock { Shared, Exclusive };
+
+// One step that changes what a file holds or where it lies, seen before it is taken (FileSystem's step
+// observer). Steps on an open file carry its descriptor; steps on names (and the folder flush) carry the path.
+enum class FileStepKind { Write, Truncate, Flush, FolderFlush, Remove, Rename };
+struct FileStep {
+  FileStepKind kind = FileStepKind::Write;
+  int descriptor = -1;                // -1 for steps on names
+  std::string_view path;              // empty for steps on an open file
+  uint64_t offset = 0;                // a write's offset, a truncation's length
+  std::span<const uint8_t> bytes;     // the bytes about to be written; empty for the other steps
+};
+using FileStepObserver = std::function<void(const FileStep& step)>;
+
+class FileSystem {
+public:
+  virtual ~FileSystem() = default;
+  // A descriptor, or -1 with errno set.
+  virtual int open(const std::string& path, FileMode mode) = 0;
+  // A new file in folder under a short unused name (exclusively, following no link): its descriptor (or -1) and
+  // its path in path.
+  virtual int createUnique(const std::string& folder, std::string& path) = 0;
+  virtual bool close(int descriptor) = 0;
+  virtual std::optional<FileIdentity> identity(int descriptor) = 0;
+  virtual std::optional<FileIdentity> identity(const std::string& path) = 0;  // links followed
+  // Whether the name itself is a symbolic link (not followed).
+  virtual bool isLink(const std::string& path) = 0;
+  // The permission bits of the regular file at path (a link at the name not followed); nothing otherwise.
+  virtual std::optional<unsigned> permissions(const std::string& path) = 0;
+  virtual bool setPermissions(int descriptor, unsigned permissions) = 0;
+  // As pread and pwrite: how many bytes were moved, or -1 with errno set (EINTR: to be tried again).
+  virtual long readAt(int descriptor, uint64_t offset, std::span<uint8_t> out) = 0;
+  virtual long writeAt(int descriptor, uint64_t offset, std::span<const uint8_t> data) = 0;
+  virtual bool truncate(int descriptor, uint64_t length) = 0;
+  virtual bool sync(int descriptor) = 0;
+  virtual bool syncFolder(const std::string& folder) = 0;
+  // Takes the advisory whole-file lock when no other open file holds one in its way; false (errno EWOULDBLOCK)
+  // when one does.
+  virtual bool tryLock(int descriptor, FileLock kind) = 0;
+  // A lock of bytes [start, start + length) that belongs to the open file (not to the process), without waiting;
+  // false when another holds one in its way or the platform has no such locks.
+  virtual bool tryLockRange(int descriptor, FileLock kind, uint64_t start, uint64_t length) = 0;
+  // The start of the first lock that another open file holds in the range, or nothing.
+  virtual std::optional<uint64_t> rangeLockedByOther(int descriptor, uint64_t start, uint64_t length) = 0;
+  // The running program's process id.
+  virtual int64_t processId() = 0;
+  virtual bool remove(const std::string& path) = 0;  // true when the name is gone (or was never there)
+  virtual bool rename(const std::string& from, const std::string& to) = 0;
+  // The path of the file that path names with every link in it followed; path itself when it holds no link or
+  // names no file.
+  virtual std::string followLinks(const std::string& path) = 0;
+  // The absolute path without links, "." or ".." of the file path names; nothing (errno set) when it names none.
+  virtual std::optional<std::string> canonicalPath(const std::string& path) = 0;
+
+  // A test seam: when set, called before each write, truncation, flush, folder flush, rename and removal that the
+  // image layer's functions (file_handle.h) take through this file system. The tests use it to see the order of
+  // the steps, and to end the process at each one in turn or part-way through a write.
+  void setStepObserver(FileStepObserver observer) { observer_ = std::move(observer); }
+  void observeStep(const FileStep& step) const {
+    if (observer_) observer_(step);
+  }
+
+private:
+  FileStepObserver observer_;
+};
+
+}  // namespace tolvane
