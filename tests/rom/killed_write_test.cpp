@@ -122,4 +122,17 @@ TEST(KilledWrite, AnExpansionLeavesTheOldOrTheNewImage) {
   }, 4);
 }
 
+TEST(KilledWrite, TheRepairOfAnUnfinishedExpansionLeavesTheOldOrTheRepairedImage) {
+  // An older editor's expansion killed before it wrote the header: a block of FF past what the header counts.
+  std::vector<uint8_t> old = SyntheticImage::standard().bytes;
+  old.resize(old.size() + ExpansionBlockSize / 4, 0xFF);
+  expectOldOrNew(old, [](const std::string& path) {
+    std::optional<UncountedTail> tail = findUncountedTail(testFiles(), path);
+    ASSERT_TRUE(tail);
+    std::optional<ImageFile> image = ImageFile::open(testFiles(), path);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(cutUncountedTail(*image, *tail), ImageStatus::Done);
+  }, 64);
+}
+
 }  // namespace tolvane
