@@ -1,6 +1,7 @@
 #include "exchange/level_exchange.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
@@ -225,10 +226,12 @@ QString gridProblemText(const GridProblem& problem) {
   return {};
 }
 
-}  // namespace
+// A path of the system's bytes in Qt's terms, and back.
+QString fromLocal(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string toLocal(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-TiledExport exportLevelToTiled(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath,
-                               SheetSources sheets) {
+TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath,
+                        SheetSources sheets, QString& error) {
   TiledExport result;
   QString base = mapPath;
   if (base.endsWith(QLatin1String(".tmx"), Qt::CaseInsensitive)) base.chop(4);
@@ -240,18 +243,18 @@ TiledExport exportLevelToTiled(FileSystem& files, const std::string& imagePath, 
   }
   for (const QString& path : {sheetPaths[0], sheetPaths[1], sheetPaths[2], mapPath}) {
     if (isSameFile(files, path, imagePath)) {
-      result.error = QStringLiteral("'%1' is the image itself; choose another output path").arg(path);
+      error = QStringLiteral("'%1' is the image itself; choose another output path").arg(path);
       return result;
     }
     // A folder, device or pipe there (links followed) would be replaced by an ordinary file.
     QFileInfo existing(path);
     if (existing.exists() && !existing.isFile()) {
-      result.error = QStringLiteral("'%1' is not a regular file; it is not replaced").arg(path);
+      error = QStringLiteral("'%1' is not a regular file; it is not replaced").arg(path);
       return result;
     }
   }
   LevelSource source;
-  if (!readLevel(files, imagePath, level, source, result.error)) return result;
+  if (!readLevel(files, imagePath, level, source, error)) return result;
   facts.imageLength = source.rooms->imageLength;
   for (int room = 0; room < 256; ++room)
     if (source.rooms->hasData[room] && !source.rooms->readWhole[room]) ++result.damagedRooms;
@@ -260,11 +263,40 @@ TiledExport exportLevelToTiled(FileSystem& files, const std::string& imagePath, 
   const bool fromImage[] = {sheets.tilesFromImage, sheets.objects1FromImage, sheets.objects2FromImage};
   for (int which = 0; which < 3; ++which) {
     makeSheet(SheetKind(which), fromImage[which], files, imagePath, source.record, level, *sheet);
-    if (!saveSheet(sheetPaths[which], *sheet, result.error)) return result;
+    if (!saveSheet(sheetPaths[which], *sheet, error)) return result;
   }
   // The map last, so that a map on disk always has its sheets beside it.
-  if (!saveBytes(mapPath, levelTmx(*gridFromRooms(*source.rooms), facts), result.error)) return result;
-  result.written = QStringList{mapPath, sheetPaths[0], sheetPaths[1], sheetPaths[2]};
+  if (!saveBytes(mapPath, levelTmx(*gridFromRooms(*source.rooms), facts), error)) return result;
+  for (const QString& path : {mapPath, sheetPaths[0], sheetPaths[1], sheetPaths[2]}) result.written.push_back(toLocal(path));
+  return result;
+}
+
+QString planImport(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath,
+                   TiledImportPlan& plan) {
+  LevelSource source;
+  QString error;
+  if (!readLevel(files, imagePath, level, source, error)) return error;
+  auto map = readTiledMap(mapPath, GridColumns, GridRows, error);
+  if (!map) return error;
+  error = shapeProblem(*map, level, source.rooms->imageLength, fromLocal(imagePath));
+  if (!error.isEmpty()) return error;
+  auto grid = std::make_unique<LevelGrid>();
+  error = gridFromMap(*map, *grid);
+  if (!error.isEmpty()) return error;
+  plan.tables = source.tables;
+  plan.grid = planGridImport(source.tables, *source.rooms, *grid);
+  if (plan.grid.problem) error = gridProblemText(*plan.grid.problem);
+  plan.current = std::move(source.rooms);
+  return error;
+}
+
+}  // namespace
+
+TiledExport exportLevelToTiled(FileSystem& files, const std::string& imagePath, uint8_t level,
+                               const std::string& mapPath, SheetSources sheets) {
+  QString error;
+  TiledExport result = exportLevel(files, imagePath, level, fromLocal(mapPath), sheets, error);
+  result.error = error.toStdString();
   return result;
 }
 
@@ -274,25 +306,14 @@ std::vector<uint8_t> TiledImportPlan::rooms() const {
   return numbers;
 }
 
-TiledImportPlan planTiledImport(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath) {
+TiledImportPlan planTiledImport(FileSystem& files, const std::string& imagePath, uint8_t level,
+                                const std::string& mapPath) {
   TiledImportPlan plan;
-  LevelSource source;
-  if (!readLevel(files, imagePath, level, source, plan.error)) return plan;
-  auto map = readTiledMap(mapPath, GridColumns, GridRows, plan.error);
-  if (!map) return plan;
-  plan.error = shapeProblem(*map, level, source.rooms->imageLength, QString::fromStdString(imagePath));
-  if (!plan.error.isEmpty()) return plan;
-  auto grid = std::make_unique<LevelGrid>();
-  plan.error = gridFromMap(*map, *grid);
-  if (!plan.error.isEmpty()) return plan;
-  plan.tables = source.tables;
-  plan.grid = planGridImport(source.tables, *source.rooms, *grid);
-  if (plan.grid.problem) plan.error = gridProblemText(*plan.grid.problem);
-  plan.current = std::move(source.rooms);
+  plan.error = planImport(files, imagePath, level, fromLocal(mapPath), plan).toStdString();
   return plan;
 }
 
-QString commitTiledImport(ImageFile& image, const TiledImportPlan& plan) {
+std::string commitTiledImport(ImageFile& image, const TiledImportPlan& plan) {
   // One journaled write of every room: the image takes the whole change or keeps the level as it was.
   std::vector<RoomSave> saves;
   for (const RoomWrite& write : plan.grid.writes) saves.push_back({write.room, &write.cells});
@@ -301,17 +322,19 @@ QString commitTiledImport(ImageFile& image, const TiledImportPlan& plan) {
   if (status == ImageStatus::Done) return {};
   uint8_t room = refused < plan.grid.writes.size() ? plan.grid.writes[refused].room : uint8_t(0);
   return QStringLiteral("room %1 could not be written: %2; the image was left as it was")
-      .arg(hex(room), writeProblem(status));
+      .arg(hex(room), writeProblem(status))
+      .toStdString();
 }
 
-QString exportSummary(const TiledExport& result) {
+std::string exportSummary(const TiledExport& result) {
   QStringList files;
-  for (const QString& file : result.written) files << QDir::toNativeSeparators(file);
-  return QStringLiteral("wrote %1").arg(files.join(QStringLiteral(", ")));
+  for (const std::string& file : result.written) files << QDir::toNativeSeparators(fromLocal(file));
+  return QStringLiteral("wrote %1").arg(files.join(QStringLiteral(", "))).toStdString();
 }
 
-QString importSummary(uint8_t level, const std::vector<uint8_t>& rooms, bool dryRun) {
-  if (rooms.empty()) return QStringLiteral("no room of level %1 differs from the map; nothing written").arg(level);
+std::string importSummary(uint8_t level, const std::vector<uint8_t>& rooms, bool dryRun) {
+  if (rooms.empty())
+    return QStringLiteral("no room of level %1 differs from the map; nothing written").arg(level).toStdString();
   QStringList numbers;
   for (uint8_t room : rooms) numbers << hex(room);
   QString list = QStringLiteral("%1 room%2 of level %3: %4")
@@ -319,8 +342,9 @@ QString importSummary(uint8_t level, const std::vector<uint8_t>& rooms, bool dry
                      .arg(rooms.size() == 1 ? "" : "s")
                      .arg(level)
                      .arg(numbers.join(QStringLiteral(", ")));
-  return dryRun ? QStringLiteral("would write %1 (dry run: nothing written)").arg(list)
-                : QStringLiteral("wrote %1").arg(list);
+  return (dryRun ? QStringLiteral("would write %1 (dry run: nothing written)").arg(list)
+                 : QStringLiteral("wrote %1").arg(list))
+      .toStdString();
 }
 
 }  // namespace tolvane

@@ -2,10 +2,8 @@
 // A whole level exchanged with the Tiled map editor: export writes the level's rooms as one map of 256 x 176
 // cells with three tile layers and the level's three sheets beside it; import reads such a map back (as Tiled
 // saves it) and works out which rooms it changes, refusing with one line of reason before anything is written.
-// The command line and the editor both use it, and both say what it says.
-#include <QString>
-#include <QStringList>
-
+// The command line and the editor both use it, and both say what it says. Its interface is plain C++: paths are
+// the system's bytes, texts UTF-8; Qt's XML, JSON and PNG stay inside its sources.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,22 +16,22 @@
 namespace tolvane {
 
 struct TiledExport {
-  QString error;        // empty on success
-  QStringList written;  // the map and its three sheets, in the order written
+  std::string error;                 // empty on success
+  std::vector<std::string> written;  // the map and its three sheets, in the order written
   int damagedRooms = 0; // rooms whose data lies partly outside the image, exported from what was read
 };
 
 // Writes the level as a TMX map at mapPath and its sheets beside it (MAP-tiles.png, MAP-objects1.png,
 // MAP-objects2.png, MAP being mapPath without ".tmx"), each built from the image or the built-in picture as
 // `sheets` says. Every file goes through a temporary file and a rename; none of them may be the image itself.
-TiledExport exportLevelToTiled(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath,
-                               SheetSources sheets);
+TiledExport exportLevelToTiled(FileSystem& files, const std::string& imagePath, uint8_t level,
+                               const std::string& mapPath, SheetSources sheets);
 // What an export wrote, in one line: "wrote world.tmx, world-tiles.png, ...".
-QString exportSummary(const TiledExport& result);
+std::string exportSummary(const TiledExport& result);
 
 // What an import would do: the rooms it rewrites with their new cells, or why it cannot.
 struct TiledImportPlan {
-  QString error;  // empty when the map may be written
+  std::string error;  // empty when the map may be written
   LevelTables tables;
   std::unique_ptr<LevelRooms> current;
   GridImport grid;
@@ -41,14 +39,15 @@ struct TiledImportPlan {
 };
 
 // Reads a map (TMX or JSON) and checks it against the image's level. Writes nothing.
-TiledImportPlan planTiledImport(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath);
+TiledImportPlan planTiledImport(FileSystem& files, const std::string& imagePath, uint8_t level,
+                                const std::string& mapPath);
 
 // Writes the plan's rooms with the room save of Save Map, in one journaled write on the image the caller has
 // open for writing. Empty on success, else the reason; the image then keeps the level as it was.
-QString commitTiledImport(ImageFile& image, const TiledImportPlan& plan);
+std::string commitTiledImport(ImageFile& image, const TiledImportPlan& plan);
 
 // What an import wrote (or a dry run would write), in one line: "wrote 2 rooms of level 0: 0x07, 0x17", or that no
 // room differs.
-QString importSummary(uint8_t level, const std::vector<uint8_t>& rooms, bool dryRun);
+std::string importSummary(uint8_t level, const std::vector<uint8_t>& rooms, bool dryRun);
 
 }  // namespace tolvane

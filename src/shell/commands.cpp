@@ -6,6 +6,7 @@
 #include "shell/editor.h"
 #include "shell/image_session.h"
 #include "shell/room_saving.h"
+#include "shell/tiled_commands.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {
@@ -42,6 +43,8 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
     case CommandSaveMap: saveMap(editor); break;
     case CommandSaveLevel: saveLevel(editor); break;
     case CommandExportPatch: exportPatch(editor); break;
+    case CommandExportToTiled: exportLevelToTiledCommand(editor); break;
+    case CommandImportFromTiled: importLevelFromTiledCommand(editor); break;
     case CommandExit: editor.platform->postClose(); break;
     case CommandUndo: undoEdit(editor); break;
     case CommandRedo: redoEdit(editor); break;

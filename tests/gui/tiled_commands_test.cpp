@@ -37,7 +37,7 @@ protected:
 
   // World Map exported as the command line does it.
   MapText exportedMap() {
-    EXPECT_EQ(exportLevelToTiled(testFiles(), image, 0, QString::fromStdString(map), SheetSources{}).error, QString());
+    EXPECT_EQ(exportLevelToTiled(testFiles(), image, 0, map, SheetSources{}).error, "");
     return MapText::read(map);
   }
 };

@@ -1,5 +1,6 @@
 // export-tmx and import-tmx: a whole level to and from the Tiled map editor.
 #include <QCommandLineParser>
+#include <QFile>
 
 #include <cstdio>
 
@@ -16,19 +17,21 @@ namespace {
 const char* const ExportUsage = "export-tmx IMAGE LEVEL OUT.tmx [--builtin]";
 const char* const ImportUsage = "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run]";
 
-void printLine(const QString& line) { std::printf("%s\n", line.toLocal8Bit().constData()); }
+// The exchange's lines are UTF-8, as QString::fromStdString reads them.
+void printLine(const std::string& line) { std::printf("%s\n", QString::fromStdString(line).toLocal8Bit().constData()); }
 
 // A failure at run time (as opposed to a wrong argument): one line on stderr, status 1.
 int failed(const QString& reason) {
   cliError(reason);
   return 1;
 }
+int failed(const std::string& reason) { return failed(QString::fromStdString(reason)); }
 
 // What both verbs take: IMAGE LEVEL MAP and one switch; nothing (after an error line) when misused.
 struct TiledArguments {
   std::string image;
   uint8_t level = 0;
-  QString map;
+  std::string map;  // the system's bytes
   bool switched = false;
 };
 
@@ -41,7 +44,8 @@ std::optional<TiledArguments> tiledArguments(const char* verb, const char* usage
   if (!positional) return std::nullopt;
   auto level = parseCliNumber((*positional)[1], 0, LevelCount - 1, "LEVEL");
   if (!level) return std::nullopt;
-  return TiledArguments{(*positional)[0].toStdString(), uint8_t(level->value), (*positional)[2], parser.isSet(option)};
+  return TiledArguments{(*positional)[0].toStdString(), uint8_t(level->value),
+                        QFile::encodeName((*positional)[2]).toStdString(), parser.isSet(option)};
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ int exportTmxVerb(const QStringList& arguments) {
   bool fromImage = !given->switched;
   TiledExport result =
       exportLevelToTiled(cliFiles(), given->image, given->level, given->map, SheetSources{fromImage, fromImage, fromImage});
-  if (!result.error.isEmpty()) return failed(result.error);
+  if (!result.error.empty()) return failed(result.error);
   if (result.damagedRooms) warnDamagedRooms(result.damagedRooms, QString::number(given->level));
   printLine(exportSummary(result));
   return 0;
@@ -64,7 +68,7 @@ int importTmxVerb(const QStringList& arguments) {
   if (!given) return 2;
   const std::string& image = given->image;
   TiledImportPlan plan = planTiledImport(cliFiles(), image, given->level, given->map);
-  if (!plan.error.isEmpty()) return failed(plan.error);
+  if (!plan.error.empty()) return failed(plan.error);
   std::vector<uint8_t> rooms = plan.rooms();
   bool dryRun = given->switched;
   if (rooms.empty() || dryRun) {
@@ -92,9 +96,9 @@ int importTmxVerb(const QStringList& arguments) {
                                      .arg(QString::fromStdString(backupPathFor(image)))));
   std::optional<ImageFile> opened = ImageFile::open(cliFiles(), image);
   if (!opened) return failed(QStringLiteral("cannot open image '%1' for writing").arg(QString::fromStdString(image)));
-  QString failure = commitTiledImport(*opened, plan);
-  if (!opened->close() && failure.isEmpty()) failure = QStringLiteral("the image could not be closed after writing");
-  if (!failure.isEmpty()) return failed(failure);
+  std::string failure = commitTiledImport(*opened, plan);
+  if (!opened->close() && failure.empty()) failure = "the image could not be closed after writing";
+  if (!failure.empty()) return failed(failure);
   printLine(importSummary(given->level, rooms, false));
   return 0;
 }
