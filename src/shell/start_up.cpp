@@ -6,6 +6,8 @@
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/image_session.h"
+#include "shell/settings_file.h"
+#include "shell/tool_window_layout.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {

@@ -52,28 +52,6 @@ bool romPathIsValid(FileSystem& files, const std::string& path);
 std::optional<std::string> romPathProblem(std::string_view path);
 
 
-// The settings file "tolme.dat" beside the image: window positions, visibility, options and the last level,
-// room and selections, in a fixed layout of 4414 bytes. The editor makes it at its first close beside an image
-// and never truncates it or grows it past that layout.
-
-// The image path up to its last "/" or "\" followed by "tolme.dat"; nothing when that would not fit in 255
-// characters.
-std::optional<std::string> settingsPath(const std::string& romPath);
-
-// Fills the kept fields from the file. No file is no error (the fields keep their start-up values); a file
-// that cannot be opened or read is reported in a "GetLastError" box naming it and why, and so is one that is not
-// a regular file (a folder, a device or a pipe, links followed), which is not opened at all.
-void readSettings(Editor& editor);
-// Writes the kept fields into the file as the two "on exit" options allow, making it whole when there is none.
-// What is not a regular file is reported as readSettings does and left as it is.
-void writeSettings(Editor& editor);
-// The two halves of those without the file: the kept fields taken from a settings file's bytes (a short file fills
-// fewer of them, and the state part only when its noSaveState byte says it was saved), and the file's bytes with
-// the parts the two "on exit" options allow laid over them (lengthened to the layout's size when shorter).
-void decodeSettings(std::span<const uint8_t> bytes, EditorState& state);
-void encodeSettings(const EditorState& state, std::vector<uint8_t>& file);
-
-
 // The start-up check of the image's length: an image of the game is the 512-byte header and 8 megabits, plus
 // one appended block of 8 megabits per expansion. Any other length is read as if it were one, so the user is
 // warned first; a length of whole 32 KiB banks is an image without its header, and the warning names the fix.
@@ -84,17 +62,5 @@ std::optional<std::string> imageLengthWarning(const std::string& imagePath, uint
 // Shows the warning (no owner: no window exists yet) when the image's length is not one the editor expects.
 void warnAboutImageLength(Editor& editor);
 
-
-// Where the tool windows stand when the settings give them no places of their own: laid out side by side
-// inside the main window, which is made large enough to hold them.
-
-// False when every tool window's stored place is zero (no settings file, or one that never held places, as a
-// new one does): they would all stack in one corner.
-bool toolWindowsHavePlaces(const EditorState& state);
-
-// Lays the five tool windows out without overlap at the platform's frame metrics and zoom (Map Data and Room
-// Selection in the first row, the three sheets in the second), and makes the main window's stored client size
-// hold them all.
-void layOutToolWindows(Editor& editor);
 
 }  // namespace tolvane

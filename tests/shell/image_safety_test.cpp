@@ -12,6 +12,7 @@
 #include "resources/ui_resources.h"
 #include "rom/image_journal.h"
 #include "shell/commands.h"
+#include "shell/settings_file.h"
 #include "shell/image_session.h"
 #include "shell/room_dialogs.h"
 #include "shell/start_up.h"

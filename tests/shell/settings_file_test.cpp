@@ -7,6 +7,7 @@
 #include "support/test_files.h"
 #include "rom/file_handle.h"
 #include "shell/start_up.h"
+#include "shell/settings_file.h"
 #include "shell_fixture.h"
 #include "support/pipe_watch.h"
 

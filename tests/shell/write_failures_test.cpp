@@ -6,6 +6,7 @@
 #include "resources/ui_resources.h"
 #include "rom/image_file.h"
 #include "shell/commands.h"
+#include "shell/settings_file.h"
 #include "shell/room_dialogs.h"
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"

@@ -24,11 +24,11 @@ FileIdentity identityOf(const struct stat& info) {
 
 // Open-file-description locks belong to the open file, not to the process: two opens of one image in the same
 // process (a test's two editors) see each other's claims. Where the system has none, the claim is unavailable.
-bool rangeLock(int descriptor, int command, struct flock& lock) {
-#ifdef F_OFD_SETLK
-  return ::fcntl(descriptor, command, &lock) == 0;
+bool rangeLock(int descriptor, bool query, struct flock& lock) {
+#if defined(F_OFD_SETLK) && defined(F_OFD_GETLK)
+  return ::fcntl(descriptor, query ? F_OFD_GETLK : F_OFD_SETLK, &lock) == 0;
 #else
-  (void)descriptor, (void)command, (void)lock;
+  (void)descriptor, (void)query, (void)lock;
   errno = ENOLCK;
   return false;
 #endif
@@ -121,20 +121,12 @@ bool PosixFiles::tryLock(int descriptor, FileLock kind) {
 
 bool PosixFiles::tryLockRange(int descriptor, FileLock kind, uint64_t start, uint64_t length) {
   struct flock lock = rangeOf(kind == FileLock::Exclusive ? F_WRLCK : F_RDLCK, start, length);
-#ifdef F_OFD_SETLK
-  return rangeLock(descriptor, F_OFD_SETLK, lock);
-#else
-  return rangeLock(descriptor, 0, lock);
-#endif
+  return rangeLock(descriptor, false, lock);
 }
 
 std::optional<uint64_t> PosixFiles::rangeLockedByOther(int descriptor, uint64_t start, uint64_t length) {
   struct flock lock = rangeOf(F_WRLCK, start, length);
-#ifdef F_OFD_GETLK
-  if (!rangeLock(descriptor, F_OFD_GETLK, lock) || lock.l_type == F_UNLCK) return std::nullopt;
-#else
-  if (!rangeLock(descriptor, 0, lock)) return std::nullopt;
-#endif
+  if (!rangeLock(descriptor, true, lock) || lock.l_type == F_UNLCK) return std::nullopt;
   return uint64_t(lock.l_start);
 }
 
