@@ -64,7 +64,8 @@ TEST_F(ImageSafetyTest, ALevelWhoseTablesCannotBeReadKeepsNoTablesOfAnotherAndIs
     if (c.exitsAndTiles) image.put(record + 33, {0xFF, 0xFF, 0xFF});
     if (c.objects) image.put(record + 36, {0xFF, 0xFF, 0xFF});
     platform = RecordingPlatform{};
-    editor = Editor{.files = &testFiles()};
+    editor = Editor{};
+    withTestFiles(editor);
     openImage(3, 0x71);
     dispatchCommand(editor, WindowId::Main, levelCommandId(5));  // key 4
     EXPECT_EQ(platform.shown(), (Messages{{"Error", "The room tables of Level 4 could not be read whole from the image "
@@ -145,7 +146,8 @@ TEST_F(ImageSafetyTest, AFilePutInPlaceOfTheImageIsNotWrittenUntilReopened) {
   for (const Case& c : {Case{"written over", false}, Case{"moved over", true}}) {
     SCOPED_TRACE(c.name);
     platform = RecordingPlatform{};
-    editor = Editor{.files = &testFiles()};
+    editor = Editor{};
+    withTestFiles(editor);
     image = SyntheticImage::standard();
     openImage(0, 0x12);
     ASSERT_TRUE(openImageSession(editor));
@@ -206,14 +208,16 @@ TEST_F(ImageSafetyTest, ASecondEditorIsToldWhoHasTheImageAndMayOnlyLookOrQuit) {
     // Another process has the image.
     HeldInChild first([this] { new ImageClaimResult(ImageClaim::take(testFiles(), romPath)); });
     RecordingPlatform secondPlatform;
-    Editor other{.files = &testFiles()};
+    Editor other;
+    withTestFiles(other);
     secondPlatform.answers({Answer::No});
     EXPECT_FALSE(second(secondPlatform, other)) << "No quits";
     EXPECT_EQ(secondPlatform.shown(), (Messages{{"Message", claimedQuestion(first.pid())}}));
   }
   ASSERT_TRUE(openImageSession(editor));
   RecordingPlatform secondPlatform;
-  Editor other{.files = &testFiles()};
+  Editor other;
+  withTestFiles(other);
   secondPlatform.answers({Answer::Yes});
   ASSERT_TRUE(second(secondPlatform, other));
   EXPECT_EQ(secondPlatform.shown(), (Messages{{"Message", claimedQuestion(getpid())}}));
@@ -239,7 +243,8 @@ TEST_F(ImageSafetyTest, ASecondEditorIsToldWhoHasTheImageAndMayOnlyLookOrQuit) {
 
   // An editor started on it and answered No quits before it makes a window.
   RecordingPlatform quitting;
-  Editor third{.files = &testFiles()};
+  Editor third;
+  withTestFiles(third);
   third.platform = &quitting;
   quitting.answers({Answer::No});
   EXPECT_EQ(runEditor(third, romPath), 0);
@@ -451,7 +456,8 @@ TEST_F(ImageSafetyTest, ImagesWithLongNamesAreSavedWithTheirBackup) {
     std::string name(length - 4, 'n');
     name += ".bin";
     platform = RecordingPlatform{};
-    editor = Editor{.files = &testFiles()};
+    editor = Editor{};
+    withTestFiles(editor);
     openImage(0, 0x12);
     std::string longPath = dir.file(name);
     std::filesystem::rename(romPath, longPath);

@@ -104,7 +104,7 @@ inline bool sameCells(const std::array<RoomCell, 256>& a, const std::array<RoomC
 // them.
 struct RoomSession {
   TempDir dir;
-  Editor editor{.files = &testFiles()};
+  Editor editor;
   ScriptedQuestions questions;
   std::string& path = editor.state.romPath;
   LevelDirectory& directory = editor.directory;
@@ -118,6 +118,7 @@ struct RoomSession {
 
   explicit RoomSession(const std::vector<uint8_t>& image, uint8_t atLevel = 4, uint8_t atRoom = 0x21) {
     editor.platform = &questions;
+    withTestFiles(editor);
     path = dir.write("image.bin", image);
     level = atLevel;
     currentRoom = atRoom;

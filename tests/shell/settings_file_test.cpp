@@ -300,7 +300,8 @@ TEST_F(SettingsFileTest, RestartRestoresWhatTheCloseWrote) {
   state.freedRooms.count = 1;
   state.freedRooms.entries[1] = 0x100200;
   writeSettings(editor);
-  Editor restarted{.files = &testFiles()};
+  Editor restarted;
+  withTestFiles(restarted);
   restarted.platform = &platform;
   restarted.state.romPath = romPath;
   readSettings(restarted);
