@@ -77,6 +77,10 @@ bool isSameFile(FileSystem& files, const QString& path, const std::string& image
   return map && image && map->sameFile(*image);
 }
 
+std::string settingsBeside(const std::string& imagePath) {
+  return (std::filesystem::path(imagePath).parent_path() / SettingsFileName).string();
+}
+
 bool commitFile(QSaveFile& file, const QString& path, bool written, QString& error) {
   if (written && file.commit()) return true;
   error = QStringLiteral("cannot write '%1': %2").arg(path, file.errorString());
@@ -131,6 +135,11 @@ QString shapeProblem(const TiledMap& map, uint8_t level, uint64_t imageLength, c
 
 // The map's tileset of each grid layer, found by name and checked to be a sheet of 16 x 16 codes.
 QString findTilesets(const TiledMap& map, std::array<const TiledTileset*, 3>& found) {
+  // Tiled numbers a map's tiles from 1 (0 is an empty cell): a tileset starting lower would shift every code.
+  for (const TiledTileset& tileset : map.tilesets)
+    if (tileset.firstGid < 1)
+      return QStringLiteral("tileset '%1' has firstgid %2: a tileset's first tile id is 1 or more (0 is an empty "
+                            "cell)").arg(tileset.name).arg(tileset.firstGid);
   for (int which = 0; which < 3; ++which) {
     QString name = layerName(GridLayer(which));
     found[which] = nullptr;
@@ -244,6 +253,14 @@ TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t
   for (const QString& path : {sheetPaths[0], sheetPaths[1], sheetPaths[2], mapPath}) {
     if (isSameFile(files, path, imagePath)) {
       error = QStringLiteral("'%1' is the image itself; choose another output path").arg(path);
+      return result;
+    }
+    // The settings of every image in a folder are its tolme.dat; the one beside the image is also refused through
+    // a link, which the write would follow.
+    if (QFileInfo(path).fileName() == QLatin1String(SettingsFileName) ||
+        isSameFile(files, path, settingsBeside(imagePath))) {
+      error = QStringLiteral("'%1' is the settings file of the images in its folder; choose another output path")
+                  .arg(path);
       return result;
     }
     // A folder, device or pipe there (links followed) would be replaced by an ordinary file.

@@ -73,7 +73,9 @@ public:
 private:
   bool readTileset(const QJsonObject& object) {
     TiledTileset tileset;
-    tileset.firstGid = uint32_t(object.value(QLatin1String("firstgid")).toInteger());
+    // A negative or oversized first id is kept as 0, which the import refuses.
+    qint64 firstGid = object.value(QLatin1String("firstgid")).toInteger();
+    tileset.firstGid = firstGid > 0 && firstGid <= qint64(UINT32_MAX) ? uint32_t(firstGid) : 0;
     QString source = object.value(QLatin1String("source")).toString();
     if (source.isEmpty())
       readTilesetFields(object, tileset);

@@ -179,6 +179,10 @@ void exportPatch(Editor& editor) {
   };
   for (const std::string& input : {image, *original})
     if (sameFile(files, *out, input)) return fail(*out + " is one of the images it is made from; choose another file.");
+  // A file of that name is the settings of every image in its folder: an editor there would read the patch as
+  // its settings and write its own over it at close (this one does, beside its image).
+  if (fileNameOf(*out) == SettingsFileName)
+    return fail(*out + " is the settings file of the images in its folder; choose another name.");
   // A device or pipe, also one that a link at the name leads to, is no place for a patch: it (or the link) would be
   // replaced by an ordinary file.
   if (auto identity = fileIdentity(files, *out); identity && !identity->regular)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "cli_fixture.h"
+#include "rom/image_journal.h"
 #include "rom/layout.h"
 
 namespace tolvane {
@@ -52,6 +53,7 @@ TEST_F(CliOutputs, AnOutputIsNeverTheImageNorItsSettingsFile) {
       {dir.file("hard.bin"), "is the same file as the input"},
       {dir.file("./sub/../demo.bin"), "is the same file as the input"},
       {settings, "is the settings file of the image"},
+      {dir.file("folder/tolme.dat"), "is the settings file of the images in its folder"},
       {dir.file("folder"), "not a regular file"},
       {dir.file("pipe"), "not a regular file"},
   };
@@ -112,6 +114,38 @@ TEST_F(CliOutputs, MakeDemoMakesItsFolderAndReplacesOnlyRegularFiles) {
   EXPECT_EQ(stat(dir.file("pipe").c_str(), &pipe), 0);
   EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
   EXPECT_FALSE(QFileInfo::exists(q(dir.file("c/demo.bin"))));
+}
+
+TEST_F(CliOutputs, NoWriterReplacesAnImageThatAnEditorHasOpen) {
+  std::vector<uint8_t> edited = demoBytes;
+  edited[0x52D42] ^= 0xFF;
+  std::string changed = dir.write("changed.bin", edited), patch = dir.file("edits.ips");
+  ASSERT_EQ(runCli({"patch", "create", q(demo), q(changed), q(patch)}).status, 0);
+  std::string held = dir.write("held.bin", demoBytes), link = dir.file("link.bin");
+  std::filesystem::create_symlink("held.bin", link);
+  struct stat before {};
+  ASSERT_EQ(stat(held.c_str(), &before), 0);
+  const std::vector<QStringList> writers = {
+      {"patch", "apply", q(demo), q(patch), q(held)},
+      {"patch", "apply", q(demo), q(patch), q(link)},
+      {"make-demo", q(held), "--force"},
+  };
+  {
+    ImageClaimResult editor = ImageClaim::take(held);
+    ASSERT_EQ(editor.status, ImageClaim::Status::Claimed);
+    for (const QStringList& arguments : writers) {
+      EXPECT_TRUE(refused(runCli(arguments), 1, "an editor (process")) << arguments.join(' ').toStdString();
+      struct stat now {};
+      ASSERT_EQ(stat(held.c_str(), &now), 0);
+      EXPECT_EQ(now.st_ino, before.st_ino) << "the file the editor holds was replaced";
+      EXPECT_EQ(readFile(held), demoBytes);
+    }
+  }
+  // Once the editor has let go, the same commands write.
+  EXPECT_EQ(runCli(writers[0]).status, 0);
+  EXPECT_EQ(readFile(held), edited);
+  EXPECT_EQ(runCli(writers[2]).status, 0);
+  EXPECT_EQ(readFile(held), demoBytes);
 }
 
 TEST_F(CliOutputs, AddHeaderPutsZerosAheadOfTheRomAndNeverOverwrites) {

@@ -53,6 +53,9 @@ TEST_F(TiledRefusals, MapsThatCannotBeImportedWriteNothing) {
       {"the map has no tile layer named 'objects2'", replace("name=\"objects2\" width=", "name=\"doors\" width=")},
       {"the map has two tile layers named 'tiles'", replace("name=\"objects1\" width=", "name=\"tiles\" width=")},
       {"the map has no tileset named 'objects1'", replace("name=\"objects1\" tilewidth", "name=\"sprites\" tilewidth")},
+      {"tileset 'tiles' has firstgid 0: a tileset's first tile id is 1 or more",
+       replace("<tileset firstgid=\"1\"", "<tileset firstgid=\"0\"")},
+      {"tileset 'objects1' has firstgid 0", replace("<tileset firstgid=\"257\"", "<tileset firstgid=\"-257\"")},
       {"tileset 'objects2' is not 256 tiles", replace("tilecount=\"256\" columns=\"16\">\n  <image source=\"level-objects2",
                                                       "tilecount=\"200\" columns=\"16\">\n  <image source=\"level-objects2")},
       {"layer 'tiles', cell (114, 78) (room 0x77, its cell 0x12): the tile comes from tileset 'objects1', not 'tiles'",
@@ -178,6 +181,7 @@ TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
       {{"export-tmx", q(image), "0", q(image)}, 1, "is the image itself; choose another output path"},
       {{"export-tmx", q(sheetNamed), "0", q(dir.file("view.tmx"))}, 1, "view-tiles.png' is the image itself"},
       {{"export-tmx", q(image), "0", q(dir.file("no/such/level.tmx"))}, 1, "cannot write"},
+      {{"export-tmx", q(image), "0", q(dir.file("tolme.dat"))}, 1, "is the settings file of the images in its folder"},
       {{"export-tmx", q(image), "0", q(pipeMap)}, 1, "pipe.tmx' is not a regular file; it is not replaced"},
       {{"export-tmx", q(image), "0", q(dir.file("other.tmx"))}, 1, "objects2.png' is not a regular file"},
       {{"export-tmx", q(dir.file("missing.bin")), "0", q(map)}, 1, "cannot open image"},
@@ -190,6 +194,7 @@ TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
     EXPECT_EQ(readFile(sheetNamed), demoImage());
   }
   EXPECT_FALSE(QFileInfo::exists(q(dir.file("view.tmx"))));
+  EXPECT_FALSE(QFileInfo::exists(q(dir.file("tolme.dat"))));
   for (const std::string& pipe : {pipeMap, pipeSheet}) {
     struct stat status {};
     EXPECT_TRUE(lstat(pipe.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) << pipe << " is still the pipe";

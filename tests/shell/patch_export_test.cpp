@@ -79,6 +79,10 @@ TEST_F(PatchExport, FailuresAreToldAndWriteNothing) {
   const std::string pipe = dir.file("pipe.bps"), link = dir.file("link.bps");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   std::filesystem::create_symlink("pipe.bps", link);
+  const std::string settings = dir.file(SettingsFileName), elsewhere = dir.file("patches/tolme.dat");
+  std::filesystem::create_directory(dir.file("patches"));
+  const std::vector<uint8_t> settingsBefore(SettingsFileSize, 3);
+  dir.write(SettingsFileName, settingsBefore);
   auto notRegular = [](const std::string& path) {
     return path + " is not a regular file (a folder, a device or a pipe); choose another file.";
   };
@@ -94,6 +98,8 @@ TEST_F(PatchExport, FailuresAreToldAndWriteNothing) {
       {original, noFolder, noFolder + " could not be written (read-only folder or disk full?)."},
       {original, pipe, notRegular(pipe)},
       {original, link, notRegular(link)},
+      {original, settings, settings + " is the settings file of the images in its folder; choose another name."},
+      {original, elsewhere, elsewhere + " is the settings file of the images in its folder; choose another name."},
   };
   for (const Case& c : cases) {
     platform.filePaths({c.original, c.out});
@@ -106,6 +112,8 @@ TEST_F(PatchExport, FailuresAreToldAndWriteNothing) {
   EXPECT_FALSE(std::filesystem::exists(patch));
   EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readFile(settings), settingsBefore);
+  EXPECT_FALSE(std::filesystem::exists(elsewhere));
 
   // A write the file system refuses part-way leaves the earlier file as it was and no temporary file.
   std::vector<uint8_t> earlier(10, 7);

@@ -152,7 +152,20 @@ std::optional<QString> outputClash(const QString& out, const QStringList& inputs
     if (sameFile(out, settingsFileBeside(input)) || (!target.isEmpty() && sameFile(out, settingsFileBeside(target))))
       return QStringLiteral("'%1' is the settings file of the image '%2'; it is not overwritten").arg(out, input);
   }
+  // Whatever the inputs, a file of that name is the settings of every image in its folder.
+  if (QFileInfo(out).fileName() == QLatin1String(SettingsFileName))
+    return QStringLiteral("'%1' is the settings file of the images in its folder; it is not overwritten").arg(out);
   return std::nullopt;
+}
+
+bool claimFromEditors(const QString& path, const QString& refusal, std::optional<ImageClaim>& held) {
+  ImageClaimResult claim = ImageClaim::take(cliFiles(), path.toStdString());
+  if (claim.status == ImageClaim::Status::ClaimedByOther) {
+    cliError(QStringLiteral("%1: an editor (process %2) has it open; close it first").arg(refusal).arg(claim.otherProcess));
+    return false;
+  }
+  held = std::move(claim.claim);
+  return true;
 }
 
 bool outputAllowed(const QString& out, const QStringList& inputs) {

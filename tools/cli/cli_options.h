@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "rom/image_journal.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
 
@@ -56,6 +57,12 @@ bool outputReplaceable(const QString& out);
 // Why OUT may not be written over although it is replaceable: it is one of the inputs (links followed), or the
 // settings file beside one of them; nothing when it is neither.
 std::optional<QString> outputClash(const QString& out, const QStringList& inputs);
+
+// Claims a file that a verb is about to change or replace, as an editor claims its image, and keeps the claim in
+// `held` for the write (nothing is held when the file is missing or cannot be opened for writing: the write says
+// why). False, with an error line beginning with `refusal`, when an editor has the file open: it would hold only
+// the old file and could then only drop its unsaved work.
+bool claimFromEditors(const QString& path, const QString& refusal, std::optional<ImageClaim>& held);
 
 // Whether OUT may be written: replaceable (above) and without a clash (above). Otherwise an error and false.
 bool outputAllowed(const QString& out, const QStringList& inputs);

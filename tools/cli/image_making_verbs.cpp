@@ -47,6 +47,8 @@ int makeDemoVerb(const QStringList& arguments) {
     cliError(QStringLiteral("cannot make the folder '%1'").arg(image.dir().path()));
     return FailureStatus;
   }
+  std::optional<ImageClaim> claim;
+  if (!claimFromEditors(imagePath, QStringLiteral("'%1' was not replaced").arg(imagePath), claim)) return FailureStatus;
   if (!writeWholeFile(imagePath, makeDemoImage())) return FailureStatus;
   if (!writeWholeFile(settingsPath, std::vector<uint8_t>(SettingsFileSize, 0))) return FailureStatus;
   std::printf("wrote %s and %s\n", QDir::toNativeSeparators(imagePath).toLocal8Bit().constData(),

@@ -45,7 +45,8 @@ constexpr Verb Verbs[] = {
 constexpr const char* Notes =
     "LEVEL is 0 World Map, 1 Caves, 2 to 9 levels 1 to 8 (the editor's keys 1 to 8), 10 Final.\n"
     "LEVEL and ROOM are decimal or 0x-hexadecimal; rooms are 0 to 255 (column = low 4 bits, row = high 4 bits).\n"
-    "Only import-tmx writes to IMAGE; an output is never the image itself nor the settings file beside it.\n"
+    "Only import-tmx writes to IMAGE; an output is never the image itself nor a settings file (tolme.dat), and no\n"
+    "file that an editor has open is written or replaced.\n"
     "Exit status: 0 done, 1 failed (an image that cannot be read, a room without data, an output that cannot be\n"
     "written), 2 wrong arguments.\n";
 

@@ -82,6 +82,8 @@ int applyVerb(const QStringList& arguments) {
                  .arg(patchPath, imagePath, QString::fromStdString(patched.error)));
     return RunFailed;
   }
+  std::optional<ImageClaim> claim;
+  if (!claimFromEditors(out, QStringLiteral("'%1' was not written").arg(out), claim)) return RunFailed;
   if (!writeWholeFile(out, *patched.bytes)) return RunFailed;
   printWritten(out, patched.bytes->size(), "an image");
   return 0;

@@ -76,10 +76,9 @@ int importTmxVerb(const QStringList& arguments) {
     return 0;
   }
   // An editor that has the image open would write its own tables over the imported rooms: held for the write.
-  ImageClaimResult claim = ImageClaim::take(cliFiles(), image);
-  if (claim.status == ImageClaim::Status::ClaimedByOther)
-    return failed(QStringLiteral("the image was not changed: an editor (process %1) has it open; close it first")
-                      .arg(claim.otherProcess));
+  std::optional<ImageClaim> claim;
+  if (!claimFromEditors(QString::fromStdString(image), QStringLiteral("the image was not changed"), claim))
+    return FailureStatus;
   // A change that did not finish is rolled back by the editor at its start; a backup now would put the
   // half-written image over the good copy, and the import's own journal could not be written.
   if (journalPending(cliFiles(), image))
