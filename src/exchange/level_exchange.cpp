@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "exchange/tiled_map.h"
 #include "graphics/views.h"
@@ -337,6 +338,12 @@ std::string commitTiledImport(ImageFile& image, const TiledImportPlan& plan) {
   size_t refused = 0;
   ImageStatus status = saveRooms(image, plan.tables, saves, &refused);
   if (status == ImageStatus::Done) return {};
+  // The journal comes before every room's write: no room is to blame.
+  if (status == ImageStatus::JournalFailed)
+    return "the image was not changed: no rollback journal could be written beside it (read-only folder or disk "
+           "full?)";
+  if (status == ImageStatus::JournalPending)
+    return "the image was not changed: the journal of an unfinished earlier change still lies beside it";
   uint8_t room = refused < plan.grid.writes.size() ? plan.grid.writes[refused].room : uint8_t(0);
   return QStringLiteral("room %1 could not be written: %2; the image was left as it was")
       .arg(hex(room), writeProblem(status))

@@ -1,5 +1,7 @@
 #include "shell/start_up.h"
 
+#include <algorithm>
+
 #include "rom/file_handle.h"
 #include "rom/image_file.h"
 #include "rom/room_management.h"
@@ -91,24 +93,31 @@ int runEditor(Editor& editor, const std::string& argument) {
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& words) {
-  if (words.size() == 1 && words[0] == "--help") return {CommandLineRequest::Help, {}};
-  if (words.size() == 1 && words[0] == "--version") return {CommandLineRequest::Version, {}};
+  if (words.size() == 1 && words[0] == "--help") return {CommandLineRequest::Help, {}, {}};
+  if (words.size() == 1 && words[0] == "--version") return {CommandLineRequest::Version, {}, {}};
   CommandLine line;
-  for (size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) line.imagePath += ' ';
-    line.imagePath += words[i];
+  auto path = words.begin();
+  if (auto end = std::find(words.begin(), words.end(), "--"); end != words.end()) {
+    line.windowSystemOptions.assign(words.begin(), end);
+    path = end + 1;
+  }
+  for (auto word = path; word != words.end(); ++word) {
+    if (word != path) line.imagePath += ' ';
+    line.imagePath += *word;
   }
   return line;
 }
 
 std::string editorUsage() {
   return "usage: tolvane-editor [IMAGE]\n"
+         "       tolvane-editor QT-OPTIONS... -- [IMAGE]\n"
          "       tolvane-editor --help | --version\n"
          "\n"
          "Opens IMAGE, a cartridge image of the game \"Tolvane\" (a 512-byte header ahead of the ROM), to edit its\n"
          "rooms in place; with no IMAGE a small \"Open File\" dialog asks for it. Every word after the program name\n"
-         "is part of the path, joined with single blanks: tolvane-editor my game.bin opens \"my game.bin\". A file\n"
-         "named --help or --version opens as ./--help or ./--version. The settings file tolme.dat lies beside IMAGE.\n"
+         "is part of the path, joined with single blanks: tolvane-editor my game.bin opens \"my game.bin\". Options\n"
+         "of Qt (-style fusion, -platform offscreen, ...) go before a word \"--\", which ends them. A file named\n"
+         "--help or --version opens as ./--help or ./--version. The settings file tolme.dat lies beside IMAGE.\n"
          "\n"
          "  --help     print this and exit\n"
          "  --version  print the version and exit\n";

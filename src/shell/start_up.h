@@ -29,12 +29,16 @@ bool askRomPath(Editor& editor);
 bool openFileCommand(Editor& editor, const std::string& typedText);
 
 // What the editor's command line asks for. The system has split it into words; joined again with single blanks
-// they are the image path, so that `tolvane-editor my game.bin` opens "my game.bin" and never a file "my". A
-// lone --help or --version asks for the usage or the version (a file of that name opens as ./--help).
+// they are the image path, so that `tolvane-editor my game.bin` opens "my game.bin" and never a file "my", and
+// `tolvane-editor my -reverse game.bin` opens "my -reverse game.bin". Options for the window system (Qt's
+// -style, -platform, ...) are taken only before a word "--", which ends them, as options end at "--" everywhere:
+// `tolvane-editor -style fusion -- game.bin`. A lone --help or --version asks for the usage or the version (a
+// file of that name opens as ./--help).
 enum class CommandLineRequest { Edit, Help, Version };
 struct CommandLine {
   CommandLineRequest request = CommandLineRequest::Edit;
   std::string imagePath;  // empty: ask for it in "Open File"
+  std::vector<std::string> windowSystemOptions;  // the words before "--"
 };
 CommandLine parseCommandLine(const std::vector<std::string>& words);
 // What --help prints.

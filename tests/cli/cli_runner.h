@@ -4,9 +4,12 @@
 #include <QStringList>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvane {
 
@@ -41,6 +44,39 @@ inline CliResult runCli(const QStringList& arguments, const CliConditions& condi
   result.status = process.exitCode();
   result.out = process.readAllStandardOutput().toStdString();
   result.err = process.readAllStandardError().toStdString();
+  return result;
+}
+
+// Runs tolvane-cli with its words as bytes, as a shell hands them over (QProcess would pass them as UTF-8).
+inline CliResult runCliWords(const std::vector<std::string>& words) {
+  char outName[] = "/tmp/cli-out-XXXXXX", errName[] = "/tmp/cli-err-XXXXXX";
+  int out = mkstemp(outName), err = mkstemp(errName);
+  CliResult result;
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv{const_cast<char*>(TOLVANE_CLI)};
+    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execv(TOLVANE_CLI, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.crashed = !WIFEXITED(status);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  auto slurp = [](int descriptor) {
+    std::string text;
+    char buffer[4096];
+    for (long got; (got = pread(descriptor, buffer, sizeof buffer, off_t(text.size()))) > 0;) text.append(buffer, size_t(got));
+    close(descriptor);
+    return text;
+  };
+  result.out = slurp(out);
+  result.err = slurp(err);
+  unlink(outName);
+  unlink(errName);
   return result;
 }
 

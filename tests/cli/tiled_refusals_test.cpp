@@ -144,6 +144,27 @@ TEST_F(TiledRefusals, AnImageThatAnEditorHasOpenIsNotWritten) {
   EXPECT_NE(readFile(image), bytes);
 }
 
+TEST_F(TiledRefusals, AFileNameThatIsNotTextIsRefusedNotTakenForAnother) {
+  // "\xef\xbf\xbd" is U+FFFD, which a lossy decoding makes of the stray byte "\xe9".
+  const std::string stray = dir.file("\xe9.bin"), replacement = dir.write("\xef\xbf\xbd.bin", demoImage());
+  dir.write("\xe9.bin", demoImage());
+  ASSERT_EQ(runCli({"export-tmx", q(replacement), "0", q(map)}).status, 0);
+  MapText text = MapText::read(map);
+  text.setRoomCell("tiles", 0x77, 0x40, tileGid(0x33));
+  text.write(map);
+  CliResult run = runCliWords({"import-tmx", stray, "0", map});
+  EXPECT_TRUE(refused(run, 2, "\\xe9.bin' is not text of the system's encoding (UTF-8)")) << run.err;
+  EXPECT_EQ(readFile(stray), demoImage());
+  EXPECT_EQ(readFile(replacement), demoImage());
+  EXPECT_TRUE(refused(runCliWords({"sheet", image, "0", "tiles", dir.file("\xff.png")}), 2, "\\xff.png'"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("\xff.png")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("\xef\xbf\xbd.png")));
+  // A name that is text (UTF-8) is taken as it is.
+  std::string accented = dir.write("\xc3\xa9.bin", demoImage());
+  EXPECT_EQ(runCliWords({"import-tmx", accented, "0", map}).err, "");
+  EXPECT_NE(readFile(accented), demoImage());
+}
+
 TEST_F(TiledRefusals, AnImageWithAnUnfinishedChangeIsNotWrittenAndReadingItWarns) {
   std::vector<uint8_t> bytes = readFile(image);
   MapText text = exported(0);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "gui/gui_fixture.h"
+#include "rom/image_journal.h"
 
 namespace tolvane {
 
@@ -79,6 +80,37 @@ TEST_F(GuiTest, AnImageWithoutItsHeaderIsWarnedAboutBeforeTheWindowsOpen) {
   EXPECT_EQ(script.seen[0].owner, nullptr);
   EXPECT_TRUE(script.seen[0].text.contains("1048576 (0x100000) bytes long"));
   EXPECT_TRUE(script.seen[0].text.contains("tolvane-cli add-header " + QString::fromStdString(image)));
+}
+
+TEST(EditorProgram, QtTakesNoWordOfThePathOnlyOptionsBeforeTheDoubleDash) {
+  TempDir dir;
+  std::string image = dir.write("my -reverse game.bin", SyntheticImage::standard().bytes);
+  dir.write("my game.bin", SyntheticImage::standard().bytes);
+  for (const QStringList& words : {QStringList{"my", "-reverse", "game.bin"},
+                                   QStringList{"-platform", "offscreen", "--", "my", "-reverse", "game.bin"}}) {
+    QProcess editor;
+    editor.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+    editor.start(TOLVANE_EDITOR, words);
+    ASSERT_TRUE(editor.waitForStarted(10000));
+    // The editor claims the image it opened for its whole run: the one with "-reverse" in its name.
+    ImageClaim::Status status = ImageClaim::Status::Claimed;
+    for (int tries = 0; tries < 200 && status != ImageClaim::Status::ClaimedByOther; ++tries) {
+      QTest::qWait(50);
+      status = ImageClaim::take(image).status;
+    }
+    EXPECT_EQ(status, ImageClaim::Status::ClaimedByOther) << words.join(' ').toStdString();
+    EXPECT_EQ(ImageClaim::take(dir.file("my game.bin")).status, ImageClaim::Status::Claimed);
+    editor.kill();
+    editor.waitForFinished(10000);
+  }
+
+  // A word before "--" that is no option of Qt's is said to be one, and nothing opens.
+  QProcess misused;
+  misused.start(TOLVANE_EDITOR, {"-platform", "offscreen", "game.bin", "--", "x"});
+  ASSERT_TRUE(misused.waitForFinished(10000));
+  EXPECT_EQ(misused.exitCode(), 2);
+  QByteArray said = misused.readAllStandardError();
+  EXPECT_TRUE(said.contains("tolvane-editor: 'game.bin' is not an option of Qt")) << said.toStdString();
 }
 
 TEST(EditorProgram, HelpAndVersionPrintAndExitWithoutAWindowSystem) {

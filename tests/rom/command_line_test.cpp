@@ -27,6 +27,7 @@ TEST(CommandLine, WordsAreJoinedWithSingleBlanksAndOnlyALoneOptionAsksForHelpOrV
     Words words;
     CommandLineRequest request;
     std::string imagePath;
+    Words windowSystemOptions = {};
   } cases[] = {
       {{}, CommandLineRequest::Edit, ""},
       {{"game.bin"}, CommandLineRequest::Edit, "game.bin"},
@@ -36,11 +37,18 @@ TEST(CommandLine, WordsAreJoinedWithSingleBlanksAndOnlyALoneOptionAsksForHelpOrV
       {{"--version"}, CommandLineRequest::Version, ""},
       {{"./--help"}, CommandLineRequest::Edit, "./--help"},
       {{"--help", "me.bin"}, CommandLineRequest::Edit, "--help me.bin"},
+      // Words that look like Qt's options are part of the path; Qt's own go before "--".
+      {{"my", "-reverse", "game.bin"}, CommandLineRequest::Edit, "my -reverse game.bin"},
+      {{"-style", "fusion", "--", "my", "game.bin"}, CommandLineRequest::Edit, "my game.bin", {"-style", "fusion"}},
+      {{"--", "-reverse.bin"}, CommandLineRequest::Edit, "-reverse.bin"},
+      {{"-reverse", "--"}, CommandLineRequest::Edit, "", {"-reverse"}},
+      {{"--", "a", "--", "b"}, CommandLineRequest::Edit, "a -- b"},
   };
   for (const auto& c : cases) {
     CommandLine line = parseCommandLine(c.words);
     EXPECT_EQ(line.request, c.request) << ::testing::PrintToString(c.words);
     EXPECT_EQ(line.imagePath, c.imagePath) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(line.windowSystemOptions, c.windowSystemOptions) << ::testing::PrintToString(c.words);
   }
   EXPECT_NE(editorUsage().find("usage: tolvane-editor [IMAGE]"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "cli_options.h"
 #include "platform/posix/posix_files.h"
@@ -100,10 +101,40 @@ int run(QStringList arguments) {
   return MisuseStatus;
 }
 
+// The word as typed, with every byte outside printable ASCII shown as \xNN.
+QString escaped(const QByteArray& word) {
+  QString shown;
+  for (char c : word) {
+    auto byte = uint8_t(c);
+    shown += byte >= 0x20 && byte < 0x7F ? QString(QChar(c)) : QStringLiteral("\\x%1").arg(byte, 2, 16, QChar('0'));
+  }
+  return shown;
+}
+
+// The words after the program's name, as text. A word that is not text of the system's encoding (UTF-8) would,
+// decoded, name another file (each stray byte becomes U+FFFD), so it is refused rather than taken.
+std::optional<QStringList> wordsAfterProgramName(int argc, char** argv) {
+  QStringList words;
+  for (int i = 1; i < argc; ++i) {
+    QByteArray word(argv[i]);
+    QString text = QString::fromLocal8Bit(word);
+    if (text.toLocal8Bit() != word) {
+      cliError(QStringLiteral("'%1' is not text of the system's encoding (UTF-8): as a file name it would name "
+                              "another file; rename the file")
+                   .arg(escaped(word)));
+      return std::nullopt;
+    }
+    words.append(text);
+  }
+  return words;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   reportFileSizeLimitAsFailedWrites();
+  // Taken before Qt sees them: it may take words of its own out of argv.
+  std::optional<QStringList> words = wordsAfterProgramName(argc, argv);
   QCoreApplication application(argc, argv);
-  return finished(run(application.arguments().mid(1)));
+  return finished(words ? run(*words) : MisuseStatus);
 }

@@ -32,12 +32,21 @@ std::optional<int> answered(const CommandLine& asked) {
 
 int main(int argc, char** argv) {
   // --help and --version answer before any window system is needed.
-  if (auto code = answered(parseCommandLine(wordsAfterProgramName(argc, argv)))) return *code;
-  reportFileSizeLimitAsFailedWrites();
-  // Qt takes its own options (-platform, -style, ...) out of argv; what is left is the editor's.
-  QApplication application(argc, argv);
   CommandLine asked = parseCommandLine(wordsAfterProgramName(argc, argv));
   if (auto code = answered(asked)) return *code;
+  reportFileSizeLimitAsFailedWrites();
+  // Qt would take words that look like its options (-reverse, -style) out of the path: it sees only the words
+  // before "--", and each of them must be one of its options.
+  std::vector<char*> qtWords{argv[0]};
+  for (std::string& option : asked.windowSystemOptions) qtWords.push_back(option.data());
+  int qtCount = int(qtWords.size());
+  qtWords.push_back(nullptr);
+  QApplication application(qtCount, qtWords.data());
+  if (qtCount > 1) {
+    std::fprintf(stderr, "tolvane-editor: '%s' is not an option of Qt; the words before \"--\" are Qt's options "
+                         "and the image's path follows it (try: tolvane-editor --help)\n", qtWords[1]);
+    return 2;
+  }
   QApplication::setApplicationName("tolvane-editor");
   QApplication::setOrganizationName("tolvane-editor");
   QGuiApplication::setDesktopFileName("tolvane-editor");
