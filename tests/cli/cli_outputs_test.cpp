@@ -7,6 +7,7 @@
 #include "cli_fixture.h"
 #include "rom/image_journal.h"
 #include "rom/layout.h"
+#include "support/test_files.h"
 
 namespace tolvane {
 
@@ -131,7 +132,7 @@ TEST_F(CliOutputs, NoWriterReplacesAnImageThatAnEditorHasOpen) {
       {"make-demo", q(held), "--force"},
   };
   {
-    ImageClaimResult editor = ImageClaim::take(held);
+    ImageClaimResult editor = ImageClaim::take(testFiles(), held);
     ASSERT_EQ(editor.status, ImageClaim::Status::Claimed);
     for (const QStringList& arguments : writers) {
       EXPECT_TRUE(refused(runCli(arguments), 1, "an editor (process")) << arguments.join(' ').toStdString();

@@ -8,6 +8,7 @@
 
 #include "gui/gui_fixture.h"
 #include "rom/image_journal.h"
+#include "support/test_files.h"
 
 namespace tolvane {
 
@@ -96,10 +97,10 @@ TEST(EditorProgram, QtTakesNoWordOfThePathOnlyOptionsBeforeTheDoubleDash) {
     ImageClaim::Status status = ImageClaim::Status::Claimed;
     for (int tries = 0; tries < 200 && status != ImageClaim::Status::ClaimedByOther; ++tries) {
       QTest::qWait(50);
-      status = ImageClaim::take(image).status;
+      status = ImageClaim::take(testFiles(), image).status;
     }
     EXPECT_EQ(status, ImageClaim::Status::ClaimedByOther) << words.join(' ').toStdString();
-    EXPECT_EQ(ImageClaim::take(dir.file("my game.bin")).status, ImageClaim::Status::Claimed);
+    EXPECT_EQ(ImageClaim::take(testFiles(), dir.file("my game.bin")).status, ImageClaim::Status::Claimed);
     editor.kill();
     editor.waitForFinished(10000);
   }

@@ -7,6 +7,7 @@
 #include "gui/gui_fixture.h"
 #include "resources/ui_resources.h"
 #include "support/full_disk.h"
+#include "support/test_files.h"
 #include "support/map_text.h"
 
 namespace tolvane {
@@ -17,7 +18,7 @@ TEST_F(GuiTest, AnImportOnAFullDiskSaysTheJournalCouldNotBeWritten) {
   std::string onDisk = disk.file("image.bin"), map = temp.file("level.tmx");
   std::filesystem::copy_file(image, onDisk);
   writeEmptySettings(onDisk);
-  ASSERT_EQ(exportLevelToTiled(onDisk, 0, QString::fromStdString(map), SheetSources{}).error, QString());
+  ASSERT_EQ(exportLevelToTiled(testFiles(), onDisk, 0, map, SheetSources{}).error, "");
   MapText edited = MapText::read(map);
   for (int room = 0x06; room < 256; room += 16) edited.setRoomCell("tiles", room, 100, tileGid(0xEE));
   edited.write(map);
