@@ -31,6 +31,17 @@ struct FileIdentity {
   bool sameFile(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };
 
+// What stands at a name, and who may change it: for the checks that tell a file the editor made from one that
+// another user put beside the image (a journal, a link at the settings file's name).
+enum class FileKind { Regular, Folder, Link, Other };  // Other: a pipe, socket or device
+struct FileStatus {
+  FileKind kind = FileKind::Regular;
+  uint32_t owner = 0;        // the owning user's id
+  unsigned permissions = 0;  // the mode's permission bits (07777)
+  uint64_t links = 1;        // how many names the file has
+  uint64_t length = 0;
+};
+
 enum class FileMode {
   Read,             // an existing file, read only
   ReadNoLink,       // the same, refusing a link at the name
@@ -66,6 +77,12 @@ public:
   virtual std::optional<FileIdentity> identity(const std::string& path) = 0;  // links followed
   // Whether the name itself is a symbolic link (not followed).
   virtual bool isLink(const std::string& path) = 0;
+  // What stands at the name itself (a link is told as a link, not followed); nothing (errno set) when nothing does.
+  virtual std::optional<FileStatus> statusAt(const std::string& path) = 0;
+  // The same of an open file.
+  virtual std::optional<FileStatus> status(int descriptor) = 0;
+  // The user the program acts as (its effective user id).
+  virtual uint32_t userId() = 0;
   // The permission bits of the regular file at path (a link at the name not followed); nothing otherwise.
   virtual std::optional<unsigned> permissions(const std::string& path) = 0;
   virtual bool setPermissions(int descriptor, unsigned permissions) = 0;

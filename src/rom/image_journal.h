@@ -61,21 +61,55 @@ struct JournalRecovery {
     NoJournal,
     RolledBack,  // the old bytes and length were put back and the journal removed
     Discarded,   // the journal was incomplete: the image had not been touched; the journal was removed
-    // The image holds bytes that the unfinished write cannot have left (it was changed or replaced since): it
-    // was not touched, and the journal was renamed to keptAs
-    Unmatched,
-    Failed,      // the image could not be opened or written; the journal was kept for the next try
+    // Not applied, and renamed to keptAs so that it no longer holds up the writes: the image was not touched.
+    // setAsideBecause says why.
+    SetAside,
+    // A journal of the first layout, which holds no new bytes to check the image against: nothing was done. It is
+    // applied only when asked again with applyUncheckable, once the user has agreed to what `changes` lists.
+    Uncheckable,
+    Failed,  // the image could not be opened or written, or the journal not set aside; it was kept for the next try
+  };
+  enum class Reason {
+    ImageChanged,      // the image holds bytes or a length the unfinished write cannot have left
+    NotRegularFile,    // a link, folder, pipe or device stands at the journal's name
+    Unreadable,        // it could not be opened for reading (error)
+    OtherOwner,        // it belongs to `owner`, neither the image's owner nor the user running the editor
+    WritableByOthers,  // others than its owner may write to it (`permissions`)
+    SeveralNames,      // it has other names as well (a hard link to another file)
+    TooLarge,          // larger than any journal the editor writes (`length`)
+    NotAJournal,       // not a journal of an image write (records outside the image, bytes left over)
+    Declined,          // the user chose not to apply a journal of the first layout
+  };
+  struct Range {
+    uint64_t offset = 0;
+    uint64_t size = 0;
   };
   Outcome outcome = Outcome::NoJournal;
-  uint64_t bytesRestored = 0;  // how many bytes were written back
-  uint64_t lengthFound = 0;    // the image's length before the rollback
-  uint64_t lengthRestored = 0; // its length after it
-  std::string keptAs;          // where an unmatched journal now lies
+  Reason setAsideBecause = Reason::ImageChanged;
+  uint64_t bytesRestored = 0;   // how many bytes were written back (or would be, for Uncheckable)
+  uint64_t lengthFound = 0;     // the image's length before the rollback
+  uint64_t lengthRestored = 0;  // its length after it (or the one it would get)
+  std::string keptAs;           // where a journal set aside now lies
+  std::vector<Range> changes;   // for Uncheckable: the bytes it would write back
+  uint32_t owner = 0;
+  uint32_t imageOwner = 0;
+  unsigned permissions = 0;
+  uint64_t length = 0;
+  int error = 0;
 };
 
 // Rolls back a journal left beside the image by a write that did not finish. Only the one editor that holds
 // the image's claim (ImageClaim, below) may call it, as a write may be under way otherwise.
-JournalRecovery recoverImageJournal(FileSystem& files, const std::string& imagePath);
+//
+// A journal is applied only as far as it can be checked: it must be a regular file of one name, owned by the
+// image's owner or by the user running the editor, writable by no one else, no larger than JournalSizeLimit, of
+// the size its header and records account for, its records inside the image; and the image must hold what the
+// write can have left, byte for byte, where a rollback cuts the image back or puts a cut tail back only over the
+// bytes an expansion wrote (0xFF). Anything else is set aside. A planted journal passes the checks only when its
+// owner could have written the image itself.
+JournalRecovery recoverImageJournal(FileSystem& files, const std::string& imagePath, bool applyUncheckable = false);
+// Renames the journal beside the image to ...-unmatched (the user declined to apply it).
+JournalRecovery setJournalAside(FileSystem& files, const std::string& imagePath);
 
 
 // One editor per image: the editor claims its image for its whole run. The claim is a lock of the open file on

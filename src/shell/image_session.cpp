@@ -4,6 +4,7 @@
 #include "rom/image_journal.h"
 #include "rom/room_management.h"
 #include "shell/editor.h"
+#include "shell/unfinished_change.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {
@@ -32,35 +33,6 @@ bool claimImage(Editor& editor, bool askWhenClaimed) {
                                                        "\n\nOpen it read-only, to look at it without changing it?\n"
                                                        "(No quits.)",
                                    "Message") == Answer::Yes;
-}
-
-void recoverJournal(Editor& editor) {
-  const std::string& path = editor.state.romPath;
-  JournalRecovery recovery = recoverImageJournal(*editor.files, path);
-  using Outcome = JournalRecovery::Outcome;
-  if (recovery.outcome == Outcome::RolledBack) {
-    editor.platform->showMessage(
-        WindowId::None,
-        "The last change to " + path + " did not finish: the editor was stopped while writing it.\nThe image was put "
-        "back as it was before that change, from " + journalPathFor(*editor.files, path) + ": " +
-            std::to_string(recovery.bytesRestored) + " bytes restored, and its length " +
-            hexText(recovery.lengthRestored) + " (it was " + hexText(recovery.lengthFound) + ").",
-        "Message", Icon::Information);
-  } else if (recovery.outcome == Outcome::Unmatched) {
-    editor.platform->showMessage(
-        WindowId::None,
-        "A change to " + path + " did not finish, but the image no longer holds what that change left: it was "
-        "changed or replaced since.\nIts journal was not applied, so that it does not overwrite the image, and was "
-        "kept as " + recovery.keptAs + ". The image was not changed.",
-        "Message", Icon::Warning);
-  } else if (recovery.outcome == Outcome::Failed) {
-    editor.platform->showMessage(
-        WindowId::None,
-        "The last change to " + path + " did not finish, but it could not be undone: the image could not be "
-        "written.\nNothing will be written to it until " + journalPathFor(*editor.files, path) + " has been rolled back at a later "
-        "start.",
-        "Error", Icon::Error);
-  }
 }
 
 // A file at the image's path that is not the one the editor opened and last wrote is not written; the user may
@@ -137,7 +109,7 @@ void tellRoomUnread(Editor& editor) {
 bool openImageSession(Editor& editor) {
   if (!claimImage(editor, true)) return false;
   if (!editor.readOnly) {
-    recoverJournal(editor);
+    recoverUnfinishedChange(editor);
     offerToCutTail(editor);
   }
   editor.openedImage = fileIdentity(*editor.files, editor.state.romPath);

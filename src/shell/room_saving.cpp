@@ -36,8 +36,8 @@ const char* describeImageStatus(ImageStatus status) {
       return "No rollback journal could be written beside the image (read-only folder or disk full?), so nothing "
              "was written";
     case ImageStatus::JournalPending:
-      return "The journal of an unfinished earlier change still lies beside the image; it is rolled back when the "
-             "editor next starts";
+      return "The journal of an unfinished earlier change still lies beside the image; the editor rolls it back, "
+             "or sets it aside when it cannot be trusted, when it next starts";
   }
   return "Unknown error";
 }

@@ -38,8 +38,8 @@ std::string suggestedMapPath(Editor& editor) {
 std::string notWritten(ImageStatus status, const std::string& imagePath) {
   if (status == ImageStatus::OpenFailed) return "cannot open image '" + imagePath + "' for writing";
   if (status == ImageStatus::JournalPending)
-    return "the journal of an unfinished earlier change still lies beside the image; it is rolled back when the "
-           "editor next starts";
+    return "the journal of an unfinished earlier change still lies beside the image; the editor rolls it back, or sets "
+           "it aside when it cannot be trusted, when it next starts";
   return "";
 }
 

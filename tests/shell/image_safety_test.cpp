@@ -279,21 +279,13 @@ TEST_F(ImageSafetyTest, AJournalLeftByAKilledRunIsRolledBackAtStartUpAndTheUserT
   EXPECT_EQ(imageOnDisk(), image.bytes);
   EXPECT_FALSE(std::filesystem::exists(journalPathFor(testFiles(), romPath)));
 
-  // A journal that is not whole was never followed by a write, and a link at its name is none the editor made:
-  // either goes, and nobody is asked anything.
-  std::string outside = dir.write("outside.bin", {1, 2, 3});
-  for (bool link : {false, true}) {
-    editor.claim.reset();
-    if (link)
-      std::filesystem::create_symlink(outside, journalPathFor(testFiles(), romPath));
-    else
-      dir.write("game.bin.journal", {'T', 'V', 'J', 'R', 'N', 'L', '0', '1', 0, 0});
-    ASSERT_TRUE(openImageSession(editor));
-    EXPECT_TRUE(platform.shown().empty());
-    EXPECT_EQ(imageOnDisk(), image.bytes);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(journalPathFor(testFiles(), romPath))));
-    EXPECT_EQ(readFile(outside), (std::vector<uint8_t>{1, 2, 3}));
-  }
+  // A journal that is not whole was never followed by a write: it goes, and nobody is asked anything.
+  editor.claim.reset();
+  dir.write("game.bin.journal", {'T', 'V', 'J', 'R', 'N', 'L', '0', '1', 0, 0});
+  ASSERT_TRUE(openImageSession(editor));
+  EXPECT_TRUE(platform.shown().empty());
+  EXPECT_EQ(imageOnDisk(), image.bytes);
+  EXPECT_FALSE(std::filesystem::exists(journalPathFor(testFiles(), romPath)));
 }
 
 // A run killed after it wrote room 0x34 of level 2 (0x77 tiles), before it removed its journal, working on the
@@ -364,33 +356,6 @@ TEST_F(ImageSafetyTest, AJournalIsNotAppliedToAnImageThatWasChangedSince) {
     EXPECT_TRUE(writeImage(testFiles(), romPath, tiles, std::vector<uint8_t>{1, 2, 3}));
     std::filesystem::remove(keptAs);
   }
-}
-
-TEST_F(ImageSafetyTest, AJournalOfTheFirstLayoutIsStillRolledBack) {
-  openImage();
-  // Magic "TVJRNL01", the old length, one record (offset, size, old bytes), then the FNV-1a checksum.
-  std::vector<uint8_t> journal = {'T', 'V', 'J', 'R', 'N', 'L', '0', '1'};
-  auto put = [&](uint64_t value, int count) {
-    for (int i = 0; i < count; ++i) journal.push_back(uint8_t(value >> (8 * i)));
-  };
-  put(image.bytes.size(), 8);
-  put(1, 4);
-  put(0x8000, 8);
-  put(4, 4);
-  journal.insert(journal.end(), image.bytes.begin() + 0x8000, image.bytes.begin() + 0x8004);
-  uint64_t hash = 14695981039346656037ull;
-  for (uint8_t byte : journal) hash = (hash ^ byte) * 1099511628211ull;
-  put(hash, 8);
-  std::vector<uint8_t> halfWritten = image.bytes;
-  halfWritten[0x8001] ^= 0xFF;
-  dir.write("game.bin", halfWritten);
-  dir.write("game.bin.journal", journal);
-
-  ASSERT_TRUE(openImageSession(editor));
-  Messages shown = platform.shown();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].text.find("4 bytes restored"), std::string::npos) << shown[0].text;
-  EXPECT_EQ(imageOnDisk(), image.bytes);
 }
 
 TEST_F(ImageSafetyTest, TheTailOfAnUnfinishedExpansionIsOfferedToBeCut) {

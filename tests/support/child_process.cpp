@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,32 @@ int runInChild(const std::function<void()>& body) {
   int status = 0;
   waitpid(child, &status, 0);
   return status;
+}
+
+std::optional<std::string> runAsOtherUser(const std::function<std::string()>& body) {
+  int channel[2];
+  if (pipe(channel) != 0) return std::nullopt;
+  pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(OtherUser) != 0 || setuid(OtherUser) != 0) _exit(2);
+    std::string said = body();
+    for (size_t done = 0; done < said.size();) {
+      ssize_t wrote = write(channel[1], said.data() + done, said.size() - done);
+      if (wrote <= 0) _exit(3);
+      done += size_t(wrote);
+    }
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(got));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return said;
 }
 
 void holdExclusiveLock(const std::string& path) {

@@ -91,6 +91,21 @@ std::optional<FileIdentity> MemoryFiles::identity(const std::string& path) {
   return identityOf(*file);
 }
 
+std::optional<FileStatus> MemoryFiles::statusAt(const std::string& path) {
+  File* file = find(path);
+  if (!file) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  return FileStatus{FileKind::Regular, OwnUser, file->permissions, 1, file->bytes.size()};
+}
+
+std::optional<FileStatus> MemoryFiles::status(int descriptor) {
+  Opened* open = opened(descriptor);
+  if (!open) return std::nullopt;
+  return FileStatus{FileKind::Regular, OwnUser, open->file->permissions, 1, open->file->bytes.size()};
+}
+
 std::optional<unsigned> MemoryFiles::permissions(const std::string& path) {
   File* file = find(path);
   if (!file) return std::nullopt;

@@ -51,6 +51,11 @@ public:
   std::string followLinks(const std::string& path) override { return path; }
   std::optional<std::string> canonicalPath(const std::string& path) override;
   bool isLink(const std::string&) override { return false; }
+  // Every file is a regular file of one name, the program's own.
+  std::optional<FileStatus> statusAt(const std::string& path) override;
+  std::optional<FileStatus> status(int descriptor) override;
+  uint32_t userId() override { return OwnUser; }
+  static constexpr uint32_t OwnUser = 1000;
   // One program holds these files: range locks are not kept, so an image claim is unavailable, as on a system
   // without such locks.
   bool tryLockRange(int, FileLock, uint64_t, uint64_t) override;

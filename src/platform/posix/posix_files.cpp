@@ -22,6 +22,15 @@ FileIdentity identityOf(const struct stat& info) {
                       S_ISDIR(info.st_mode)};
 }
 
+FileStatus statusOf(const struct stat& info) {
+  FileKind kind = S_ISREG(info.st_mode)   ? FileKind::Regular
+                  : S_ISDIR(info.st_mode) ? FileKind::Folder
+                  : S_ISLNK(info.st_mode) ? FileKind::Link
+                                          : FileKind::Other;
+  return FileStatus{kind, uint32_t(info.st_uid), unsigned(info.st_mode & 07777), uint64_t(info.st_nlink),
+                    uint64_t(info.st_size)};
+}
+
 // Open-file-description locks belong to the open file, not to the process: two opens of one image in the same
 // process (a test's two editors) see each other's claims. Where the system has none, the claim is unavailable.
 bool rangeLock(int descriptor, bool query, struct flock& lock) {
@@ -49,7 +58,8 @@ int PosixFiles::open(const std::string& path, FileMode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case FileMode::Read: flags |= O_RDONLY; break;
-    case FileMode::ReadNoLink: flags |= O_RDONLY | O_NOFOLLOW; break;
+    // Not held up by a pipe or a device put at the name (the caller then finds it is no regular file).
+    case FileMode::ReadNoLink: flags |= O_RDONLY | O_NOFOLLOW | O_NONBLOCK; break;
     case FileMode::ReadWrite: flags |= O_RDWR; break;
     case FileMode::CreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     case FileMode::OpenOrCreate: flags |= O_RDWR | O_CREAT | O_NOFOLLOW; break;
@@ -84,6 +94,20 @@ bool PosixFiles::isLink(const std::string& path) {
   struct stat info{};
   return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
+
+std::optional<FileStatus> PosixFiles::statusAt(const std::string& path) {
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return statusOf(info);
+}
+
+std::optional<FileStatus> PosixFiles::status(int descriptor) {
+  struct stat info{};
+  if (::fstat(descriptor, &info) != 0) return std::nullopt;
+  return statusOf(info);
+}
+
+uint32_t PosixFiles::userId() { return uint32_t(::geteuid()); }
 
 std::optional<unsigned> PosixFiles::permissions(const std::string& path) {
   struct stat info{};

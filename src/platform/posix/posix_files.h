@@ -13,6 +13,9 @@ public:
   std::optional<FileIdentity> identity(int descriptor) override;
   std::optional<FileIdentity> identity(const std::string& path) override;
   bool isLink(const std::string& path) override;
+  std::optional<FileStatus> statusAt(const std::string& path) override;
+  std::optional<FileStatus> status(int descriptor) override;
+  uint32_t userId() override;
   std::optional<unsigned> permissions(const std::string& path) override;
   bool setPermissions(int descriptor, unsigned permissions) override;
   long readAt(int descriptor, uint64_t offset, std::span<uint8_t> out) override;
