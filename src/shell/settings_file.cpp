@@ -39,6 +39,52 @@ std::optional<std::string> notRegularReason(FileSystem& files, const std::string
   return "Not a regular file (a device or a pipe)";
 }
 
+// Where the settings are read from and written to: the file at the settings path, or the one a link there names.
+struct SettingsPlace {
+  std::string target;
+  bool missing = false;  // nothing there yet: the close makes the file at the settings path
+};
+
+// Why the settings at path are neither read nor written, or nothing (and `place` says where they go). A link is
+// followed only when the user running the editor made it, as the system's protected links do in shared folders:
+// another user's link could lead the close onto any file the user may write. And it must lead to a settings file:
+// a regular file named tolme.dat, or one of exactly the layout's 4414 bytes, which every settings file the editor
+// wrote has; an image, a shell profile or a key file has neither the name nor the length.
+std::optional<std::string> settingsPlace(FileSystem& files, const std::string& path, SettingsPlace& place) {
+  place = SettingsPlace{path, false};
+  std::optional<FileStatus> standing = files.statusAt(path);
+  if (!standing) {
+    if (errno != ENOENT) return std::string(std::strerror(errno));
+    place.missing = true;
+    return std::nullopt;
+  }
+  bool link = standing->kind == FileKind::Link;
+  if (link && standing->owner != files.userId())
+    return "It is a link made by another user (user id " + std::to_string(standing->owner) + "), which the editor "
+           "does not follow";
+  if (link) {
+    std::optional<std::string> resolved = files.canonicalPath(path);
+    // A link to nothing: the close makes the file in the link's place.
+    if (!resolved && errno == ENOENT) {
+      place.missing = true;
+      return std::nullopt;
+    }
+    if (!resolved) return std::string(std::strerror(errno));
+    place.target = *resolved;
+  }
+  if (auto why = notRegularReason(files, place.target)) return why;
+  std::optional<FileIdentity> target = fileIdentity(files, place.target);
+  if (link && target && fileNameOf(place.target) != SettingsFileName && target->length != SettingsFileSize)
+    return "It is a link to " + place.target + ", which is not a settings file (one named " +
+           std::string(SettingsFileName) + ", or of " + std::to_string(SettingsFileSize) + " bytes)";
+  return std::nullopt;
+}
+
+// The settings did not reach the file: said, rather than the editor exiting as if they had.
+void failedToSave(Editor& editor, const std::string& what, int error) {
+  editor.platform->showMessage(WindowId::None, what + ".\n" + std::strerror(error) + ".", "Error", Icon::Error);
+}
+
 // The settings file's path could not be built: the image's folder has too long a path.
 void reportPathTooLong(Editor& editor, const char* what) {
   reportError(editor, std::string(what) + " beside " + editor.state.romPath, ENAMETOOLONG);
@@ -93,8 +139,9 @@ void readSettings(Editor& editor) {
   auto path = settingsPath(editor.state.romPath);
   if (!path) return reportPathTooLong(editor, "Settings not read");
   FileSystem& files = *editor.files;
-  if (auto why = notRegularReason(files, *path)) return reportError(editor, "Settings not read from " + *path, *why);
-  std::optional<FileHandle> file = FileHandle::open(files, *path, FileMode::Read);
+  SettingsPlace place;
+  if (auto why = settingsPlace(files, *path, place)) return reportError(editor, "Settings not read from " + *path, *why);
+  std::optional<FileHandle> file = FileHandle::open(files, place.target, FileMode::Read);
   // No file yet is the first run beside this image: nothing to say, the file is made at close.
   if (!file && errno == ENOENT) return;
   if (!file) return reportError(editor, "Settings not read from " + *path, errno);
@@ -136,44 +183,40 @@ void writeSettings(Editor& editor) {
   if (editor.readOnly) return;
   auto path = settingsPath(editor.state.romPath);
   if (!path) return reportPathTooLong(editor, "Settings not saved");
-  // The file is replaced whole; through a link the file it points to is the one replaced. A missing file is
-  // made, from zeros, at its own path.
   FileSystem& files = *editor.files;
-  std::optional<std::string> resolved = files.canonicalPath(*path);
-  bool missing = !resolved && errno == ENOENT;
-  if (!resolved && !missing) return reportError(editor, "Settings not saved to " + *path, errno);
-  std::string target = resolved.value_or(*path);
-  if (auto why = notRegularReason(files, target)) return reportError(editor, "Settings not saved to " + *path, *why);
-  std::optional<FileIdentity> settings = fileIdentity(files, target), image = fileIdentity(files, editor.state.romPath);
+  const std::string notSaved = "Settings not saved to " + *path;
+  std::optional<FileIdentity> settings = fileIdentity(files, *path), image = fileIdentity(files, editor.state.romPath);
   if (settings && image && settings->sameFile(*image)) {
     editor.platform->showMessage(WindowId::None, "Settings not saved: " + *path + " is the image itself, which "
                                  "the settings must never be written into.", "Error", Icon::Error);
     return;
   }
-  // The new file is the old one with the written parts laid over it: bytes the layout leaves out, and any past
-  // it, keep what they held.
-  std::vector<uint8_t> after(std::max<uint64_t>(SettingsFileSize, settings ? settings->length : 0));
-  std::vector<uint8_t> before;
-  if (!missing) {
-    std::optional<FileHandle> old = FileHandle::open(files, target, FileMode::Read);
-    if (!old) return reportError(editor, "Settings not saved to " + *path, errno);
-    size_t held = old->readAt(0, after);
-    before.assign(after.begin(), after.begin() + std::min(held, after.size()));
-    after.resize(std::max<size_t>(SettingsFileSize, held));
-    old->close();
+  SettingsPlace place;
+  if (auto why = settingsPlace(files, *path, place)) return reportError(editor, notSaved, *why);
+  std::vector<uint8_t> after(SettingsFileSize);
+  if (place.missing) {
+    // Made whole, from zeros, at its own path.
+    encodeSettings(editor.state, after);
+    if (replaceFileContent(files, place.target, after)) return;
+    return failedToSave(editor, notSaved, errno);
   }
+  // A file the user may not write is left as it is, although the folder would let a new one take its place.
+  std::optional<FileHandle> file = FileHandle::open(files, place.target, FileMode::ReadWrite);
+  if (!file) return reportError(editor, notSaved, errno);
+  // Only the layout is read: the bytes it leaves out keep what they held, and any past it are not the editor's.
+  size_t held = file->readAt(0, after);
+  std::vector<uint8_t> before(after.begin(), after.begin() + ptrdiff_t(held));
   encodeSettings(editor.state, after);
-  // A file that already holds these bytes is left as it is: replacing it (a new file, flushed to the disk)
-  // would change nothing.
-  if (!missing && before == after) return;
-
-  // Written whole to a new file beside it, then put in its place in one step: the settings file holds either
-  // its old bytes or the new ones.
-  if (replaceFileContent(files, target, after)) return;
-  int error = errno;
-  // The settings did not reach the file: say so rather than exit as if they had.
-  editor.platform->showMessage(WindowId::None, "Settings not saved to " + *path + ".\n" + std::strerror(error) + ".",
-                               "Error", Icon::Error);
+  // A file that already holds these bytes is left as it is: replacing it would change nothing.
+  if (before == after) return;
+  uint64_t length = settings ? settings->length : held;
+  // Written whole to a new file beside it, then put in its place in one step, so that it holds its old bytes or
+  // the new ones. Where that cannot be (bytes past the layout, which are not read; a folder where no new file
+  // can be made), it is written in place and flushed, as it always could be.
+  if (length <= SettingsFileSize && replaceFileContent(files, place.target, after)) return;
+  bool noNewFile = errno == EACCES || errno == EPERM || errno == EROFS;
+  if (length <= SettingsFileSize && !noNewFile) return failedToSave(editor, notSaved, errno);
+  if (!file->writeAt(0, after) || !file->sync()) return failedToSave(editor, notSaved, errno);
 }
 
 void encodeSettings(const EditorState& state, std::vector<uint8_t>& file) {
