@@ -83,7 +83,8 @@ int importTmxVerb(const QStringList& arguments) {
   // half-written image over the good copy, and the import's own journal could not be written.
   if (journalPending(cliFiles(), image))
     return failed(QStringLiteral("the image was not changed: %1 holds a change of it that did not finish; open the "
-                                 "image in the editor, which puts it back as it was, first")
+                                 "image in the editor first, which puts it back as it was (or sets the journal aside when "
+                                 "it cannot be trusted)")
                       .arg(QString::fromStdString(journalPathFor(cliFiles(), image))));
   BackupStatus backup = backupImage(cliFiles(), image);
   if (backup != BackupStatus::Done)
