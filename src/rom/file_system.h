@@ -75,8 +75,6 @@ public:
   virtual bool close(int descriptor) = 0;
   virtual std::optional<FileIdentity> identity(int descriptor) = 0;
   virtual std::optional<FileIdentity> identity(const std::string& path) = 0;  // links followed
-  // Whether the name itself is a symbolic link (not followed).
-  virtual bool isLink(const std::string& path) = 0;
   // What stands at the name itself (a link is told as a link, not followed); nothing (errno set) when nothing does.
   virtual std::optional<FileStatus> statusAt(const std::string& path) = 0;
   // The same of an open file.

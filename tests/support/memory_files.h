@@ -50,7 +50,6 @@ public:
   bool rename(const std::string& from, const std::string& to) override;
   std::string followLinks(const std::string& path) override { return path; }
   std::optional<std::string> canonicalPath(const std::string& path) override;
-  bool isLink(const std::string&) override { return false; }
   // Every file is a regular file of one name, the program's own.
   std::optional<FileStatus> statusAt(const std::string& path) override;
   std::optional<FileStatus> status(int descriptor) override;

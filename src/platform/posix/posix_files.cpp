@@ -90,11 +90,6 @@ std::optional<FileIdentity> PosixFiles::identity(const std::string& path) {
   return identityOf(info);
 }
 
-bool PosixFiles::isLink(const std::string& path) {
-  struct stat info{};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
 std::optional<FileStatus> PosixFiles::statusAt(const std::string& path) {
   struct stat info{};
   if (::lstat(path.c_str(), &info) != 0) return std::nullopt;

@@ -12,7 +12,6 @@ public:
   bool close(int descriptor) override;
   std::optional<FileIdentity> identity(int descriptor) override;
   std::optional<FileIdentity> identity(const std::string& path) override;
-  bool isLink(const std::string& path) override;
   std::optional<FileStatus> statusAt(const std::string& path) override;
   std::optional<FileStatus> status(int descriptor) override;
   uint32_t userId() override;
