@@ -1,16 +1,17 @@
 #include "exchange/level_exchange.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
+#include <QStringList>
 
 #include <algorithm>
-#include <filesystem>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "exchange/tiled_map.h"
 #include "graphics/views.h"
+#include "rom/file_handle.h"
 #include "rom/image_file.h"
 #include "rom/layout.h"
 
@@ -37,6 +38,9 @@ QString hex(uint64_t value, int digits = 2) {
 }
 
 QString layerName(GridLayer layer) { return QLatin1String(LevelLayerNames[int(layer)]); }
+
+// A text of the map (or a path) inside a sentence.
+QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // A grid index as the user finds it in Tiled (column, row) and in the editor (room and cell).
 QString placeText(int index) {
@@ -73,41 +77,40 @@ bool readLevel(FileSystem& files, const std::string& imagePath, uint8_t level, L
   return source.rooms != nullptr;
 }
 
-bool isSameFile(FileSystem& files, const QString& path, const std::string& imagePath) {
-  std::optional<FileIdentity> map = fileIdentity(files, path.toStdString()), image = fileIdentity(files, imagePath);
+bool isSameFile(FileSystem& files, const std::string& path, const std::string& imagePath) {
+  std::optional<FileIdentity> map = fileIdentity(files, path), image = fileIdentity(files, imagePath);
   return map && image && map->sameFile(*image);
 }
 
-std::string settingsBeside(const std::string& imagePath) {
-  return (std::filesystem::path(imagePath).parent_path() / SettingsFileName).string();
-}
+// The settings file of the images in the folder of imagePath.
+std::string settingsBeside(const std::string& imagePath) { return folderOf(imagePath) + "/" + SettingsFileName; }
 
-bool commitFile(QSaveFile& file, const QString& path, bool written, QString& error) {
-  if (written && file.commit()) return true;
-  error = QStringLiteral("cannot write '%1': %2").arg(path, file.errorString());
-  file.cancelWriting();
+// Puts the bytes in the place of the file at path in one step (a temporary file beside it, flushed, renamed over
+// it), as every output is written. Through a link, the file the link names is the one replaced; the link stays.
+bool saveBytes(FileSystem& files, const std::string& path, std::string_view bytes, QString& error) {
+  std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (replaceFileContent(files, files.followLinks(path), data)) return true;
+  error = QStringLiteral("cannot write '%1': %2").arg(fromUtf8(path), QString::fromLocal8Bit(std::strerror(errno)));
   return false;
 }
 
-bool saveBytes(const QString& path, const QByteArray& bytes, QString& error) {
-  QSaveFile file(path);
-  bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-  return commitFile(file, path, written, error);
-}
-
 // A sheet as an 8-bit RGB PNG, each 5-bit channel widened as the picture verbs do.
-bool saveSheet(const QString& path, const Sheet& pixels, QString& error) {
+bool saveSheet(FileSystem& files, const std::string& path, const Sheet& pixels, QString& error) {
   QImage wrapped(reinterpret_cast<const uchar*>(pixels.data()), SheetSide, SheetSide, SheetSide * 2,
                  QImage::Format_RGB555);
-  QSaveFile file(path);
-  bool written = file.open(QIODevice::WriteOnly) && wrapped.convertToFormat(QImage::Format_RGB888).save(&file, "PNG");
-  return commitFile(file, path, written, error);
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !wrapped.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG")) {
+    error = QStringLiteral("cannot write '%1': its PNG could not be made").arg(fromUtf8(path));
+    return false;
+  }
+  return saveBytes(files, path, std::string_view(png.constData(), size_t(png.size())), error);
 }
 
 // The checks of the map's shape and of where it came from.
 QString shapeProblem(const TiledMap& map, uint8_t level, uint64_t imageLength, const QString& image) {
-  if (map.orientation != QLatin1String("orthogonal"))
-    return QStringLiteral("the map's orientation is '%1', not orthogonal").arg(map.orientation);
+  if (map.orientation != "orthogonal")
+    return QStringLiteral("the map's orientation is '%1', not orthogonal").arg(fromUtf8(map.orientation));
   if (map.infinite) return QStringLiteral("the map is infinite; a level is a fixed map of %1 x %2 cells")
                         .arg(GridColumns).arg(GridRows);
   if (map.width != GridColumns || map.height != GridRows)
@@ -116,13 +119,13 @@ QString shapeProblem(const TiledMap& map, uint8_t level, uint64_t imageLength, c
   if (map.tileWidth != MapTileSide || map.tileHeight != MapTileSide)
     return QStringLiteral("the map's tiles are %1 x %2 pixels, not %3 x %3")
         .arg(map.tileWidth).arg(map.tileHeight).arg(MapTileSide);
-  QString mapLevel = map.properties.value(QLatin1String(LevelProperty));
+  QString mapLevel = fromUtf8(mapProperty(map, LevelProperty));
   if (mapLevel.isEmpty())
     return QStringLiteral("the map does not say which level it holds (no map property '%1'); export the level "
                           "again").arg(QLatin1String(LevelProperty));
   if (mapLevel != QString::number(level))
     return QStringLiteral("the map holds level %1, not level %2").arg(mapLevel).arg(level);
-  QString mapLength = map.properties.value(QLatin1String(ImageLengthProperty));
+  QString mapLength = fromUtf8(mapProperty(map, ImageLengthProperty));
   if (mapLength.isEmpty())
     return QStringLiteral("the map does not say which image it was made from (no map property '%1'); export the "
                           "level again").arg(QLatin1String(ImageLengthProperty));
@@ -140,12 +143,12 @@ QString findTilesets(const TiledMap& map, std::array<const TiledTileset*, 3>& fo
   for (const TiledTileset& tileset : map.tilesets)
     if (tileset.firstGid < 1)
       return QStringLiteral("tileset '%1' has firstgid %2: a tileset's first tile id is 1 or more (0 is an empty "
-                            "cell)").arg(tileset.name).arg(tileset.firstGid);
+                            "cell)").arg(fromUtf8(tileset.name)).arg(tileset.firstGid);
   for (int which = 0; which < 3; ++which) {
     QString name = layerName(GridLayer(which));
     found[which] = nullptr;
     for (const TiledTileset& tileset : map.tilesets) {
-      if (tileset.name != name) continue;
+      if (tileset.name != LevelLayerNames[which]) continue;
       if (found[which]) return QStringLiteral("the map has two tilesets named '%1'").arg(name);
       found[which] = &tileset;
     }
@@ -175,13 +178,14 @@ QString readGridLayer(const TiledMap& map, const TiledLayer& layer, GridLayer wh
     uint32_t gid = layer.gids[size_t(index)];
     codes[index] = NoGridCode;
     if (gid == 0) continue;
-    QString where = QStringLiteral("layer '%1', %2").arg(layer.name, placeText(index));
+    QString where = QStringLiteral("layer '%1', %2").arg(fromUtf8(layer.name), placeText(index));
     if (gid & GidFlipBits) return QStringLiteral("%1: the tile is flipped or rotated").arg(where);
     const TiledTileset* owner = tilesetOf(map, gid);
     if (!owner || gid - owner->firstGid >= uint32_t(std::max(owner->tileCount, 0)))
       return QStringLiteral("%1: tile id %2 belongs to no tileset").arg(where).arg(gid);
     if (owner != &own)
-      return QStringLiteral("%1: the tile comes from tileset '%2', not '%3'").arg(where, owner->name, own.name);
+      return QStringLiteral("%1: the tile comes from tileset '%2', not '%3'")
+          .arg(where, fromUtf8(owner->name), fromUtf8(own.name));
     uint32_t code = gid - own.firstGid;
     if (which != GridLayer::Tiles && code == 0xFF)
       return QStringLiteral("%1: object code FF means no object; erase the cell instead").arg(where);
@@ -198,7 +202,7 @@ QString gridFromMap(const TiledMap& map, LevelGrid& grid) {
     QString name = layerName(GridLayer(which));
     const TiledLayer* found = nullptr;
     for (const TiledLayer& layer : map.tileLayers) {
-      if (layer.name != name) continue;
+      if (layer.name != LevelLayerNames[which]) continue;
       if (found) return QStringLiteral("the map has two tile layers named '%1'").arg(name);
       found = &layer;
     }
@@ -236,38 +240,39 @@ QString gridProblemText(const GridProblem& problem) {
   return {};
 }
 
-// A path of the system's bytes in Qt's terms, and back.
-QString fromLocal(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-std::string toLocal(const QString& path) { return QFile::encodeName(path).toStdString(); }
+// The map's path without its ".tmx" (in any case), which the sheets' names begin with.
+std::string withoutTmx(const std::string& mapPath) {
+  std::string end = mapPath.size() >= 4 ? mapPath.substr(mapPath.size() - 4) : "";
+  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return end == ".tmx" ? mapPath.substr(0, mapPath.size() - 4) : mapPath;
+}
 
-TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath,
+TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t level, const std::string& mapPath,
                         SheetSources sheets, QString& error) {
   TiledExport result;
-  QString base = mapPath;
-  if (base.endsWith(QLatin1String(".tmx"), Qt::CaseInsensitive)) base.chop(4);
+  std::string base = withoutTmx(mapPath);
   LevelMapFacts facts{level, 0, {}};
-  std::array<QString, 3> sheetPaths;
+  std::array<std::string, 3> sheetPaths;
   for (int which = 0; which < 3; ++which) {
-    sheetPaths[which] = base + QLatin1Char('-') + layerName(GridLayer(which)) + QStringLiteral(".png");
-    facts.sheetFiles[which] = QFileInfo(sheetPaths[which]).fileName();
+    sheetPaths[which] = base + "-" + LevelLayerNames[which] + ".png";
+    facts.sheetFiles[which] = fileNameOf(sheetPaths[which]);
   }
-  for (const QString& path : {sheetPaths[0], sheetPaths[1], sheetPaths[2], mapPath}) {
+  for (const std::string& path : {sheetPaths[0], sheetPaths[1], sheetPaths[2], mapPath}) {
     if (isSameFile(files, path, imagePath)) {
-      error = QStringLiteral("'%1' is the image itself; choose another output path").arg(path);
+      error = QStringLiteral("'%1' is the image itself; choose another output path").arg(fromUtf8(path));
       return result;
     }
     // The settings of every image in a folder are its tolme.dat; the one beside the image is also refused through
     // a link, which the write would follow.
-    if (QFileInfo(path).fileName() == QLatin1String(SettingsFileName) ||
-        isSameFile(files, path, settingsBeside(imagePath))) {
+    if (fileNameOf(path) == SettingsFileName || isSameFile(files, path, settingsBeside(imagePath))) {
       error = QStringLiteral("'%1' is the settings file of the images in its folder; choose another output path")
-                  .arg(path);
+                  .arg(fromUtf8(path));
       return result;
     }
     // A folder, device or pipe there (links followed) would be replaced by an ordinary file.
-    QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile()) {
-      error = QStringLiteral("'%1' is not a regular file; it is not replaced").arg(path);
+    std::optional<FileIdentity> existing = fileIdentity(files, path);
+    if (existing && !existing->regular) {
+      error = QStringLiteral("'%1' is not a regular file; it is not replaced").arg(fromUtf8(path));
       return result;
     }
   }
@@ -281,22 +286,23 @@ TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t
   const bool fromImage[] = {sheets.tilesFromImage, sheets.objects1FromImage, sheets.objects2FromImage};
   for (int which = 0; which < 3; ++which) {
     makeSheet(SheetKind(which), fromImage[which], files, imagePath, source.record, level, *sheet);
-    if (!saveSheet(sheetPaths[which], *sheet, error)) return result;
+    if (!saveSheet(files, sheetPaths[which], *sheet, error)) return result;
   }
   // The map last, so that a map on disk always has its sheets beside it.
-  if (!saveBytes(mapPath, levelTmx(*gridFromRooms(*source.rooms), facts), error)) return result;
-  for (const QString& path : {mapPath, sheetPaths[0], sheetPaths[1], sheetPaths[2]}) result.written.push_back(toLocal(path));
+  if (!saveBytes(files, mapPath, levelTmx(*gridFromRooms(*source.rooms), facts), error)) return result;
+  result.written = {mapPath, sheetPaths[0], sheetPaths[1], sheetPaths[2]};
   return result;
 }
 
-QString planImport(FileSystem& files, const std::string& imagePath, uint8_t level, const QString& mapPath,
+QString planImport(FileSystem& files, const std::string& imagePath, uint8_t level, const std::string& mapPath,
                    TiledImportPlan& plan) {
   LevelSource source;
   QString error;
   if (!readLevel(files, imagePath, level, source, error)) return error;
-  auto map = readTiledMap(mapPath, GridColumns, GridRows, error);
-  if (!map) return error;
-  error = shapeProblem(*map, level, source.rooms->imageLength, fromLocal(imagePath));
+  std::string unread;
+  auto map = readTiledMap(files, mapPath, GridColumns, GridRows, unread);
+  if (!map) return fromUtf8(unread);
+  error = shapeProblem(*map, level, source.rooms->imageLength, fromUtf8(imagePath));
   if (!error.isEmpty()) return error;
   auto grid = std::make_unique<LevelGrid>();
   error = gridFromMap(*map, *grid);
@@ -313,7 +319,7 @@ QString planImport(FileSystem& files, const std::string& imagePath, uint8_t leve
 TiledExport exportLevelToTiled(FileSystem& files, const std::string& imagePath, uint8_t level,
                                const std::string& mapPath, SheetSources sheets) {
   QString error;
-  TiledExport result = exportLevel(files, imagePath, level, fromLocal(mapPath), sheets, error);
+  TiledExport result = exportLevel(files, imagePath, level, mapPath, sheets, error);
   result.error = error.toStdString();
   return result;
 }
@@ -327,7 +333,7 @@ std::vector<uint8_t> TiledImportPlan::rooms() const {
 TiledImportPlan planTiledImport(FileSystem& files, const std::string& imagePath, uint8_t level,
                                 const std::string& mapPath) {
   TiledImportPlan plan;
-  plan.error = planImport(files, imagePath, level, fromLocal(mapPath), plan).toStdString();
+  plan.error = planImport(files, imagePath, level, mapPath, plan).toStdString();
   return plan;
 }
 
@@ -351,9 +357,9 @@ std::string commitTiledImport(ImageFile& image, const TiledImportPlan& plan) {
 }
 
 std::string exportSummary(const TiledExport& result) {
-  QStringList files;
-  for (const std::string& file : result.written) files << QDir::toNativeSeparators(fromLocal(file));
-  return QStringLiteral("wrote %1").arg(files.join(QStringLiteral(", "))).toStdString();
+  std::string files;
+  for (const std::string& file : result.written) files += (files.empty() ? "" : ", ") + file;
+  return "wrote " + files;
 }
 
 std::string importSummary(uint8_t level, const std::vector<uint8_t>& rooms, bool dryRun) {

@@ -1,83 +1,126 @@
 #include "exchange/tiled_map.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QByteArray>
 #include <QList>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <zlib.h>
 
+#include "rom/file_handle.h"
 
 namespace tolvane {
 
 namespace {
 
-// Both formats are told apart by their first character ('<' or '{'), whatever the file is called; a UTF-8 byte
-// order mark may come first.
-char firstCharacter(const QByteArray& text) {
-  QByteArray start = text.left(64).trimmed();
-  if (start.startsWith("\xEF\xBB\xBF")) start = start.mid(3).trimmed();
-  return start.isEmpty() ? '\0' : start[0];
+// Both formats are told apart by their first character ('<' or '{'), whatever the file is called; white space
+// and a UTF-8 byte order mark may come first.
+char firstCharacter(std::string_view text) {
+  std::string_view start = text.substr(0, 64);
+  auto skipSpace = [&] {
+    while (!start.empty() && std::string_view(" \t\n\v\f\r").find(start.front()) != std::string_view::npos)
+      start.remove_prefix(1);
+  };
+  skipSpace();
+  if (start.starts_with("\xEF\xBB\xBF")) {
+    start.remove_prefix(3);
+    skipSpace();
+  }
+  return start.empty() ? '\0' : start.front();
 }
 
 // Far more than the map of a level in any of Tiled's codings (its three layers as tile elements take about 3 MB).
-constexpr qint64 MaxTiledFileSize = 64 * 1024 * 1024;
+constexpr uint64_t MaxTiledFileSize = 64 * 1024 * 1024;
+
+// Reads the open file to its end, but never more than one byte past MaxTiledFileSize (which shows a file that
+// grew too long while it was read); nothing when a read fails.
+std::optional<std::string> readToEnd(const FileHandle& file, uint64_t expected) {
+  std::string text(size_t(std::min(expected, MaxTiledFileSize)) + 1, '\0');  // one byte more shows growth
+  size_t held = 0;
+  for (;;) {
+    std::span<uint8_t> rest(reinterpret_cast<uint8_t*>(text.data()) + held, text.size() - held);
+    std::optional<size_t> got = file.tryReadAt(held, rest);
+    if (!got) return std::nullopt;
+    held += *got;
+    if (held < text.size() || held > MaxTiledFileSize) break;
+    text.resize(size_t(std::min<uint64_t>(text.size() * 2, MaxTiledFileSize + 1)));
+  }
+  text.resize(held);
+  return text;
+}
 
 // The whole text of a map or tileset file. Only a regular file is read: a device (/dev/zero) would be read
-// without end, and opening a named pipe waits for a writer for good; a file past MaxTiledFileSize is refused.
-std::optional<QByteArray> readWhole(const QString& path, QString& error) {
-  auto fail = [&](const QString& why) {
-    error = QStringLiteral("cannot read '%1': %2").arg(path, why);
+// without end, and opening a named pipe waits for a writer for good, so the name is looked at before it is
+// opened (and the open file again, should another have been put there meanwhile); a file past
+// MaxTiledFileSize is refused.
+std::optional<std::string> readWhole(FileSystem& files, const std::string& path, std::string& error) {
+  auto fail = [&](const std::string& why) {
+    error = "cannot read '" + path + "': " + why;
     return std::nullopt;
   };
-  QFileInfo info(path);
-  if (info.exists() && !info.isFile()) return fail(QStringLiteral("it is not a regular file"));
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-  if (file.size() > MaxTiledFileSize)
-    return fail(QStringLiteral("it holds %1 bytes, more than a Tiled file of a level can (%2)")
-                    .arg(file.size())
-                    .arg(MaxTiledFileSize));
-  QByteArray text = file.read(MaxTiledFileSize + 1);
-  if (file.error() != QFileDevice::NoError) return fail(file.errorString());
-  if (text.size() > MaxTiledFileSize)
-    return fail(QStringLiteral("it grew past %1 bytes while it was read").arg(MaxTiledFileSize));
+  const char* const notRegular = "it is not a regular file";
+  if (path.empty()) return fail("no file name was given");
+  if (std::optional<FileIdentity> named = fileIdentity(files, path); named && !named->regular) return fail(notRegular);
+  std::optional<FileHandle> file = FileHandle::open(files, path, FileMode::Read);
+  if (!file) return fail(std::strerror(errno));
+  std::optional<FileIdentity> opened = file->identity();
+  if (!opened) return fail(std::strerror(errno));
+  if (!opened->regular) return fail(notRegular);
+  if (opened->length > MaxTiledFileSize)
+    return fail("it holds " + std::to_string(opened->length) + " bytes, more than a Tiled file of a level can (" +
+                std::to_string(MaxTiledFileSize) + ")");
+  std::optional<std::string> text = readToEnd(*file, opened->length);
+  if (!text) return fail(std::strerror(errno));
+  if (text->size() > MaxTiledFileSize)
+    return fail("it grew past " + std::to_string(MaxTiledFileSize) + " bytes while it was read");
   return text;
+}
+
+// A file that a map names, as the map's folder and the name combine (a name from the root stands alone).
+std::string besideMap(const std::string& folder, const std::string& name) {
+  if (!name.empty() && name.front() == '/') return name;
+  return folder + (folder.ends_with('/') ? "" : "/") + name;
 }
 
 }  // namespace
 
-std::optional<TiledMap> readTiledMap(const QString& path, int columns, int rows, QString& error) {
-  auto text = readWhole(path, error);
+std::optional<TiledMap> readTiledMap(FileSystem& files, const std::string& path, int columns, int rows,
+                                     std::string& error) {
+  auto text = readWhole(files, path, error);
   if (!text) return std::nullopt;
-  QString folder = QFileInfo(path).absolutePath();
+  // Tilesets are looked up beside the map, in its folder as an absolute path.
+  std::string folder = folderOf(path);
+  folder = files.canonicalPath(folder).value_or(folder);
   char first = firstCharacter(*text);
-  if (first == '<') return readTmxMap(*text, folder, columns, rows, error);
-  if (first == '{') return readJsonMap(*text, folder, columns, rows, error);
-  error = QStringLiteral("'%1' is not a Tiled map (neither TMX nor JSON)").arg(path);
+  if (first == '<') return readTmxMap(files, *text, folder, columns, rows, error);
+  if (first == '{') return readJsonMap(files, *text, folder, columns, rows, error);
+  error = "'" + path + "' is not a Tiled map (neither TMX nor JSON)";
   return std::nullopt;
 }
 
-bool readExternalTileset(const QString& folder, const QString& source, TiledTileset& tileset, QString& error) {
-  QString path = QDir(folder).filePath(source);
-  QString problem;
-  auto text = readWhole(path, problem);
-  bool ok = text && (firstCharacter(*text) == '<' ? readTsxTileset(*text, tileset, problem)
-                                                  : readJsonTileset(*text, tileset, problem));
-  if (!ok) error = QStringLiteral("tileset '%1': %2").arg(source, problem);
-  return ok;
+std::string mapProperty(const TiledMap& map, const std::string& name) {
+  auto found = map.properties.find(name);
+  return found == map.properties.end() ? std::string() : found->second;
 }
 
-
+bool readExternalTileset(FileSystem& files, const std::string& folder, const std::string& source,
+                         TiledTileset& tileset, std::string& error) {
+  std::string problem;
+  auto text = readWhole(files, besideMap(folder, source), problem);
+  bool ok = text && (firstCharacter(*text) == '<' ? readTsxTileset(*text, tileset, problem)
+                                                  : readJsonTileset(*text, tileset, problem));
+  if (!ok) error = "tileset '" + source + "': " + problem;
+  return ok;
+}
 
 namespace {
 
 // Inflates a zlib or gzip stream that must come to exactly `expected` bytes. The output is never let grow past
 // that, so a damaged or hostile stream cannot take more memory than the layer needs.
-bool inflateExactly(const QByteArray& packed, bool gzip, qsizetype expected, QByteArray& out, QString& error) {
+bool inflateExactly(const QByteArray& packed, bool gzip, qsizetype expected, QByteArray& out, std::string& error) {
   z_stream stream{};
   if (inflateInit2(&stream, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) {
-    error = QStringLiteral("the decompressor could not be started");
+    error = "the decompressor could not be started";
     return false;
   }
   out.resize(expected + 1);  // one byte more shows data that is too long
@@ -90,14 +133,13 @@ bool inflateExactly(const QByteArray& packed, bool gzip, qsizetype expected, QBy
   inflateEnd(&stream);
   const char* kind = gzip ? "gzip" : "zlib";
   if (status != Z_STREAM_END && produced <= expected) {
-    error = QStringLiteral("its %1 data is damaged or cut short").arg(QLatin1String(kind));
+    error = "its " + std::string(kind) + " data is damaged or cut short";
     return false;
   }
   if (produced != expected) {
-    error = QStringLiteral("its %1 data holds %2 bytes, not the %3 of the map's cells")
-                .arg(QLatin1String(kind), produced > expected ? QStringLiteral("more than %1").arg(expected)
-                                                              : QString::number(produced))
-                .arg(expected);
+    error = "its " + std::string(kind) + " data holds " +
+            (produced > expected ? "more than " + std::to_string(expected) : std::to_string(produced)) +
+            " bytes, not the " + std::to_string(expected) + " of the map's cells";
     return false;
   }
   out.resize(expected);
@@ -106,13 +148,14 @@ bool inflateExactly(const QByteArray& packed, bool gzip, qsizetype expected, QBy
 
 }  // namespace
 
-bool decodeCsvGids(const QByteArray& text, int cells, std::vector<uint32_t>& gids, QString& error) {
+bool decodeCsvGids(std::string_view text, int cells, std::vector<uint32_t>& gids, std::string& error) {
   gids.assign(size_t(cells), 0);
-  QList<QByteArray> fields = text.split(',');
+  QList<QByteArray> fields = QByteArray::fromRawData(text.data(), qsizetype(text.size())).split(',');
   // Tiled ends every row but the last with a comma; one empty field after the last value is allowed.
   if (fields.size() == cells + 1 && fields.back().trimmed().isEmpty()) fields.removeLast();
   if (fields.size() != cells) {
-    error = QStringLiteral("its data holds %1 values, not the %2 of the map's cells").arg(fields.size()).arg(cells);
+    error = "its data holds " + std::to_string(fields.size()) + " values, not the " + std::to_string(cells) +
+            " of the map's cells";
     return false;
   }
   for (int i = 0; i < cells; ++i) {
@@ -121,7 +164,7 @@ bool decodeCsvGids(const QByteArray& text, int cells, std::vector<uint32_t>& gid
     for (char c : field) ok = ok && c >= '0' && c <= '9';
     qulonglong value = ok ? field.toULongLong(&ok) : 0;
     if (!ok || value > std::numeric_limits<uint32_t>::max()) {
-      error = QStringLiteral("value %1 of its data, '%2', is not a tile id").arg(i + 1).arg(QString::fromUtf8(field));
+      error = "value " + std::to_string(i + 1) + " of its data, '" + field.toStdString() + "', is not a tile id";
       return false;
     }
     gids[size_t(i)] = uint32_t(value);
@@ -129,31 +172,31 @@ bool decodeCsvGids(const QByteArray& text, int cells, std::vector<uint32_t>& gid
   return true;
 }
 
-bool decodeBase64Gids(const QByteArray& text, const QString& compression, int cells, std::vector<uint32_t>& gids,
-                      QString& error) {
+bool decodeBase64Gids(std::string_view text, std::string_view compression, int cells, std::vector<uint32_t>& gids,
+                      std::string& error) {
   QByteArray compact;
-  compact.reserve(text.size());
+  compact.reserve(qsizetype(text.size()));
   for (char c : text)
     if (c != ' ' && c != '\n' && c != '\r' && c != '\t') compact.append(c);
   auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) {
-    error = QStringLiteral("its base64 data is damaged");
+    error = "its base64 data is damaged";
     return false;
   }
   qsizetype expected = qsizetype(cells) * 4;
   QByteArray bytes;
-  if (compression.isEmpty()) {
+  if (compression.empty()) {
     bytes = *decoded;
     if (bytes.size() != expected) {
-      error = QStringLiteral("its data holds %1 bytes, not the %2 of the map's cells").arg(bytes.size()).arg(expected);
+      error = "its data holds " + std::to_string(bytes.size()) + " bytes, not the " + std::to_string(expected) +
+              " of the map's cells";
       return false;
     }
-  } else if (compression == QLatin1String("zlib") || compression == QLatin1String("gzip")) {
-    if (!inflateExactly(*decoded, compression == QLatin1String("gzip"), expected, bytes, error)) return false;
+  } else if (compression == "zlib" || compression == "gzip") {
+    if (!inflateExactly(*decoded, compression == "gzip", expected, bytes, error)) return false;
   } else {
-    error = QStringLiteral("its data is compressed with '%1'; save the map with CSV, or base64 uncompressed, zlib "
-                           "or gzip layer data")
-                .arg(compression);
+    error = "its data is compressed with '" + std::string(compression) +
+            "'; save the map with CSV, or base64 uncompressed, zlib or gzip layer data";
     return false;
   }
   gids.assign(size_t(cells), 0);

@@ -1,16 +1,18 @@
 #pragma once
 // A map as the Tiled map editor saves it, reduced to what a level exchange reads: the map's shape and
 // properties, its tilesets and its tile layers with their global tile ids (gids); how a level is laid out as
-// such a map, and the coding of layer data.
-#include <QByteArray>
-#include <QHash>
-#include <QString>
+// such a map, and the coding of layer data. Texts are UTF-8, paths the system's bytes; the files are reached
+// through the FileSystem handed in.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/level_grid.h"
+#include "rom/file_system.h"
 
 namespace tolvane {
 
@@ -19,7 +21,7 @@ inline constexpr uint32_t GidFlipBits = 0xF0000000u;
 
 struct TiledTileset {
   uint32_t firstGid = 0;
-  QString name;
+  std::string name;
   int tileWidth = 0;
   int tileHeight = 0;
   int tileCount = 0;
@@ -27,18 +29,18 @@ struct TiledTileset {
 };
 
 struct TiledLayer {
-  QString name;
+  std::string name;
   std::vector<uint32_t> gids;  // width x height of the map, row by row
 };
 
 struct TiledMap {
-  QString orientation;
+  std::string orientation;
   int width = 0;
   int height = 0;
   int tileWidth = 0;
   int tileHeight = 0;
   bool infinite = false;
-  QHash<QString, QString> properties;  // custom map properties, values as text
+  std::map<std::string, std::string> properties;  // custom map properties, values as text; the last of a name wins
   std::vector<TiledTileset> tilesets;
   std::vector<TiledLayer> tileLayers;  // in the order of the file; layers inside groups included
 };
@@ -47,20 +49,24 @@ struct TiledMap {
 // looked up beside it. Layer data is decoded only when the map is `columns` x `rows` cells, and then every layer
 // holds a gid for each cell (a layer without data is refused); a map of another shape, or an infinite one, is
 // read without its layers. On failure gives nothing and sets `error` to one line naming the problem.
-std::optional<TiledMap> readTiledMap(const QString& path, int columns, int rows, QString& error);
+std::optional<TiledMap> readTiledMap(FileSystem& files, const std::string& path, int columns, int rows,
+                                     std::string& error);
+// A property of the map, or "" when it has none of that name.
+std::string mapProperty(const TiledMap& map, const std::string& name);
 
 // The two file formats, each reading the file's whole text.
-std::optional<TiledMap> readTmxMap(const QByteArray& text, const QString& folder, int columns, int rows,
-                                   QString& error);
-std::optional<TiledMap> readJsonMap(const QByteArray& text, const QString& folder, int columns, int rows,
-                                    QString& error);
+std::optional<TiledMap> readTmxMap(FileSystem& files, std::string_view text, const std::string& folder, int columns,
+                                   int rows, std::string& error);
+std::optional<TiledMap> readJsonMap(FileSystem& files, std::string_view text, const std::string& folder, int columns,
+                                    int rows, std::string& error);
 
 // The text of a tileset file in each format, into `tileset` (its firstGid is left as it is).
-bool readTsxTileset(const QByteArray& text, TiledTileset& tileset, QString& error);
-bool readJsonTileset(const QByteArray& text, TiledTileset& tileset, QString& error);
+bool readTsxTileset(std::string_view text, TiledTileset& tileset, std::string& error);
+bool readJsonTileset(std::string_view text, TiledTileset& tileset, std::string& error);
 
 // An external tileset file (TSX or JSON) named by a map in `folder`, into `tileset` (its firstGid is the map's).
-bool readExternalTileset(const QString& folder, const QString& source, TiledTileset& tileset, QString& error);
+bool readExternalTileset(FileSystem& files, const std::string& folder, const std::string& source,
+                         TiledTileset& tileset, std::string& error);
 
 
 // How a level looks as a Tiled map: the names of its layers and tilesets, the map properties that say where it
@@ -82,30 +88,31 @@ inline constexpr const char* ImageLengthProperty = "imageLength";
 struct LevelMapFacts {
   int level = 0;
   uint64_t imageLength = 0;
-  std::array<QString, 3> sheetFiles;
+  std::array<std::string, 3> sheetFiles;
 };
 
 // The TMX text of a level's grid: orthogonal, 16 x 16-pixel tiles, three embedded tilesets, CSV layer data.
-QByteArray levelTmx(const LevelGrid& grid, const LevelMapFacts& facts);
+std::string levelTmx(const LevelGrid& grid, const LevelMapFacts& facts);
 
 
 // A tile layer's data as Tiled writes it: comma-separated gids, or base64 of little-endian 32-bit gids,
 // uncompressed or compressed with zlib or gzip.
 
 // Each decoder delivers exactly `cells` gids, or false with `error` saying what is wrong with the data.
-bool decodeCsvGids(const QByteArray& text, int cells, std::vector<uint32_t>& gids, QString& error);
+bool decodeCsvGids(std::string_view text, int cells, std::vector<uint32_t>& gids, std::string& error);
 // `compression` is "" (none), "zlib" or "gzip".
-bool decodeBase64Gids(const QByteArray& text, const QString& compression, int cells, std::vector<uint32_t>& gids,
-                      QString& error);
+bool decodeBase64Gids(std::string_view text, std::string_view compression, int cells, std::vector<uint32_t>& gids,
+                      std::string& error);
 
 
 // What both map readers (TMX and JSON) keep while they read, and the checks they share.
 
 struct MapReading {
-  QString folder;  // where external tilesets are looked up
+  FileSystem& files;   // where external tilesets are read from
+  std::string folder;  // where they are looked up
   int columns = 0;
   int rows = 0;
-  QString& error;
+  std::string& error;
   TiledMap map;
   bool decodeLayers = false;
 
@@ -113,10 +120,10 @@ struct MapReading {
   void shapeRead() { decodeLayers = !map.infinite && map.width == columns && map.height == rows; }
 
   // False, with the error set, when a layer is not of the map's size.
-  bool layerFits(const QString& name, int width, int height) {
+  bool layerFits(const std::string& name, int width, int height) {
     if (width == map.width && height == map.height) return true;
-    error = QStringLiteral("layer '%1' is %2 x %3 cells, not the map's %4 x %5")
-                .arg(name).arg(width).arg(height).arg(map.width).arg(map.height);
+    error = "layer '" + name + "' is " + std::to_string(width) + " x " + std::to_string(height) +
+            " cells, not the map's " + std::to_string(map.width) + " x " + std::to_string(map.height);
     return false;
   }
 };

@@ -11,24 +11,29 @@ namespace tolvane {
 
 namespace {
 
-std::optional<QJsonObject> jsonObject(const QByteArray& text, const QString& what, QString& error) {
+std::optional<QJsonObject> jsonObject(std::string_view text, const std::string& what, std::string& error) {
   QJsonParseError parse;
-  QJsonDocument document = QJsonDocument::fromJson(text, &parse);
+  QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), qsizetype(text.size())), &parse);
   if (parse.error != QJsonParseError::NoError) {
-    error = QStringLiteral("%1 is not valid JSON: %2 (at byte %3)").arg(what, parse.errorString()).arg(parse.offset);
+    error = what + " is not valid JSON: " + parse.errorString().toStdString() + " (at byte " +
+            std::to_string(parse.offset) + ")";
     return std::nullopt;
   }
   if (!document.isObject()) {
-    error = QStringLiteral("%1 is not a JSON object").arg(what);
+    error = what + " is not a JSON object";
     return std::nullopt;
   }
   return document.object();
 }
 
 int intField(const QJsonObject& object, const char* name) { return object.value(QLatin1String(name)).toInt(); }
+std::string textField(const QJsonObject& object, const char* name) {
+  return object.value(QLatin1String(name)).toString().toStdString();
+}
 
 void readTilesetFields(const QJsonObject& object, TiledTileset& tileset) {
-  tileset.name = object.value(QLatin1String("name")).toString();
+  tileset.name = textField(object, "name");
   tileset.tileWidth = intField(object, "tilewidth");
   tileset.tileHeight = intField(object, "tileheight");
   tileset.tileCount = intField(object, "tilecount");
@@ -36,23 +41,24 @@ void readTilesetFields(const QJsonObject& object, TiledTileset& tileset) {
 }
 
 // A property's value as text, whole numbers without a fraction.
-QString propertyText(const QJsonValue& value) {
+std::string propertyText(const QJsonValue& value) {
   if (value.isDouble()) {
     double number = value.toDouble();
-    return number == std::floor(number) && std::abs(number) < 1e15 ? QString::number(qint64(number))
-                                                                    : QString::number(number);
+    return (number == std::floor(number) && std::abs(number) < 1e15 ? QString::number(qint64(number))
+                                                                     : QString::number(number))
+        .toStdString();
   }
-  if (value.isBool()) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-  return value.toString();
+  if (value.isBool()) return value.toBool() ? "true" : "false";
+  return value.toString().toStdString();
 }
 
 class JsonMapReader : MapReading {
 public:
-  JsonMapReader(const QString& folder, int columns, int rows, QString& error)
-      : MapReading{folder, columns, rows, error, {}} {}
+  JsonMapReader(FileSystem& files, const std::string& folder, int columns, int rows, std::string& error)
+      : MapReading{files, folder, columns, rows, error, {}} {}
 
   std::optional<TiledMap> read(const QJsonObject& root) {
-    map.orientation = root.value(QLatin1String("orientation")).toString();
+    map.orientation = textField(root, "orientation");
     map.width = intField(root, "width");
     map.height = intField(root, "height");
     map.tileWidth = intField(root, "tilewidth");
@@ -61,8 +67,7 @@ public:
     shapeRead();
     for (const QJsonValue& property : root.value(QLatin1String("properties")).toArray()) {
       QJsonObject fields = property.toObject();
-      map.properties.insert(fields.value(QLatin1String("name")).toString(),
-                             propertyText(fields.value(QLatin1String("value"))));
+      map.properties[textField(fields, "name")] = propertyText(fields.value(QLatin1String("value")));
     }
     for (const QJsonValue& value : root.value(QLatin1String("tilesets")).toArray())
       if (!readTileset(value.toObject())) return std::nullopt;
@@ -76,10 +81,10 @@ private:
     // A negative or oversized first id is kept as 0, which the import refuses.
     qint64 firstGid = object.value(QLatin1String("firstgid")).toInteger();
     tileset.firstGid = firstGid > 0 && firstGid <= qint64(UINT32_MAX) ? uint32_t(firstGid) : 0;
-    QString source = object.value(QLatin1String("source")).toString();
-    if (source.isEmpty())
+    std::string source = textField(object, "source");
+    if (source.empty())
       readTilesetFields(object, tileset);
-    else if (!readExternalTileset(folder, source, tileset, error))
+    else if (!readExternalTileset(files, folder, source, tileset, error))
       return false;
     map.tilesets.push_back(tileset);
     return true;
@@ -98,12 +103,12 @@ private:
 
   bool readTileLayer(const QJsonObject& object) {
     TiledLayer layer;
-    layer.name = object.value(QLatin1String("name")).toString();
+    layer.name = textField(object, "name");
     if (decodeLayers) {
       if (!layerFits(layer.name, intField(object, "width"), intField(object, "height"))) return false;
-      QString problem;
+      std::string problem;
       if (!readData(object, layer.gids, problem)) {
-        error = QStringLiteral("layer '%1': %2").arg(layer.name, problem);
+        error = "layer '" + layer.name + "': " + problem;
         return false;
       }
     }
@@ -111,27 +116,30 @@ private:
     return true;
   }
 
-  bool readData(const QJsonObject& object, std::vector<uint32_t>& gids, QString& problem) {
+  bool readData(const QJsonObject& object, std::vector<uint32_t>& gids, std::string& problem) {
     int cells = map.width * map.height;
     QJsonValue data = object.value(QLatin1String("data"));
-    QString encoding = object.value(QLatin1String("encoding")).toString();
-    if (encoding == QLatin1String("base64"))
-      return decodeBase64Gids(data.toString().toLatin1(), object.value(QLatin1String("compression")).toString(),
-                              cells, gids, problem);
-    if (!encoding.isEmpty() && encoding != QLatin1String("csv")) {
-      problem = QStringLiteral("its data has the unknown encoding '%1'").arg(encoding);
+    std::string encoding = textField(object, "encoding");
+    if (encoding == "base64") {
+      QByteArray text = data.toString().toLatin1();
+      return decodeBase64Gids(std::string_view(text.constData(), size_t(text.size())),
+                              textField(object, "compression"), cells, gids, problem);
+    }
+    if (!encoding.empty() && encoding != "csv") {
+      problem = "its data has the unknown encoding '" + encoding + "'";
       return false;
     }
     QJsonArray values = data.toArray();
     if (values.size() != cells) {
-      problem = QStringLiteral("its data holds %1 values, not the %2 of the map's cells").arg(values.size()).arg(cells);
+      problem = "its data holds " + std::to_string(values.size()) + " values, not the " + std::to_string(cells) +
+                " of the map's cells";
       return false;
     }
     gids.assign(size_t(cells), 0);
     for (int i = 0; i < cells; ++i) {
       double gid = values[i].toDouble(-1);
       if (gid < 0 || gid > 4294967295.0 || gid != std::floor(gid)) {
-        problem = QStringLiteral("value %1 of its data is not a tile id").arg(i + 1);
+        problem = "value " + std::to_string(i + 1) + " of its data is not a tile id";
         return false;
       }
       gids[size_t(i)] = uint32_t(gid);
@@ -143,19 +151,19 @@ private:
 
 }  // namespace
 
-std::optional<TiledMap> readJsonMap(const QByteArray& text, const QString& folder, int columns, int rows,
-                                    QString& error) {
-  auto root = jsonObject(text, QStringLiteral("the map"), error);
+std::optional<TiledMap> readJsonMap(FileSystem& files, std::string_view text, const std::string& folder, int columns,
+                                    int rows, std::string& error) {
+  auto root = jsonObject(text, "the map", error);
   if (!root) return std::nullopt;
-  if (root->value(QLatin1String("type")).toString() != QLatin1String("map")) {
-    error = QStringLiteral("the file is not a Tiled map (its type is not \"map\")");
+  if (textField(*root, "type") != "map") {
+    error = "the file is not a Tiled map (its type is not \"map\")";
     return std::nullopt;
   }
-  return JsonMapReader(folder, columns, rows, error).read(*root);
+  return JsonMapReader(files, folder, columns, rows, error).read(*root);
 }
 
-bool readJsonTileset(const QByteArray& text, TiledTileset& tileset, QString& error) {
-  auto root = jsonObject(text, QStringLiteral("the tileset"), error);
+bool readJsonTileset(std::string_view text, TiledTileset& tileset, std::string& error) {
+  auto root = jsonObject(text, "the tileset", error);
   if (!root) return false;
   readTilesetFields(*root, tileset);
   return true;

@@ -11,8 +11,8 @@ int intAttribute(const QXmlStreamReader& xml, const char* name) {
   return xml.attributes().value(QLatin1String(name)).toInt();
 }
 
-QString textAttribute(const QXmlStreamReader& xml, const char* name) {
-  return xml.attributes().value(QLatin1String(name)).toString();
+std::string textAttribute(const QXmlStreamReader& xml, const char* name) {
+  return xml.attributes().value(QLatin1String(name)).toString().toStdString();
 }
 
 // The attributes of a <tileset> element that say what its tiles are.
@@ -24,18 +24,23 @@ void readTilesetAttributes(const QXmlStreamReader& xml, TiledTileset& tileset) {
   tileset.columns = intAttribute(xml, "columns");
 }
 
-QString xmlError(const QXmlStreamReader& xml, const QString& what) {
-  return QStringLiteral("%1 is not valid XML: %2 (line %3)").arg(what, xml.errorString()).arg(xml.lineNumber());
+std::string xmlError(const QXmlStreamReader& xml, const std::string& what) {
+  return what + " is not valid XML: " + xml.errorString().toStdString() + " (line " +
+         std::to_string(xml.lineNumber()) + ")";
 }
+
+// The text as the XML reader takes it, without a copy (the text outlives the reader).
+QByteArray xmlText(std::string_view text) { return QByteArray::fromRawData(text.data(), qsizetype(text.size())); }
 
 class TmxReader : MapReading {
 public:
-  TmxReader(const QByteArray& text, const QString& folder, int columns, int rows, QString& error)
-      : MapReading{folder, columns, rows, error, {}}, xml_(text) {}
+  TmxReader(FileSystem& files, std::string_view text, const std::string& folder, int columns, int rows,
+            std::string& error)
+      : MapReading{files, folder, columns, rows, error, {}}, xml_(xmlText(text)) {}
 
   std::optional<TiledMap> read() {
     if (!xml_.readNextStartElement() || xml_.name() != QLatin1String("map")) {
-      if (!xml_.hasError()) error = QStringLiteral("the file is not a Tiled map (no <map> element)");
+      if (!xml_.hasError()) error = "the file is not a Tiled map (no <map> element)";
       return fail();
     }
     map.orientation = textAttribute(xml_, "orientation");
@@ -51,7 +56,7 @@ public:
 
 private:
   std::optional<TiledMap> fail() {
-    if (xml_.hasError() && error.isEmpty()) error = xmlError(xml_, QStringLiteral("the map"));
+    if (xml_.hasError() && error.empty()) error = xmlError(xml_, "the map");
     return std::nullopt;
   }
 
@@ -61,7 +66,7 @@ private:
   // The children of <map> (depth 0) or of a <group> inside it.
   bool readChildren(int depth) {
     if (depth > MaxGroupDepth) {
-      error = QStringLiteral("the map nests its groups more than %1 deep").arg(MaxGroupDepth);
+      error = "the map nests its groups more than " + std::to_string(MaxGroupDepth) + " deep";
       return false;
     }
     bool top = depth == 0;
@@ -89,22 +94,22 @@ private:
         xml_.skipCurrentElement();
         continue;
       }
-      QString name = textAttribute(xml_, "name");
+      std::string name = textAttribute(xml_, "name");
       bool inAttribute = xml_.attributes().hasAttribute(QLatin1String("value"));
-      QString value = textAttribute(xml_, "value");
+      std::string value = textAttribute(xml_, "value");
       // A multi-line text property keeps its value as the element's text.
-      QString text = xml_.readElementText(QXmlStreamReader::SkipChildElements);
-      map.properties.insert(name, inAttribute ? value : text);
+      std::string text = xml_.readElementText(QXmlStreamReader::SkipChildElements).toStdString();
+      map.properties[name] = inAttribute ? value : text;
     }
   }
 
   bool readTileset() {
     TiledTileset tileset;
     tileset.firstGid = xml_.attributes().value(QLatin1String("firstgid")).toUInt();
-    QString source = textAttribute(xml_, "source");
-    if (source.isEmpty()) readTilesetAttributes(xml_, tileset);
+    std::string source = textAttribute(xml_, "source");
+    if (source.empty()) readTilesetAttributes(xml_, tileset);
     xml_.skipCurrentElement();
-    if (!source.isEmpty() && !readExternalTileset(folder, source, tileset, error)) return false;
+    if (!source.empty() && !readExternalTileset(files, folder, source, tileset, error)) return false;
     map.tilesets.push_back(tileset);
     return !xml_.hasError();
   }
@@ -125,7 +130,7 @@ private:
     if (xml_.hasError()) return false;
     // A layer of the map's shape without data would leave its cells unknown.
     if (decodeLayers && !read) {
-      error = QStringLiteral("layer '%1': it holds no data").arg(layer.name);
+      error = "layer '" + layer.name + "': it holds no data";
       return false;
     }
     map.tileLayers.push_back(std::move(layer));
@@ -133,28 +138,29 @@ private:
   }
 
   bool readData(TiledLayer& layer) {
-    QString encoding = textAttribute(xml_, "encoding"), compression = textAttribute(xml_, "compression");
+    std::string encoding = textAttribute(xml_, "encoding"), compression = textAttribute(xml_, "compression");
     int cells = map.width * map.height;
-    QString problem;
+    std::string problem;
     bool ok = false;
-    if (encoding.isEmpty()) {
+    if (encoding.empty()) {
       ok = readTileElements(layer, cells, problem);
     } else {
       QByteArray text = xml_.readElementText(QXmlStreamReader::SkipChildElements).toUtf8();
-      if (encoding == QLatin1String("csv"))
-        ok = decodeCsvGids(text, cells, layer.gids, problem);
-      else if (encoding == QLatin1String("base64"))
-        ok = decodeBase64Gids(text, compression, cells, layer.gids, problem);
+      std::string_view data(text.constData(), size_t(text.size()));
+      if (encoding == "csv")
+        ok = decodeCsvGids(data, cells, layer.gids, problem);
+      else if (encoding == "base64")
+        ok = decodeBase64Gids(data, compression, cells, layer.gids, problem);
       else
-        problem = QStringLiteral("its data has the unknown encoding '%1'").arg(encoding);
+        problem = "its data has the unknown encoding '" + encoding + "'";
     }
     if (xml_.hasError()) return false;
-    if (!ok) error = QStringLiteral("layer '%1': %2").arg(layer.name, problem);
+    if (!ok) error = "layer '" + layer.name + "': " + problem;
     return ok;
   }
 
   // The deprecated form of layer data: one <tile gid="..."/> element a cell.
-  bool readTileElements(TiledLayer& layer, int cells, QString& problem) {
+  bool readTileElements(TiledLayer& layer, int cells, std::string& problem) {
     layer.gids.clear();
     while (xml_.readNextStartElement()) {
       if (xml_.name() == QLatin1String("tile") && int(layer.gids.size()) <= cells)
@@ -162,9 +168,8 @@ private:
       xml_.skipCurrentElement();
     }
     if (int(layer.gids.size()) == cells) return true;
-    problem = QStringLiteral("its data holds %1 tiles, not the %2 of the map's cells")
-                  .arg(int(layer.gids.size()) > cells ? QStringLiteral("more") : QString::number(layer.gids.size()))
-                  .arg(cells);
+    problem = "its data holds " + (int(layer.gids.size()) > cells ? "more" : std::to_string(layer.gids.size())) +
+              " tiles, not the " + std::to_string(cells) + " of the map's cells";
     return false;
   }
 
@@ -173,15 +178,15 @@ private:
 
 }  // namespace
 
-std::optional<TiledMap> readTmxMap(const QByteArray& text, const QString& folder, int columns, int rows,
-                                   QString& error) {
-  return TmxReader(text, folder, columns, rows, error).read();
+std::optional<TiledMap> readTmxMap(FileSystem& files, std::string_view text, const std::string& folder, int columns,
+                                   int rows, std::string& error) {
+  return TmxReader(files, text, folder, columns, rows, error).read();
 }
 
-bool readTsxTileset(const QByteArray& text, TiledTileset& tileset, QString& error) {
-  QXmlStreamReader xml(text);
+bool readTsxTileset(std::string_view text, TiledTileset& tileset, std::string& error) {
+  QXmlStreamReader xml(xmlText(text));
   if (!xml.readNextStartElement() || xml.name() != QLatin1String("tileset")) {
-    error = xml.hasError() ? xmlError(xml, QStringLiteral("the tileset")) : QStringLiteral("it holds no <tileset>");
+    error = xml.hasError() ? xmlError(xml, "the tileset") : "it holds no <tileset>";
     return false;
   }
   readTilesetAttributes(xml, tileset);

@@ -32,7 +32,7 @@ void writeProperty(QXmlStreamWriter& xml, const char* name, uint64_t value) {
 
 }  // namespace
 
-QByteArray levelTmx(const LevelGrid& grid, const LevelMapFacts& facts) {
+std::string levelTmx(const LevelGrid& grid, const LevelMapFacts& facts) {
   QByteArray text;
   QXmlStreamWriter xml(&text);
   xml.setAutoFormatting(true);
@@ -64,7 +64,7 @@ QByteArray levelTmx(const LevelGrid& grid, const LevelMapFacts& facts) {
     xml.writeAttribute(QStringLiteral("tilecount"), number(SheetCodes));
     xml.writeAttribute(QStringLiteral("columns"), number(SheetColumns));
     xml.writeEmptyElement(QStringLiteral("image"));
-    xml.writeAttribute(QStringLiteral("source"), facts.sheetFiles[which]);
+    xml.writeAttribute(QStringLiteral("source"), QString::fromStdString(facts.sheetFiles[which]));
     xml.writeAttribute(QStringLiteral("width"), number(SheetSide));
     xml.writeAttribute(QStringLiteral("height"), number(SheetSide));
     xml.writeEndElement();
@@ -84,7 +84,7 @@ QByteArray levelTmx(const LevelGrid& grid, const LevelMapFacts& facts) {
   }
   xml.writeEndElement();
   xml.writeEndDocument();
-  return text;
+  return text.toStdString();
 }
 
 }  // namespace tolvane
