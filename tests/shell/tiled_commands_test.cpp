@@ -1,14 +1,17 @@
 // File > Export Level to Tiled... and File > Import Level from Tiled... as the behaviour carries them out: the
 // import goes through the write gate like every other change of the image, so a read-only editor and a replaced
-// image are refused with their boxes, and Save Map goes ahead after an import.
+// image are refused with their boxes, and Save Map goes ahead after an import. Both commands reach every file
+// (image, map, sheets, tilesets) through the editor's file system only.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "shell/image_session.h"
 #include "shell/room_saving.h"
 #include "shell/shell_fixture.h"
 #include "shell/tiled_commands.h"
 #include "support/map_text.h"
+#include "support/memory_files.h"
 #include "support/test_files.h"
 
 namespace tolvane {
@@ -35,8 +38,22 @@ protected:
     EXPECT_EQ(shown[0].caption, "Message");
     EXPECT_EQ(shown[0].text.rfind("Wrote " + map + ", ", 0), 0u) << shown[0].text;
     MapText edited = MapText::read(map);
-    for (int room = 0x00; room < 256; room += 16) edited.setRoomCell("tiles", room, 100, tileGid(0xEE));
+    changeRoomsOfRoomZero(edited);
     edited.write(map);
+  }
+  // The editor at room 0 of the World Map of the image held in memory at path, as start-up leaves it.
+  void openHeldImage(MemoryFiles& files, const std::string& path) {
+    files.put(path, image.bytes);
+    editor.files = &files;
+    editor.platform = &platform;
+    editor.state.romPath = path;
+    editor.directory = loadLevelDirectory(files, path);
+    loadCurrentLevel(editor);
+    loadCurrentRoom(editor);
+    editor.openedImage = fileIdentity(files, path);
+  }
+  static void changeRoomsOfRoomZero(MapText& edited) {
+    for (int room = 0x00; room < 256; room += 16) edited.setRoomCell("tiles", room, 100, tileGid(0xEE));
   }
 
   void importMap() {
@@ -47,11 +64,13 @@ protected:
 
 }  // namespace
 
+const Shown WroteRoomsOfRoomZero{"Message", "Wrote 16 rooms of level 0: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, "
+                                            "0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0."};
+
 TEST_F(TiledCommandsTest, AnImportWritesItsRoomsAndTheNextSaveMapWritesToo) {
   exportChangedMap();
   importMap();
-  EXPECT_EQ(platform.shown(), (Messages{{"Message", "Wrote 16 rooms of level 0: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, "
-                                                    "0x60, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0."}}));
+  EXPECT_EQ(platform.shown(), (Messages{WroteRoomsOfRoomZero}));
   std::vector<uint8_t> expected = image.bytes;
   expected[SyntheticImage::standardTileOffset(0, 0) + 100] = 0xEE;
   EXPECT_EQ(differences(imageOnDisk(), expected), std::vector<size_t>{});
@@ -87,6 +106,57 @@ TEST_F(TiledCommandsTest, AnImportIntoAReplacedImageIsRefusedBeforeItWrites) {
   EXPECT_EQ(platform.shown(), (Messages{{"Message", romPath + ReplacedQuestion}}));
   EXPECT_EQ(imageOnDisk(), image.bytes);
   EXPECT_FALSE(std::filesystem::exists(romPath + ".bak"));
+}
+
+TEST_F(TiledCommandsTest, TheCommandsReadAndWriteOnlyThroughTheEditorsFiles) {
+  // Every file lives in memory: one that the commands reached past the editor's file system would not be found.
+  MemoryFiles files;
+  const std::string held = "/held/game.bin", heldMap = "/held/world.tmx";
+  openHeldImage(files, held);
+  std::vector<std::string> renamed;
+  files.setStepObserver([&](const FileStep& step) {
+    if (step.kind == FileStepKind::Rename) renamed.push_back(std::string(step.path));
+  });
+
+  platform.filePaths({heldMap});
+  exportLevelToTiledCommand(editor);
+  const std::vector<std::string> outputs = {heldMap, "/held/world-tiles.png", "/held/world-objects1.png",
+                                            "/held/world-objects2.png"};
+  EXPECT_EQ(platform.shown(), (Messages{{"Message", "Wrote " + outputs[0] + ", " + outputs[1] + ", " + outputs[2] +
+                                                        ", " + outputs[3] + "."}}));
+  // Each output is written whole to a new file beside it and then renamed into place, the map last.
+  ASSERT_EQ(renamed.size(), 4u);
+  for (const std::string& from : renamed) EXPECT_EQ(from.rfind("/held/.tolvane-", 0), 0u) << from;
+  for (const std::string& output : outputs) EXPECT_NE(files.find(output), nullptr) << output;
+  EXPECT_TRUE(dir.names().empty()) << "nothing is written to the disk";
+
+  // Changed as in Tiled, with the tiles' tileset in a file of its own beside the map.
+  const std::vector<uint8_t>& exported = files.find(heldMap)->bytes;
+  MapText edited{std::string(exported.begin(), exported.end())};
+  changeRoomsOfRoomZero(edited);
+  ASSERT_TRUE(edited.replace("<tileset firstgid=\"1\" name=\"tiles\"", "<tileset firstgid=\"1\" source=\"tiles.tsx\""));
+  const std::string tileset =
+      "<tileset name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"256\" columns=\"16\"/>";
+  files.put(heldMap, std::span(reinterpret_cast<const uint8_t*>(edited.text.data()), edited.text.size()));
+  files.put("/held/tiles.tsx", std::span(reinterpret_cast<const uint8_t*>(tileset.data()), tileset.size()));
+  platform.filePaths({heldMap});
+  importLevelFromTiledCommand(editor);
+  EXPECT_EQ(platform.shown(), (Messages{WroteRoomsOfRoomZero}));
+  EXPECT_EQ(files.find(held)->bytes[SyntheticImage::standardTileOffset(0, 0) + 100], 0xEE);
+  EXPECT_NE(files.find(held + ".bak"), nullptr);
+  EXPECT_TRUE(dir.names().empty());
+}
+
+TEST_F(TiledCommandsTest, AMapTooLargeForALevelIsRefusedUnread) {
+  MemoryFiles files;
+  openHeldImage(files, "/held/game.bin");
+  // One byte more than 64 MiB, far more than any of Tiled's codings of a level takes.
+  files.put("/held/huge.tmx", std::vector<uint8_t>((64u << 20) + 1, ' '));
+  platform.filePaths({"/held/huge.tmx"});
+  importLevelFromTiledCommand(editor);
+  EXPECT_EQ(platform.shown(), (Messages{{"Error", "Cannot read '/held/huge.tmx': it holds 67108865 bytes, more than "
+                                                  "a Tiled file of a level can (67108864)."}}));
+  EXPECT_EQ(files.find(editor.state.romPath)->bytes, image.bytes);
 }
 
 }  // namespace tolvane
