@@ -90,7 +90,8 @@ std::string settingsBeside(const std::string& imagePath) { return folderOf(image
 bool saveBytes(FileSystem& files, const std::string& path, std::string_view bytes, QString& error) {
   std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   if (replaceFileContent(files, files.followLinks(path), data)) return true;
-  error = QStringLiteral("cannot write '%1': %2").arg(fromUtf8(path), QString::fromLocal8Bit(std::strerror(errno)));
+  QString why = QString::fromLocal8Bit(std::strerror(errno));
+  error = QStringLiteral("cannot write '%1': %2").arg(fromUtf8(path), why);
   return false;
 }
 

@@ -59,7 +59,7 @@ std::optional<std::string> readWhole(FileSystem& files, const std::string& path,
     return std::nullopt;
   };
   const char* const notRegular = "it is not a regular file";
-  if (path.empty()) return fail("no file name was given");
+  if (path.empty()) return fail("No file name specified");
   if (std::optional<FileIdentity> named = fileIdentity(files, path); named && !named->regular) return fail(notRegular);
   std::optional<FileHandle> file = FileHandle::open(files, path, FileMode::Read);
   if (!file) return fail(std::strerror(errno));
