@@ -127,11 +127,6 @@ void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool sh
   }
 }
 
-bool isEmptyRoom(const LevelTables& tables, uint8_t level, uint8_t room) {
-  uint32_t pointer = level == 1 ? tables.roomObjectPointers[room] : tables.roomTilePointers[room];
-  return pointer == EmptyRoomOffset;
-}
-
 void drawRoomMap(Views& views, const LevelTables& tables, uint8_t level, std::optional<uint8_t> currentRoom) {
   constexpr int Side = 8;
   for (int r = 0; r < 256; ++r) {

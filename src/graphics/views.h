@@ -80,9 +80,6 @@ void readingForRebuild(FileSystem& files, const std::string& imagePath,
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2);
 // Composes the room map from the marker strip: empty rooms black, the current room (if any) inverted.
 void drawRoomMap(Views& views, const LevelTables& tables, uint8_t level, std::optional<uint8_t> currentRoom);
-// Whether a room has no data by the room map's rule: its object pointer on the Caves (level 1), its tile
-// pointer on every other level, is EmptyRoomOffset.
-bool isEmptyRoom(const LevelTables& tables, uint8_t level, uint8_t room);
 
 // Reads the built-in pictures, kept as bitmap files, into RGB555 pixel buffers.
 // Decodes an uncompressed bitmap file of 8 bits a pixel (with a colour table) or 24 bits a pixel, bottom-up

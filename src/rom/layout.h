@@ -31,6 +31,11 @@ inline constexpr int LevelCount = 11;
 inline constexpr std::array<uint8_t, LevelCount> LevelStartRooms = {0x77, 0x6E, 0x73, 0x71, 0x70, 0x71,
                                                                    0x71, 0x70, 0x73, 0x72, 0x30};
 
+// The levels' names as the Level menu and the status bar show them.
+inline constexpr std::array<const char*, LevelCount> LevelNames = {
+    "World Map", "Caves", "Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7", "Level 8",
+    "Final"};
+
 // Offsets that a stored pointer can address: 0x200 .. 0x4001FF.
 inline constexpr bool isAddressableOffset(uint32_t offset) {
   return offset >= 0x200 && offset <= EmptyRoomOffset;

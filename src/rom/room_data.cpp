@@ -25,10 +25,7 @@ std::optional<size_t> readExtent(ImageSource& image, uint32_t offset, std::span<
   return delivered;
 }
 
-struct Extent {
-  uint32_t offset;
-  std::span<const uint8_t> bytes;
-};
+using Extent = RoomExtent;
 
 // The index of an extent that lies over an earlier one with different bytes where they meet: of the two, the
 // later would be stored there and the earlier not. Rooms that share their space with the same cells agree.
@@ -312,18 +309,22 @@ ImageStatus saveRooms(ImageFile& image, const LevelTables& tables, std::span<con
     extents.push_back({tables.roomTilePointers[rooms[i].room], tiles[i]});
     extents.push_back({tables.roomObjectPointers[rooms[i].room], objects[i]});
   }
+  size_t refusedExtent = 0;
+  ImageStatus status = saveRoomExtents(image, extents, &refusedExtent);
+  if (refused) *refused = refusedExtent / 2;
+  return status;
+}
+
+ImageStatus saveRoomExtents(ImageFile& image, std::span<const RoomExtent> extents, size_t* refused) {
   // Read through the open image: the write needs no second open to check the directory.
   LevelDirectory directory = loadLevelDirectory(image);
   for (size_t i = 0; i < extents.size(); ++i)
     if (extents[i].offset != EmptyRoomOffset &&
         liesOverOwnTables(directory, extents[i].offset, extents[i].bytes.size())) {
-      if (refused) *refused = i / 2;
+      if (refused) *refused = i;
       return ImageStatus::OverTables;
     }
-  size_t refusedExtent = 0;
-  ImageStatus status = writeExtents(image, extents, &refusedExtent);
-  if (refused) *refused = refusedExtent / 2;
-  return status;
+  return writeExtents(image, std::vector<Extent>(extents.begin(), extents.end()), refused);
 }
 
 LevelDirectory loadLevelDirectory(FileSystem& files, const std::string& imagePath) {

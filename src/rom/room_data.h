@@ -30,6 +30,14 @@ struct RoomData {
   std::array<RoomCell, 256> cells{};
 };
 
+// Whether a room has no data by the room map's rule: its object pointer on the Caves (level 1), its tile
+// pointer on every other level, is EmptyRoomOffset. The room map draws such rooms black, and the level-wide
+// queries pass over them.
+inline bool isEmptyRoom(const LevelTables& tables, uint8_t level, uint8_t room) {
+  uint32_t pointer = level == 1 ? tables.roomObjectPointers[room] : tables.roomTilePointers[room];
+  return pointer == EmptyRoomOffset;
+}
+
 inline constexpr uint32_t ExitsAndTilePointersSize = 256 + 256 * 3;
 inline constexpr uint32_t ObjectPointersSize = 256 * 3;
 inline constexpr uint32_t RoomTilesSize = 256;
@@ -81,5 +89,15 @@ ImageStatus saveLevelTables(ImageFile& image, const LevelRecord& record, const L
 ImageStatus saveRoom(ImageFile& image, const LevelTables& tables, uint8_t room, const RoomData& data);
 ImageStatus saveRooms(ImageFile& image, const LevelTables& tables, std::span<const RoomSave> rooms,
                       size_t* refused = nullptr);
+// Parts of rooms' data (tile or object bytes at the offsets the tables give) in one journaled write, with the
+// checks of saveRooms: an extent over the image's own tables, outside the image, at EmptyRoomOffset, or lying
+// over another with different bytes refuses the whole write, and its index goes to refused. What a change of
+// one layer across many rooms (a replace) writes: each shared extent once, the other layers untouched. On an
+// image open for writing, as the writes above.
+struct RoomExtent {
+  uint32_t offset;
+  std::span<const uint8_t> bytes;
+};
+ImageStatus saveRoomExtents(ImageFile& image, std::span<const RoomExtent> extents, size_t* refused = nullptr);
 
 }  // namespace tolvane

@@ -71,10 +71,7 @@ std::string hexByte(uint8_t value) { return hexText(value, 2); }
 }  // namespace
 
 std::string levelName(uint8_t level) {
-  if (level == 0) return "World Map";
-  if (level == 1) return "Caves";
-  if (level == LevelCount - 1) return "Final";
-  return "Level " + std::to_string(level - 1);
+  return level < LevelCount ? LevelNames[level] : "Level " + std::to_string(level - 1);
 }
 
 bool roomHasNoData(const LevelTables& tables, uint8_t room) {

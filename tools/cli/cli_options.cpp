@@ -87,7 +87,7 @@ void warnDamagedRooms(int count, const QString& level) {
 }
 
 std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* verb, const QStringList& arguments,
-                                     int positionalCount, const char* usage) {
+                                     int positionalCount, const char* usage, int optionalCount) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   // "-1" would otherwise be reported as an unknown option "1".
   for (const QString& argument : arguments) {
@@ -102,14 +102,14 @@ std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* ver
     return std::nullopt;
   }
   QStringList positional = parser.positionalArguments();
-  if (positional.size() != positionalCount) {
+  if (positional.size() < positionalCount || positional.size() > positionalCount + optionalCount) {
     cliUsage(usage);
     return std::nullopt;
   }
   return positional;
 }
 
-std::optional<std::string> openableImage(const QString& path) {
+std::optional<std::string> openableImage(const QString& path, bool forWriting) {
   QFileInfo info(path);
   if (info.exists() && !info.isFile()) {
     cliError(QStringLiteral("'%1' is not a regular file").arg(path));
@@ -127,7 +127,7 @@ std::optional<std::string> openableImage(const QString& path) {
                  .arg(path).arg(*length).arg(directoryEnd));
     return std::nullopt;
   }
-  if (journalPending(cliFiles(), image))
+  if (!forWriting && journalPending(cliFiles(), image))
     cliError(QStringLiteral("warning: %1 holds a change of this image that did not finish: what is read may be "
                             "half-written until the editor puts the image back as it was")
                  .arg(QString::fromStdString(journalPathFor(cliFiles(), image))));

@@ -43,12 +43,15 @@ std::optional<CliNumber> parseCliNumber(const QString& text, int low, int high, 
 void warnDamagedRooms(int count, const QString& level);
 
 // Parses a verb's arguments with its options; on a parse error or a wrong count of positional arguments
-// prints the error (with the verb's usage) and gives nothing: the caller exits with MisuseStatus.
+// (positionalCount, and up to optionalCount more at the end) prints the error (with the verb's usage) and gives
+// nothing: the caller exits with MisuseStatus.
 std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* verb, const QStringList& arguments,
-                                     int positionalCount, const char* usage);
+                                     int positionalCount, const char* usage, int optionalCount = 0);
 
 // The image path when it names a regular file that opens and holds the level directory, else an error and nothing.
-std::optional<std::string> openableImage(const QString& path);
+// A reading verb is warned of a journal of an unfinished change beside the image; a writing verb is not, as its
+// write refuses such an image (image_writing.h).
+std::optional<std::string> openableImage(const QString& path, bool forWriting = false);
 
 // Whether OUT may be replaced by what a verb writes: nothing is there yet, or a regular file (links followed). A
 // folder, device or pipe is never replaced by an ordinary file. Otherwise an error and false.
@@ -116,6 +119,11 @@ int patchVerb(const QStringList& arguments);
 // export-tmx and import-tmx likewise: 1 for what goes wrong at run time, 2 for a wrong argument.
 int exportTmxVerb(const QStringList& arguments);
 int importTmxVerb(const QStringList& arguments);
+// find exits as grep does, 0 when a room holds the code and 1 when none does; check exits 0 without findings
+// and 1 with some; replace writes through writeImageGuarded (image_writing.h).
+int findVerb(const QStringList& arguments);
+int replaceVerb(const QStringList& arguments);
+int checkVerb(const QStringList& arguments);
 
 
 // PNG encoding of RGB555 pictures, row by row, into bytes held in memory: 8-bit RGB, each 5-bit channel c widened

@@ -39,6 +39,13 @@ constexpr Verb Verbs[] = {
      "writes a whole level as a Tiled map with the level's sheets beside it"},
     {"import-tmx", importTmxVerb, "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run]",
      "writes the rooms a Tiled map changed into the image, after a backup"},
+    {"find", findVerb, "find IMAGE tiles|objects1|objects2 CODE [LEVEL] [--json]",
+     "lists every room with data whose cells hold CODE (hexadecimal, 2F or 0x2F); status 1 when none does"},
+    {"replace", replaceVerb, "replace IMAGE tiles|objects1|objects2 OLD NEW [LEVEL]",
+     "writes NEW into every cell that holds OLD, data shared by rooms once, after a backup"},
+    {"check", checkVerb, "check IMAGE [LEVEL] [--json]",
+     "lists exits that lead nowhere or one way, rooms that cannot be reached and rooms sharing data; status 1 "
+     "with findings"},
     {"patch", patchVerb, "patch create ORIGINAL MODIFIED OUT.bps|OUT.ips\n  tolvane-cli patch apply IMAGE PATCH OUT",
      "makes a BPS or IPS patch of an image against the unmodified one, or applies one"},
 };
@@ -46,8 +53,9 @@ constexpr Verb Verbs[] = {
 constexpr const char* Notes =
     "LEVEL is 0 World Map, 1 Caves, 2 to 9 levels 1 to 8 (the editor's keys 1 to 8), 10 Final.\n"
     "LEVEL and ROOM are decimal or 0x-hexadecimal; rooms are 0 to 255 (column = low 4 bits, row = high 4 bits).\n"
-    "Only import-tmx writes to IMAGE; an output is never the image itself nor a settings file (tolme.dat), and no\n"
-    "file that an editor has open is written or replaced.\n"
+    "A LEVEL left out (find, replace, check) means every level.\n"
+    "Only import-tmx and replace write to IMAGE; an output is never the image itself nor a settings file\n"
+    "(tolme.dat), and no file that an editor has open is written or replaced.\n"
     "Exit status: 0 done, 1 failed (an image that cannot be read, a room without data, an output that cannot be\n"
     "written), 2 wrong arguments.\n";
 

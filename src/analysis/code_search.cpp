@@ -1,0 +1,36 @@
+#include "analysis/code_search.h"
+
+namespace tolvane {
+
+std::optional<CodeLayer> codeLayerNamed(std::string_view name) {
+  for (size_t which = 0; which < CodeLayerNames.size(); ++which)
+    if (name == CodeLayerNames[which]) return CodeLayer(which);
+  return std::nullopt;
+}
+
+std::vector<uint8_t> cellsHolding(const RoomData& room, CodeLayer layer, uint8_t code) {
+  std::vector<uint8_t> cells;
+  for (int cell = 0; cell < 256; ++cell)
+    if (cellCode(room.cells[cell], layer) == code) cells.push_back(uint8_t(cell));
+  return cells;
+}
+
+std::vector<RoomMatch> findCode(std::span<const std::unique_ptr<ScannedLevel>> levels, CodeLayer layer,
+                                uint8_t code) {
+  std::vector<RoomMatch> matches;
+  for (const auto& level : levels)
+    for (int room = 0; room < 256; ++room) {
+      if (!level->layerRead(uint8_t(room), layer)) continue;
+      std::vector<uint8_t> cells = cellsHolding(level->rooms[room], layer, code);
+      if (!cells.empty()) matches.push_back({level->level, uint8_t(room), std::move(cells)});
+    }
+  return matches;
+}
+
+size_t cellCount(std::span<const RoomMatch> matches) {
+  size_t count = 0;
+  for (const RoomMatch& match : matches) count += match.cells.size();
+  return count;
+}
+
+}  // namespace tolvane

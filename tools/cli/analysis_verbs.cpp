@@ -1,0 +1,242 @@
+// The level-wide queries: `find` (where a code is used), `replace` (one code by another, written once per
+// stretch of shared data) and `check` (whether the rooms of a level fit together).
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <string>
+
+#include "analysis/code_search.h"
+#include "analysis/level_check.h"
+#include "analysis/replace_plan.h"
+#include "cli_options.h"
+#include "image_writing.h"
+#include "rom/image_file.h"
+
+namespace tolvane {
+
+namespace {
+
+const char* const FindUsage = "find IMAGE tiles|objects1|objects2 CODE [LEVEL] [--json]";
+const char* const ReplaceUsage = "replace IMAGE tiles|objects1|objects2 OLD NEW [LEVEL]";
+const char* const CheckUsage = "check IMAGE [LEVEL] [--json]";
+
+void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
+
+// A code as the sheets show it: two hexadecimal digits, with or without 0x ("2F", "0x2F").
+std::optional<uint8_t> parseCode(const QString& text, const char* name) {
+  QString digits = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2) : text;
+  bool ok = !digits.isEmpty() && digits.size() <= 2;
+  for (QChar c : digits) ok = ok && isxdigit(c.toLatin1()) != 0;
+  if (ok) return uint8_t(digits.toUInt(nullptr, 16));
+  cliError(QStringLiteral("%1 must be a code from 00 to FF in hexadecimal, as the sheets show it (2F or 0x2F), not "
+                          "'%2'").arg(QLatin1String(name), text));
+  return std::nullopt;
+}
+
+std::optional<CodeLayer> parseLayer(const QString& text) {
+  std::optional<CodeLayer> layer = codeLayerNamed(text.toStdString());
+  if (!layer) cliError(QStringLiteral("LAYER must be tiles, objects1 or objects2, not '%1'").arg(text));
+  return layer;
+}
+
+// "tile 2F", "object 1 code 2F", "object 2 code 2F", as the editor's status bar names what it paints.
+std::string codeText(CodeLayer layer, uint8_t code) {
+  std::string hex = roomText(code).substr(2);
+  if (layer == CodeLayer::Tiles) return "tile " + hex;
+  return std::string(layer == CodeLayer::Objects1 ? "object 1" : "object 2") + " code " + hex;
+}
+
+std::string plural(size_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// The items joined by separator, each as item() writes it.
+template <class List, class Item>
+std::string joined(const List& items, const char* separator, Item item) {
+  std::string text;
+  for (const auto& entry : items) text += (text.empty() ? "" : separator) + item(entry);
+  return text;
+}
+
+template <class List, class Item>
+std::string jsonList(const List& items, Item item) {
+  return "[" + joined(items, ", ", item) + "]";
+}
+
+std::string number(unsigned value) { return std::to_string(value); }
+
+// A query verb's arguments: the positional ones, of which the last, optional, is LEVEL (nothing means every
+// level), and --json where the verb prints JSON. Nothing, after an error line, when they are wrong.
+struct QueryArguments {
+  QStringList positional;
+  std::optional<uint8_t> level;
+  bool json = false;
+};
+
+std::optional<QueryArguments> parseQuery(const char* verb, const QStringList& arguments, int fixedCount,
+                                         const char* usage, bool takesJson) {
+  QCommandLineParser parser;
+  QCommandLineOption json{QStringLiteral("json"), QStringLiteral("print the result as JSON")};
+  if (takesJson) parser.addOption(json);
+  auto positional = parseVerb(parser, verb, arguments, fixedCount, usage, 1);
+  if (!positional) return std::nullopt;
+  QueryArguments query{*positional, std::nullopt, takesJson && parser.isSet(json)};
+  if (positional->size() > fixedCount) {
+    auto number = parseCliNumber((*positional)[fixedCount], 0, LevelCount - 1, "LEVEL");
+    if (!number) return std::nullopt;
+    query.level = uint8_t(number->value);
+  }
+  return query;
+}
+
+// The levels asked for (their rooms' cells only with a layer to query), read through one open of the image;
+// warnings for what could not be read. Nothing, after an error line, when the image cannot be read.
+std::optional<std::vector<std::unique_ptr<ScannedLevel>>> readLevels(const QString& path, std::optional<uint8_t> level,
+                                                                    std::optional<CodeLayer> layer,
+                                                                    bool forWriting = false) {
+  auto image = openableImage(path, forWriting);
+  std::optional<ImageFile> file = image ? ImageFile::open(cliFiles(), *image, ImageAccess::ReadOnly) : std::nullopt;
+  if (!file) {
+    if (image) cliError(QStringLiteral("cannot open image '%1' for reading").arg(path));
+    return std::nullopt;
+  }
+  auto levels = scanLevels(*file, level, layer.has_value());
+  for (const auto& scanned : levels) {
+    QString name = QString::fromLatin1(LevelNames[scanned->level]);
+    if (!scanned->tablesRead)
+      cliError(QStringLiteral("warning: the room tables of %1 (level %2) lie outside the image; it was passed over")
+                   .arg(name).arg(scanned->level));
+    else if (int unread = layer ? scanned->unreadRooms(*layer) : 0)
+      cliError(QStringLiteral("warning: %1 rooms of %2 have data outside the image; they were passed over")
+                   .arg(unread).arg(name));
+  }
+  return levels;
+}
+
+std::string matchJson(const RoomMatch& match) {
+  return "{\"level\": " + number(match.level) + ", \"room\": " + number(match.room) +
+         ", \"cells\": " + jsonList(match.cells, number) + "}";
+}
+
+// What a refused write says after "the image was not changed: ".
+QString refusalText(ImageStatus status, const ReplaceExtent& extent) {
+  QString data = QStringLiteral("the data of %1 room %2 ")
+                     .arg(QLatin1String(LevelNames[extent.level]), QString::fromStdString(roomText(extent.room)));
+  switch (status) {
+    case ImageStatus::OverTables: return data + QStringLiteral("lies over the image's own tables");
+    case ImageStatus::OutsideImage: return data + QStringLiteral("lies outside the image");
+    case ImageStatus::NoDataSpace: return data + QStringLiteral("has no space in the image");
+    case ImageStatus::Overlapping:
+      return data + QStringLiteral("lies over another room's data, which the replace would give other bytes");
+    case ImageStatus::OpenFailed: return QStringLiteral("it could not be opened for writing");
+    case ImageStatus::JournalPending:
+      return QStringLiteral("a change of it that did not finish waits beside it to be rolled back");
+    case ImageStatus::JournalFailed: return QStringLiteral("its rollback journal could not be written beside it");
+    default: return QStringLiteral("it could not be written (read-only file or disk full?)");
+  }
+}
+
+// "replaced tile 2F with 30: 18 cells in 3 rooms changed", and how much was written when rooms share data.
+std::string replaceSummary(const ReplacePlan& plan) {
+  std::string text = "replaced " + codeText(plan.layer, plan.oldCode) + " with " + roomText(plan.newCode).substr(2) +
+                     ": " + plural(cellCount(plan.rooms), "cell") + " in " + plural(plan.rooms.size(), "room") +
+                     " changed";
+  if (plan.sharingRooms)
+    text += "; " + plural(plan.cellsWritten, "cell") + " written, as " +
+            (plan.sharingRooms == 1 ? std::string("1 room shares its data with another")
+                                    : plural(plan.sharingRooms, "room") + " share their data with others");
+  return text;
+}
+
+std::string findingJson(const Finding& finding) {
+  std::string text = "{\"level\": " + number(finding.level) + ", ";
+  if (finding.kind == FindingKind::SharedData)
+    return text + "\"kind\": \"shared-data\", \"part\": \"" + (finding.tiles ? "tiles" : "objects") +
+           "\", \"rooms\": " + jsonList(finding.rooms, number) + "}";
+  text += "\"room\": " + number(finding.room) + ", \"kind\": \"" + FindingKindNames[int(finding.kind)] + "\"";
+  if (finding.side) text += std::string(", \"side\": \"") + ExitSideNames[int(*finding.side)] + "\"";
+  return text + "}";
+}
+
+}  // namespace
+
+int findVerb(const QStringList& arguments) {
+  auto query = parseQuery("find", arguments, 3, FindUsage, true);
+  std::optional<CodeLayer> layer = query ? parseLayer(query->positional[1]) : std::nullopt;
+  std::optional<uint8_t> code = layer ? parseCode(query->positional[2], "CODE") : std::nullopt;
+  if (!code) return MisuseStatus;
+  auto levels = readLevels(query->positional[0], query->level, layer);
+  if (!levels) return FailureStatus;
+  std::vector<RoomMatch> matches = findCode(*levels, *layer, *code);
+  if (query->json) {
+    printLine("{\"matches\": " + jsonList(matches, matchJson) + "}");
+  } else {
+    for (const RoomMatch& match : matches)
+      printLine(std::string(LevelNames[match.level]) + " room " + roomText(match.room) + ": " +
+                plural(match.cells.size(), "cell") + " (" + joined(match.cells, ", ", roomText) + ")");
+    printLine(matches.empty() ? "no room holds " + codeText(*layer, *code)
+                              : codeText(*layer, *code) + ": " + plural(cellCount(matches), "cell") + " in " +
+                                    plural(matches.size(), "room"));
+  }
+  return matches.empty() ? FailureStatus : 0;
+}
+
+int replaceVerb(const QStringList& arguments) {
+  auto query = parseQuery("replace", arguments, 4, ReplaceUsage, false);
+  std::optional<CodeLayer> layer = query ? parseLayer(query->positional[1]) : std::nullopt;
+  std::optional<uint8_t> oldCode = layer ? parseCode(query->positional[2], "OLD") : std::nullopt;
+  std::optional<uint8_t> newCode = oldCode ? parseCode(query->positional[3], "NEW") : std::nullopt;
+  if (!newCode) return MisuseStatus;
+  if (*oldCode == *newCode) {
+    cliError(QStringLiteral("OLD and NEW are the same code; nothing would change"));
+    return MisuseStatus;
+  }
+  auto levels = readLevels(query->positional[0], query->level, layer, true);
+  if (!levels) return FailureStatus;
+  const std::string image = query->positional[0].toStdString();
+  ReplacePlan plan = planReplace(*levels, *layer, *oldCode, *newCode);
+  if (plan.extents.empty()) {
+    printLine("no room holds " + codeText(*layer, *oldCode) + "; nothing written");
+    return 0;
+  }
+  return writeImageGuarded(image, [&](ImageFile& opened) {
+    // Planned again on the image as the write holds it, so that what is written is what it holds now.
+    auto held = scanLevels(opened, query->level);
+    plan = planReplace(held, *layer, *oldCode, *newCode);
+    size_t refused = 0;
+    ImageStatus status = writeReplace(opened, plan, &refused);
+    if (status == ImageStatus::Done) {
+      printLine(replaceSummary(plan));
+      return std::string();
+    }
+    if (plan.extents.empty()) return std::string("the image was not changed: its rooms changed meanwhile");
+    const ReplaceExtent& extent = plan.extents[refused < plan.extents.size() ? refused : 0];
+    return "the image was not changed: " + refusalText(status, extent).toStdString();
+  });
+}
+
+int checkVerb(const QStringList& arguments) {
+  auto query = parseQuery("check", arguments, 1, CheckUsage, true);
+  if (!query) return MisuseStatus;
+  auto levels = readLevels(query->positional[0], query->level, std::nullopt);
+  if (!levels) return FailureStatus;
+  std::vector<Finding> findings;
+  bool allRead = true;
+  for (const auto& scanned : *levels) {
+    allRead = allRead && scanned->tablesRead;
+    std::vector<Finding> ofLevel = checkLevel(scanned->tables, scanned->level);
+    std::move(ofLevel.begin(), ofLevel.end(), std::back_inserter(findings));
+  }
+  if (query->json) {
+    printLine("{\"findings\": " + jsonList(findings, findingJson) + "}");
+  } else {
+    for (const Finding& finding : findings)
+      printLine(std::string(LevelNames[finding.level]) + ": " + findingText(finding));
+    printLine(findings.empty() ? "no findings in " + plural(levels->size(), "level")
+                               : plural(findings.size(), "finding") + " in " + plural(levels->size(), "level"));
+  }
+  // A level whose tables could not be read was not checked: that is not a clean bill.
+  return findings.empty() && allRead ? 0 : FailureStatus;
+}
+
+}  // namespace tolvane
