@@ -17,12 +17,13 @@ constexpr std::array<MenuEntry, 6> filePopup = {{
 }};
 
 // Undo and Redo take the name of their step and are greyed by the editor as its history changes.
-constexpr std::array<MenuEntry, 2> editPopup = {{
+constexpr std::array<MenuEntry, 3> editPopup = {{
     {CommandUndo, "&Undo\tCtrl+Z", {}},
     {CommandRedo, "&Redo\tCtrl+Shift+Z", {}},
+    {CommandFind, "&Find...\tCtrl+F", {}},
 }};
 
-constexpr std::array<MenuEntry, 11> levelPopup = {{
+constexpr std::array<MenuEntry, 12> levelPopup = {{
     {4003, "&World Map\t0", {}},
     {4004, "&Caves\tC", {}},
     {4005, "&1\t1", {}},
@@ -34,6 +35,7 @@ constexpr std::array<MenuEntry, 11> levelPopup = {{
     {4011, "&7\t7", {}},
     {4012, "&8\t8", {}},
     {4013, "&Final\t9", {}},
+    {CommandCheckLevel, "Chec&k Level...", {}},
 }};
 
 constexpr std::array<MenuEntry, 5> windowsPopup = {{
@@ -110,7 +112,7 @@ std::span<const Accelerator> acceleratorTable() { return accelerators; }
 
 namespace {
 
-constexpr std::array<ShortcutKey, 7> shortcuts = {{
+constexpr std::array<ShortcutKey, 8> shortcuts = {{
     {"Ctrl+Z", CommandUndo},
     {"Ctrl+Shift+Z", CommandRedo},
     {"Ctrl+Y", CommandRedo},
@@ -118,6 +120,7 @@ constexpr std::array<ShortcutKey, 7> shortcuts = {{
     {"Ctrl+=", CommandZoomIn},
     {"Ctrl+-", CommandZoomOut},
     {"Ctrl+0", CommandActualSize},
+    {"Ctrl+F", CommandFind},
 }};
 
 }  // namespace

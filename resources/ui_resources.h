@@ -36,6 +36,8 @@ enum CommandId : int {
   CommandZoomIn = 6003,
   CommandZoomOut = 6004,
   CommandActualSize = 6005,
+  CommandFind = 6006,
+  CommandCheckLevel = 6007,
 };
 
 // One entry of a popup: a command item (commandId != 0, no children) or a sub-popup (commandId 0, children).

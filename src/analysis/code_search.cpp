@@ -8,6 +8,28 @@ std::optional<CodeLayer> codeLayerNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<uint8_t> parseCodeText(std::string_view text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+  if (text.empty() || text.size() > 2) return std::nullopt;
+  unsigned value = 0;
+  for (char c : text) {
+    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + unsigned(digit);
+  }
+  return uint8_t(value);
+}
+
+std::string codeText(CodeLayer layer, uint8_t code) {
+  std::string hex = roomText(code).substr(2);
+  if (layer == CodeLayer::Tiles) return "tile " + hex;
+  return std::string(layer == CodeLayer::Objects1 ? "object 1" : "object 2") + " code " + hex;
+}
+
+std::string countText(size_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 std::vector<uint8_t> cellsHolding(const RoomData& room, CodeLayer layer, uint8_t code) {
   std::vector<uint8_t> cells;
   for (int cell = 0; cell < 256; ++cell)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,13 @@ namespace tolvane {
 
 // The layer named "tiles", "objects1" or "objects2"; nothing for another name.
 std::optional<CodeLayer> codeLayerNamed(std::string_view name);
+
+// A code typed as the sheets show it: one or two hexadecimal digits, with or without 0x ("2F", "0x2F").
+std::optional<uint8_t> parseCodeText(std::string_view text);
+// "tile 2F", "object 1 code 2F", "object 2 code 2F", as the editor's status bar names what it paints.
+std::string codeText(CodeLayer layer, uint8_t code);
+// "1 cell", "3 cells".
+std::string countText(size_t count, const char* noun);
 
 // A room whose cells hold the code: the cells (0..255, ascending) that do.
 struct RoomMatch {

@@ -5,6 +5,7 @@
 #include "resources/ui_resources.h"
 #include "shell/editor.h"
 #include "shell/image_session.h"
+#include "shell/room_lists.h"
 #include "shell/room_saving.h"
 #include "shell/tiled_commands.h"
 #include "shell/undo_history.h"
@@ -51,6 +52,8 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
     case CommandZoomIn: setZoom(editor, editor.platform->zoom() + 1); break;
     case CommandZoomOut: setZoom(editor, editor.platform->zoom() - 1); break;
     case CommandActualSize: setZoom(editor, 1); break;
+    case CommandFind: openFind(editor); break;
+    case CommandCheckLevel: openCheckLevel(editor); break;
     case CommandObjects:
       toggleOption(editor, OptionFlags::showObjects1, commandId);
       refreshViews(editor);

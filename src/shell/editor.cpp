@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "resources/ui_resources.h"
+#include "shell/shared_data_notice.h"
 
 namespace tolvane {
 
@@ -89,6 +90,8 @@ std::string placeText(const Editor& editor) {
   else if (roomHasNoData(editor.tables, room))
     text += " has no data of its own (the cells shown are still those of the room before); Create New Room gives "
             "it space";
+  else
+    text += sharedDataText(editor);
   if (editor.readOnly) text += " (read-only: another editor has the image)";
   return text;
 }

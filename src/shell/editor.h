@@ -2,9 +2,11 @@
 // The editor's state (level, room, selections, flags, window positions, option switches), the one Editor
 // aggregate, the table of the tool windows, the painter, and the status bar's texts.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "graphics/views.h"
 #include "shell/platform.h"
@@ -77,6 +79,22 @@ struct EditorState {
   FreedRooms freedRooms;
 };
 
+// What the room list windows show: the Find window's last search and its matches (of whose rooms Room Selection
+// marks those of the current level while the window is open), and the last check's findings.
+struct RoomListState {
+  bool findOpen = false;
+  FindFields findFields;
+  std::vector<RoomListEntry> found;
+  std::vector<RoomListEntry> checked;
+};
+
+// The rooms (level * 256 + room) whose first paint stroke has said that the rooms sharing their cells change
+// with them, and whether the stroke under way says it now.
+struct SharedDataNotice {
+  std::bitset<LevelCount * 256> given;
+  bool showing = false;
+};
+
 // The one aggregate of the editor's state: made once by main (or by a test), passed by reference.
 struct Editor {
   EditorState state;
@@ -99,6 +117,8 @@ struct Editor {
   // The image as the editor opened it and last left it; a file that no longer matches is not written.
   std::optional<FileIdentity> openedImage;
   bool roomUnread = false;  // the current room's read failed: its cells are not the room's and are not saved
+  RoomListState lists;
+  SharedDataNotice sharedNotice;
 };
 
 // Everything the editor knows of one of the five tool windows, in the order they are made.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "graphics/views.h"
 
@@ -38,6 +39,26 @@ enum class StatusPart {
 
 // A file dialog's kind: choose an existing file to read, or a file to write (asking before one is replaced).
 enum class FileChoice { Open, Save };
+
+// The two small non-modal windows that list rooms: Edit > Find... (with its search fields above the list) and
+// Level > Check Level.... Choosing an entry goes to its room.
+enum class RoomListWindow { Find, CheckLevel };
+
+struct RoomListEntry {
+  std::string text;
+  uint8_t level = 0;
+  uint8_t room = 0;
+  bool operator==(const RoomListEntry&) const = default;
+};
+
+// What the Find window searches for: the layer (0 tiles, 1 objects 1, 2 objects 2), the code as typed, and
+// whether every level or only the current one.
+struct FindFields {
+  uint8_t layer = 0;
+  std::string code;
+  bool allLevels = false;
+  bool operator==(const FindFields&) const = default;
+};
 
 // The frame metrics that window positions are packed with.
 struct FrameMetrics {
@@ -86,6 +107,10 @@ public:
   virtual bool showsViews() const { return true; }
   // Runs a dialog modally; the dialog's controls forward to the behaviour functions of that dialog.
   virtual void runDialog(DialogId dialog, WindowId owner) = 0;
+  // Opens a room list window, or brings it to the front, with a line that sums it up above its entries; the
+  // Find window's fields show `fields`. The user keeps working in the other windows while it is open.
+  virtual void showRoomList(RoomListWindow window, const std::string& summary,
+                            const std::vector<RoomListEntry>& entries, const FindFields& fields) = 0;
 
   virtual FrameMetrics frameMetrics() = 0;
 

@@ -4,6 +4,7 @@
 
 #include "resources/ui_resources.h"
 #include "shell/editor.h"
+#include "shell/shared_data_notice.h"
 
 namespace tolvane {
 
@@ -109,11 +110,13 @@ void recordEdit(Editor& editor, EditKind kind, const EditSnapshot& before) {
 void strokePainting(Editor& editor) {
   if (editor.history.stroke) return;
   editor.history.stroke = snapshotOf(editor);
+  sharedStrokeStarted(editor);
   updateEditMenu(editor);
 }
 
 void endStroke(Editor& editor) {
   UndoHistory& history = editor.history;
+  sharedStrokeEnded(editor);
   if (!history.stroke) return;
   EditSnapshot before = std::move(*history.stroke);
   history.stroke.reset();

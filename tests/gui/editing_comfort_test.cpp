@@ -87,7 +87,10 @@ TEST_F(GuiTest, TheKeyboardIsTheMainWindowsAgainAfterABoxCloses) {
 TEST_F(GuiTest, StatusBarSaysWhereTheUserIsWhatIsUnderThePointerAndWhatIsSelected) {
   run.run(image, [&] {
     Editor& editor = run.editor();
-    EXPECT_EQ(statusText(run, "placeStatus"), "World Map, room 00");
+    // The standard image's rooms 00, 10, ... F0 all point at one room's data.
+    EXPECT_EQ(statusText(run, "placeStatus"),
+              "World Map, room 00 shares its cells with rooms 10, 20, 30, 40, 50, 60, 70, 80, 90, A0, B0, C0, D0, "
+              "E0, F0");
     EXPECT_EQ(statusText(run, "selectionStatus"), "Painting tile 00");
     // Cell 0x24 of the standard room holds tile 24; it is given an object of each set.
     editor.room.cells[0x24].objects = 0x050D;

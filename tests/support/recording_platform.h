@@ -75,6 +75,13 @@ public:
   int repaints = 0;
   ViewChanges lastChanges;  // what the last repaint was told had changed
   int closeRequests = 0;
+  // The room list windows as last shown.
+  struct RoomList {
+    std::string summary;
+    std::vector<RoomListEntry> entries;
+    FindFields fields;
+  };
+  std::map<RoomListWindow, RoomList> roomLists;
   FrameMetrics metrics{3, 3, 18};
 
   void showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) override;
@@ -98,6 +105,10 @@ public:
     lastChanges = changes;
   }
   void runDialog(DialogId dialog, WindowId owner) override;
+  void showRoomList(RoomListWindow window, const std::string& summary, const std::vector<RoomListEntry>& entries,
+                    const FindFields& fields) override {
+    roomLists[window] = {summary, entries, fields};
+  }
   FrameMetrics frameMetrics() override { return metrics; }
   int zoom() override { return zoomFactor; }
   void setZoom(int factor) override { zoomFactor = factor; }

@@ -24,6 +24,8 @@ public:
   void postClose() override {}
   void repaintViews(const ViewChanges&) override {}
   void runDialog(DialogId, WindowId) override {}
+  void showRoomList(RoomListWindow, const std::string&, const std::vector<RoomListEntry>&,
+                    const FindFields&) override {}
   FrameMetrics frameMetrics() override { return {3, 3, 18}; }
   int zoom() override { return 1; }
   void setZoom(int) override {}

@@ -22,12 +22,8 @@ const char* const CheckUsage = "check IMAGE [LEVEL] [--json]";
 
 void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
-// A code as the sheets show it: two hexadecimal digits, with or without 0x ("2F", "0x2F").
 std::optional<uint8_t> parseCode(const QString& text, const char* name) {
-  QString digits = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2) : text;
-  bool ok = !digits.isEmpty() && digits.size() <= 2;
-  for (QChar c : digits) ok = ok && isxdigit(c.toLatin1()) != 0;
-  if (ok) return uint8_t(digits.toUInt(nullptr, 16));
+  if (std::optional<uint8_t> code = parseCodeText(text.toStdString())) return code;
   cliError(QStringLiteral("%1 must be a code from 00 to FF in hexadecimal, as the sheets show it (2F or 0x2F), not "
                           "'%2'").arg(QLatin1String(name), text));
   return std::nullopt;
@@ -37,17 +33,6 @@ std::optional<CodeLayer> parseLayer(const QString& text) {
   std::optional<CodeLayer> layer = codeLayerNamed(text.toStdString());
   if (!layer) cliError(QStringLiteral("LAYER must be tiles, objects1 or objects2, not '%1'").arg(text));
   return layer;
-}
-
-// "tile 2F", "object 1 code 2F", "object 2 code 2F", as the editor's status bar names what it paints.
-std::string codeText(CodeLayer layer, uint8_t code) {
-  std::string hex = roomText(code).substr(2);
-  if (layer == CodeLayer::Tiles) return "tile " + hex;
-  return std::string(layer == CodeLayer::Objects1 ? "object 1" : "object 2") + " code " + hex;
-}
-
-std::string plural(size_t count, const char* noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 // The items joined by separator, each as item() writes it.
@@ -139,12 +124,12 @@ QString refusalText(ImageStatus status, const ReplaceExtent& extent) {
 // "replaced tile 2F with 30: 18 cells in 3 rooms changed", and how much was written when rooms share data.
 std::string replaceSummary(const ReplacePlan& plan) {
   std::string text = "replaced " + codeText(plan.layer, plan.oldCode) + " with " + roomText(plan.newCode).substr(2) +
-                     ": " + plural(cellCount(plan.rooms), "cell") + " in " + plural(plan.rooms.size(), "room") +
+                     ": " + countText(cellCount(plan.rooms), "cell") + " in " + countText(plan.rooms.size(), "room") +
                      " changed";
   if (plan.sharingRooms)
-    text += "; " + plural(plan.cellsWritten, "cell") + " written, as " +
+    text += "; " + countText(plan.cellsWritten, "cell") + " written, as " +
             (plan.sharingRooms == 1 ? std::string("1 room shares its data with another")
-                                    : plural(plan.sharingRooms, "room") + " share their data with others");
+                                    : countText(plan.sharingRooms, "room") + " share their data with others");
   return text;
 }
 
@@ -173,10 +158,10 @@ int findVerb(const QStringList& arguments) {
   } else {
     for (const RoomMatch& match : matches)
       printLine(std::string(LevelNames[match.level]) + " room " + roomText(match.room) + ": " +
-                plural(match.cells.size(), "cell") + " (" + joined(match.cells, ", ", roomText) + ")");
+                countText(match.cells.size(), "cell") + " (" + joined(match.cells, ", ", roomText) + ")");
     printLine(matches.empty() ? "no room holds " + codeText(*layer, *code)
-                              : codeText(*layer, *code) + ": " + plural(cellCount(matches), "cell") + " in " +
-                                    plural(matches.size(), "room"));
+                              : codeText(*layer, *code) + ": " + countText(cellCount(matches), "cell") + " in " +
+                                    countText(matches.size(), "room"));
   }
   return matches.empty() ? FailureStatus : 0;
 }
@@ -232,8 +217,8 @@ int checkVerb(const QStringList& arguments) {
   } else {
     for (const Finding& finding : findings)
       printLine(std::string(LevelNames[finding.level]) + ": " + findingText(finding));
-    printLine(findings.empty() ? "no findings in " + plural(levels->size(), "level")
-                               : plural(findings.size(), "finding") + " in " + plural(levels->size(), "level"));
+    printLine(findings.empty() ? "no findings in " + countText(levels->size(), "level")
+                               : countText(findings.size(), "finding") + " in " + countText(levels->size(), "level"));
   }
   // A level whose tables could not be read was not checked: that is not a clean bill.
   return findings.empty() && allRead ? 0 : FailureStatus;

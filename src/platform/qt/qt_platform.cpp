@@ -12,6 +12,7 @@
 
 #include "platform/qt/dialogs.h"
 #include "platform/qt/editor_window.h"
+#include "platform/qt/room_list_window.h"
 #include "platform/qt/tool_window.h"
 #include "shell/commands.h"
 
@@ -157,6 +158,18 @@ void QtPlatform::repaintViews(const ViewChanges& changes) {
     }
   };
   for (auto& [window, tool] : tools_) tool->view()->showComposed(changed(window));
+}
+
+RoomListDialog* QtPlatform::roomList(RoomListWindow window) const {
+  auto found = roomLists_.find(window);
+  return found == roomLists_.end() ? nullptr : found->second;
+}
+
+void QtPlatform::showRoomList(RoomListWindow window, const std::string& summary,
+                              const std::vector<RoomListEntry>& entries, const FindFields& fields) {
+  RoomListDialog*& dialog = roomLists_[window];
+  if (!dialog) dialog = new RoomListDialog(editor_, window, main_.get());
+  dialog->show(summary, entries, fields);
 }
 
 void QtPlatform::runDialog(DialogId dialog, WindowId owner) {

@@ -17,6 +17,7 @@ namespace tolvane {
 
 class EditorWindow;
 class ToolWindow;
+class RoomListDialog;
 
 class QtPlatform : public Platform {
 public:
@@ -37,6 +38,8 @@ public:
   void postClose() override;
   void repaintViews(const ViewChanges& changes) override;
   void runDialog(DialogId dialog, WindowId owner) override;
+  void showRoomList(RoomListWindow window, const std::string& summary, const std::vector<RoomListEntry>& entries,
+                    const FindFields& fields) override;
   FrameMetrics frameMetrics() override;
   void setMenuItem(int commandId, const std::string& text, bool enabled) override;
   void showStatus(StatusPart part, const std::string& text) override;
@@ -45,6 +48,8 @@ public:
 
   EditorWindow* mainWindow() const { return main_.get(); }
   ToolWindow* toolWindow(WindowId window) const;
+  // The room list window of a kind, once it has been shown.
+  RoomListDialog* roomList(RoomListWindow window) const;
 
 private:
   // The widget a box or dialog of an owner belongs to (nullptr for none, or a window not made yet).
@@ -58,6 +63,7 @@ private:
   std::unique_ptr<EditorWindow> main_;
   std::map<WindowId, ToolWindow*> tools_;  // children of the main window's client area
   std::map<WindowId, QPointer<QDialog>> dialogs_;  // the dialogs open now
+  std::map<RoomListWindow, RoomListDialog*> roomLists_;  // children of the main window, made when first shown
   int zoom_ = 1;
 };
 

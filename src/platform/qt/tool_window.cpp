@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "shell/commands.h"
+#include "shell/room_lists.h"
 #include "windows/tool_windows.h"
 
 namespace tolvane {
@@ -76,6 +77,7 @@ void ViewWidget::paintEvent(QPaintEvent* event) {
     QRect band(0, top * zoom_, picture.width * zoom_, rows * zoom_);
     if (band.intersects(exposed)) painter.drawImage(band, image, QRect(0, top, picture.width, rows));
   }
+  if (window_ == WindowId::RoomSelection) paintRoomMarks(painter);
   paintedFrame_ = selectionFrame(editor_.state, window_);
   if (auto frame = paintedFrame_) {
     int side = 16 * zoom_;
@@ -87,6 +89,20 @@ void ViewWidget::paintEvent(QPaintEvent* event) {
     painter.drawRect(cell.adjusted(0, 0, -1, -1));
     painter.setPen(QPen(Qt::black, 1, style));
     painter.drawRect(cell.adjusted(1, 1, -2, -2));
+  }
+}
+
+void ViewWidget::paintRoomMarks(QPainter& painter) {
+  // The rooms the Find window lists are framed over the map: yellow around black shows on every square.
+  std::array<bool, 256> marked = markedRooms(editor_);
+  int side = 8 * zoom_;
+  for (int room = 0; room < 256; ++room) {
+    if (!marked[room]) continue;
+    QRect square((room % 16) * side, (room / 16) * side, side, side);
+    painter.setPen(QPen(Qt::yellow, 1));
+    painter.drawRect(square.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(square.adjusted(1, 1, -2, -2));
   }
 }
 

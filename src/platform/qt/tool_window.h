@@ -1,6 +1,7 @@
 #pragma once
 // The client area of a tool window: shows one of the editor's composed pictures from its display copy as it is,
 // and hands the mouse to the behaviour of its window.
+#include <QPainter>
 #include <QWidget>
 #include <optional>
 
@@ -29,6 +30,8 @@ protected:
   void leaveEvent(QEvent* event) override;
 
 private:
+  // Room Selection: the frames of the rooms the Find window lists, drawn over the map.
+  void paintRoomMarks(QPainter& painter);
   // The picture pixel under the pointer, or nothing outside the client area.
   std::optional<QPoint> picturePixel(const QMouseEvent& event) const;
 

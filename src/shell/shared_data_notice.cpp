@@ -1,0 +1,47 @@
+#include "shell/shared_data_notice.h"
+
+#include "analysis/level_check.h"
+
+namespace tolvane {
+
+namespace {
+
+// "12, 3A": the rooms as the status bar writes rooms.
+std::string roomsText(const std::vector<uint8_t>& rooms) {
+  std::string text;
+  for (uint8_t room : rooms) text += (text.empty() ? "" : ", ") + hexText(room, 2);
+  return text;
+}
+
+std::vector<uint8_t> sharingRooms(const Editor& editor) {
+  const LevelTables& tables = editor.tables;
+  if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) return {};
+  return roomsSharingData(tables, editor.state.currentLevel, editor.state.currentRoom);
+}
+
+}  // namespace
+
+std::string sharedDataText(const Editor& editor) {
+  std::vector<uint8_t> rooms = sharingRooms(editor);
+  if (rooms.empty()) return {};
+  if (editor.sharedNotice.showing)
+    return ": painting here changes room" + std::string(rooms.size() == 1 ? " " : "s ") + roomsText(rooms) +
+           " too, as " + (rooms.size() == 1 ? "it shares" : "they share") + " its cells";
+  return " shares its cells with room" + std::string(rooms.size() == 1 ? " " : "s ") + roomsText(rooms);
+}
+
+void sharedStrokeStarted(Editor& editor) {
+  SharedDataNotice& notice = editor.sharedNotice;
+  size_t place = size_t(editor.state.currentLevel) * 256 + editor.state.currentRoom;
+  if (place >= notice.given.size() || notice.given[place] || sharingRooms(editor).empty()) return;
+  notice.given[place] = true;
+  notice.showing = true;
+}
+
+void sharedStrokeEnded(Editor& editor) {
+  if (!editor.sharedNotice.showing) return;
+  editor.sharedNotice.showing = false;
+  showStateStatus(editor);
+}
+
+}  // namespace tolvane
