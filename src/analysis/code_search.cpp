@@ -13,7 +13,8 @@ std::optional<uint8_t> parseCodeText(std::string_view text) {
   if (text.empty() || text.size() > 2) return std::nullopt;
   unsigned value = 0;
   for (char c : text) {
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    char lower = char(c | 0x20);
+    int digit = c >= '0' && c <= '9' ? c - '0' : lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
     if (digit < 0) return std::nullopt;
     value = value * 16 + unsigned(digit);
   }

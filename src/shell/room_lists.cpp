@@ -28,13 +28,15 @@ std::string findSummary(const std::vector<std::unique_ptr<ScannedLevel>>& levels
   if (unreadLevels == int(levels.size()))
     return "The room tables could not be read from the image; nothing was searched";
   std::string level = levelName(levels.front()->level);
-  std::string text = found.empty() ? "No room of " + (allLevels ? "any level" : level) + " holds " +
-                                         codeText(layer, code)
-                                   : capitalised(codeText(layer, code)) + ": " +
-                                         countText(cellCount(found), "cell") + " in " +
-                                         countText(found.size(), "room") + (allLevels ? " across all levels" : " of " + level);
+  std::string text;
+  if (found.empty())
+    text = "No room of " + (allLevels ? "any level" : level) + " holds " + codeText(layer, code);
+  else
+    text = capitalised(codeText(layer, code)) + ": " + countText(cellCount(found), "cell") + " in " +
+           countText(found.size(), "room") + (allLevels ? " across all levels" : " of " + level);
   if (unreadRooms) text += " (" + countText(unreadRooms, "room") + " with data outside the image passed over)";
-  if (unreadLevels) text += " (" + countText(unreadLevels, "level") + " whose tables lie outside the image passed over)";
+  if (unreadLevels)
+    text += " (" + countText(unreadLevels, "level") + " whose tables lie outside the image passed over)";
   return text;
 }
 

@@ -42,7 +42,8 @@ TEST_F(AnalysisVerbs, FindPrintsJsonOrWordsAndExitsAsGrep) {
   CliResult json = run({"find", q(path), "tiles", "2F", "--json"});
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.out, "{\"matches\": [{\"level\": 0, \"room\": 119, \"cells\": [3, 200]}, "
-                      "{\"level\": 0, \"room\": 120, \"cells\": [3, 200]}, {\"level\": 2, \"room\": 115, \"cells\": [9]}]}\n");
+                      "{\"level\": 0, \"room\": 120, \"cells\": [3, 200]}, "
+                      "{\"level\": 2, \"room\": 115, \"cells\": [9]}]}\n");
   CliResult words = run({"find", q(path), "tiles", "0x2f", "0"});
   EXPECT_EQ(words.status, 0) << words.err;
   EXPECT_EQ(words.out, "World Map room 0x77: 2 cells (0x03, 0xC8)\nWorld Map room 0x78: 2 cells (0x03, 0xC8)\n"
