@@ -17,10 +17,11 @@ constexpr std::array<MenuEntry, 6> filePopup = {{
 }};
 
 // Undo and Redo take the name of their step and are greyed by the editor as its history changes.
-constexpr std::array<MenuEntry, 3> editPopup = {{
+constexpr std::array<MenuEntry, 4> editPopup = {{
     {CommandUndo, "&Undo\tCtrl+Z", {}},
     {CommandRedo, "&Redo\tCtrl+Shift+Z", {}},
     {CommandFind, "&Find...\tCtrl+F", {}},
+    {CommandReplaceInLevel, "R&eplace in Level...\tCtrl+H", {}},
 }};
 
 constexpr std::array<MenuEntry, 12> levelPopup = {{
@@ -112,7 +113,7 @@ std::span<const Accelerator> acceleratorTable() { return accelerators; }
 
 namespace {
 
-constexpr std::array<ShortcutKey, 8> shortcuts = {{
+constexpr std::array<ShortcutKey, 9> shortcuts = {{
     {"Ctrl+Z", CommandUndo},
     {"Ctrl+Shift+Z", CommandRedo},
     {"Ctrl+Y", CommandRedo},
@@ -121,6 +122,7 @@ constexpr std::array<ShortcutKey, 8> shortcuts = {{
     {"Ctrl+-", CommandZoomOut},
     {"Ctrl+0", CommandActualSize},
     {"Ctrl+F", CommandFind},
+    {"Ctrl+H", CommandReplaceInLevel},
 }};
 
 }  // namespace

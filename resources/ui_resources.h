@@ -38,6 +38,7 @@ enum CommandId : int {
   CommandActualSize = 6005,
   CommandFind = 6006,
   CommandCheckLevel = 6007,
+  CommandReplaceInLevel = 6008,
 };
 
 // One entry of a popup: a command item (commandId != 0, no children) or a sub-popup (commandId 0, children).

@@ -60,4 +60,32 @@ ImageStatus writeReplace(ImageFile& image, const ReplacePlan& plan, size_t* refu
   return saveRoomExtents(image, extents, refused);
 }
 
+std::string replaceSummary(const ReplacePlan& plan) {
+  std::string text = "replaced " + codeText(plan.layer, plan.oldCode) + " with " + roomText(plan.newCode).substr(2) +
+                     ": " + countText(cellCount(plan.rooms), "cell") + " in " + countText(plan.rooms.size(), "room") +
+                     " changed";
+  if (plan.sharingRooms)
+    text += "; " + countText(plan.cellsWritten, "cell") + " written, as " +
+            (plan.sharingRooms == 1 ? std::string("1 room shares its data with another")
+                                    : countText(plan.sharingRooms, "room") + " share their data with others");
+  return text;
+}
+
+std::string replaceRefusal(const ReplacePlan& plan, ImageStatus status, size_t refused) {
+  if (plan.extents.empty()) return "its rooms no longer hold " + codeText(plan.layer, plan.oldCode);
+  const ReplaceExtent& extent = plan.extents[refused < plan.extents.size() ? refused : 0];
+  std::string data = "the data of " + std::string(LevelNames[extent.level]) + " room " + roomText(extent.room) + " ";
+  switch (status) {
+    case ImageStatus::OverTables: return data + "lies over the image's own tables";
+    case ImageStatus::OutsideImage: return data + "lies outside the image";
+    case ImageStatus::NoDataSpace: return data + "has no space in the image";
+    case ImageStatus::Overlapping:
+      return data + "lies over another room's data, which the replace would give other bytes";
+    case ImageStatus::OpenFailed: return "it could not be opened for writing";
+    case ImageStatus::JournalPending: return "a change of it that did not finish waits beside it to be rolled back";
+    case ImageStatus::JournalFailed: return "its rollback journal could not be written beside it";
+    default: return "it could not be written (read-only file or disk full?)";
+  }
+}
+
 }  // namespace tolvane

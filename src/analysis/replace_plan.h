@@ -41,4 +41,10 @@ ReplacePlan planReplace(std::span<const std::unique_ptr<ScannedLevel>> levels, C
 // nothing and is Done.
 ImageStatus writeReplace(ImageFile& image, const ReplacePlan& plan, size_t* refused = nullptr);
 
+// What a replace did, in one line: "replaced tile 2F with 30: 18 cells in 3 rooms changed", and how much was
+// written when rooms share data.
+std::string replaceSummary(const ReplacePlan& plan);
+// Why the write of a plan was refused (its status, and the extent refused), after "the image was not changed: ".
+std::string replaceRefusal(const ReplacePlan& plan, ImageStatus status, size_t refused);
+
 }  // namespace tolvane

@@ -5,6 +5,7 @@
 #include "resources/ui_resources.h"
 #include "shell/editor.h"
 #include "shell/image_session.h"
+#include "shell/level_replace.h"
 #include "shell/room_lists.h"
 #include "shell/room_saving.h"
 #include "shell/tiled_commands.h"
@@ -54,6 +55,7 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
     case CommandActualSize: setZoom(editor, 1); break;
     case CommandFind: openFind(editor); break;
     case CommandCheckLevel: openCheckLevel(editor); break;
+    case CommandReplaceInLevel: replaceInLevelCommand(editor); break;
     case CommandObjects:
       toggleOption(editor, OptionFlags::showObjects1, commandId);
       refreshViews(editor);

@@ -60,6 +60,14 @@ struct FindFields {
   bool operator==(const FindFields&) const = default;
 };
 
+// What Replace in Level... asks for: the layer (numbered as in FindFields) and the two codes as typed.
+struct ReplaceFields {
+  uint8_t layer = 0;
+  std::string oldCode;
+  std::string newCode;
+  bool operator==(const ReplaceFields&) const = default;
+};
+
 // The frame metrics that window positions are packed with.
 struct FrameMetrics {
   int dialogFrameWidth = 0;
@@ -81,6 +89,9 @@ public:
                                                  const std::string& suggested) = 0;
   // A modal question with Yes, No and Cancel; Escape and the box's close button answer Cancel.
   virtual Answer askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) = 0;
+  // A modal question for a replace: the layer and the codes, starting from `suggested`; what the user gave, or
+  // nothing when they cancelled.
+  virtual std::optional<ReplaceFields> askReplaceCodes(WindowId owner, const ReplaceFields& suggested) = 0;
 
   virtual void setWindowTitle(WindowId window, const std::string& title) = 0;
   virtual void setMenuCheck(int commandId, bool checked) = 0;

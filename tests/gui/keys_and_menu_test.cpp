@@ -185,6 +185,7 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
         "&File", "&File > Save &Level	L", "&File > Save &Map	M", "&File > &Export Patch...",
         "&File > Export Level to &Tiled...", "&File > &Import Level from Tiled...", "&File > E&xit	X",
         "&Edit", "&Edit > &Undo	Ctrl+Z", "&Edit > &Redo	Ctrl+Shift+Z", "&Edit > &Find...\tCtrl+F",
+        "&Edit > R&eplace in Level...\tCtrl+H",
         "&Level", "&Level > &World Map\t0", "&Level > &Caves\tC", "&Level > &1\t1", "&Level > &2\t2",
         "&Level > &3\t3", "&Level > &4\t4", "&Level > &5\t5", "&Level > &6\t6", "&Level > &7\t7",
         "&Level > &8\t8", "&Level > &Final\t9", "&Level > Chec&k Level...",

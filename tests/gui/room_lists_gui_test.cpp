@@ -1,5 +1,5 @@
 // The Find and Check Level windows on the real widgets: opened by their keys and menu items, non-modal, their
-// entries going to the rooms, and Find's marks over the Room Selection map.
+// entries going to the rooms, and Find's marks over the Room Selection map; and Replace in Level's question.
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -89,6 +89,26 @@ TEST_F(RoomListsGui, CheckLevelListsTheFindingsAndGoesToTheirRoom) {
     EXPECT_EQ(run.editor().state.currentRoom, 0x10);
     check->close();
   });
+}
+
+TEST_F(RoomListsGui, ReplaceInLevelAsksForTheCodesWritesAndSaysWhatChanged) {
+  ModalScript script;
+  script
+      .inside("Replace in Level",
+              [](QWidget* dialog) {
+                EXPECT_EQ(dialog->findChild<QLineEdit*>("oldCode")->text(), "2F");
+                dialog->findChild<QLineEdit*>("newCode")->setText("31");
+                QTest::keyClick(dialog->findChild<QLineEdit*>("newCode"), Qt::Key_Return);
+              })
+      .press("Message", QMessageBox::Ok);
+  run.run(image, [&] {
+    click(run.front(WindowId::TileSelection), QPoint(0xF * 16 + 8, 0x2 * 16 + 8));  // tile 2F
+    typeKey(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(readFile(image)[0x60000 + 3], 0x31);
+  });
+  ASSERT_TRUE(script.finished());
+  EXPECT_EQ(script.seen[1].text, "Replaced tile 2F with 31: 4 cells in 2 rooms changed; 2 cells written, as 1 room "
+                                 "shares its data with another.");
 }
 
 }  // namespace tolvane

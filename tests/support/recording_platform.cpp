@@ -20,6 +20,17 @@ Answer RecordingPlatform::askYesNo(WindowId owner, const std::string& text, cons
   return answer;
 }
 
+std::optional<ReplaceFields> RecordingPlatform::askReplaceCodes(WindowId, const ReplaceFields& suggested) {
+  replaceAsked.push_back(suggested);
+  if (replaceAnswers_.empty()) {
+    ADD_FAILURE() << "a replace question without an answer";
+    return std::nullopt;
+  }
+  std::optional<ReplaceFields> answer = replaceAnswers_.front();
+  replaceAnswers_.pop_front();
+  return answer;
+}
+
 Answer RecordingPlatform::askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) {
   shown_.push_back({caption, text});
   boxes.push_back({owner, caption, text, Icon::None, true, true});

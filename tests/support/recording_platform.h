@@ -29,6 +29,12 @@ public:
   void filePaths(std::initializer_list<std::optional<std::string>> next) {
     filePaths_.insert(filePaths_.end(), next);
   }
+  // What the next replace questions give, in order (nothing: the user cancels); what each was suggested goes to
+  // replaceAsked. A replace question without an answer left fails the test.
+  void replaceAnswers(std::initializer_list<std::optional<ReplaceFields>> next) {
+    replaceAnswers_.insert(replaceAnswers_.end(), next);
+  }
+  std::vector<ReplaceFields> replaceAsked;
   // What a dialog does while it is open (the test plays the user's clicks in it).
   void onDialog(DialogId dialog, std::function<void()> session) { dialogs_[dialog] = std::move(session); }
   // What happens while the message loop runs; the loop returns 0 afterwards.
@@ -89,6 +95,7 @@ public:
   std::optional<std::string> askFilePath(WindowId owner, FileChoice choice, const std::string& caption,
                                          const std::string& suggested) override;
   Answer askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) override;
+  std::optional<ReplaceFields> askReplaceCodes(WindowId owner, const ReplaceFields& suggested) override;
   void setWindowTitle(WindowId window, const std::string& title) override { titles[window] = title; }
   void setMenuCheck(int commandId, bool checked) override;
   void setMenuItem(int commandId, const std::string& text, bool enabled) override {
@@ -118,6 +125,7 @@ private:
 
   std::deque<Answer> answers_;
   std::deque<std::optional<std::string>> filePaths_;
+  std::deque<std::optional<ReplaceFields>> replaceAnswers_;
   Messages shown_;
   std::map<DialogId, std::function<void()>> dialogs_;
   std::function<void()> loop_;

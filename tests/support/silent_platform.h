@@ -13,6 +13,7 @@ public:
     return std::nullopt;
   }
   Answer askYesNoCancel(WindowId, const std::string&, const std::string&) override { return Answer::No; }
+  std::optional<ReplaceFields> askReplaceCodes(WindowId, const ReplaceFields&) override { return std::nullopt; }
   void setWindowTitle(WindowId, const std::string&) override {}
   void setMenuCheck(int, bool) override {}
   void setMenuItem(int, const std::string&, bool) override {}

@@ -103,36 +103,6 @@ std::string matchJson(const RoomMatch& match) {
          ", \"cells\": " + jsonList(match.cells, number) + "}";
 }
 
-// What a refused write says after "the image was not changed: ".
-QString refusalText(ImageStatus status, const ReplaceExtent& extent) {
-  QString data = QStringLiteral("the data of %1 room %2 ")
-                     .arg(QLatin1String(LevelNames[extent.level]), QString::fromStdString(roomText(extent.room)));
-  switch (status) {
-    case ImageStatus::OverTables: return data + QStringLiteral("lies over the image's own tables");
-    case ImageStatus::OutsideImage: return data + QStringLiteral("lies outside the image");
-    case ImageStatus::NoDataSpace: return data + QStringLiteral("has no space in the image");
-    case ImageStatus::Overlapping:
-      return data + QStringLiteral("lies over another room's data, which the replace would give other bytes");
-    case ImageStatus::OpenFailed: return QStringLiteral("it could not be opened for writing");
-    case ImageStatus::JournalPending:
-      return QStringLiteral("a change of it that did not finish waits beside it to be rolled back");
-    case ImageStatus::JournalFailed: return QStringLiteral("its rollback journal could not be written beside it");
-    default: return QStringLiteral("it could not be written (read-only file or disk full?)");
-  }
-}
-
-// "replaced tile 2F with 30: 18 cells in 3 rooms changed", and how much was written when rooms share data.
-std::string replaceSummary(const ReplacePlan& plan) {
-  std::string text = "replaced " + codeText(plan.layer, plan.oldCode) + " with " + roomText(plan.newCode).substr(2) +
-                     ": " + countText(cellCount(plan.rooms), "cell") + " in " + countText(plan.rooms.size(), "room") +
-                     " changed";
-  if (plan.sharingRooms)
-    text += "; " + countText(plan.cellsWritten, "cell") + " written, as " +
-            (plan.sharingRooms == 1 ? std::string("1 room shares its data with another")
-                                    : countText(plan.sharingRooms, "room") + " share their data with others");
-  return text;
-}
-
 std::string findingJson(const Finding& finding) {
   std::string text = "{\"level\": " + number(finding.level) + ", ";
   if (finding.kind == FindingKind::SharedData)
@@ -188,15 +158,14 @@ int replaceVerb(const QStringList& arguments) {
     // Planned again on the image as the write holds it, so that what is written is what it holds now.
     auto held = scanLevels(opened, query->level);
     plan = planReplace(held, *layer, *oldCode, *newCode);
+    if (plan.extents.empty()) return "the image was not changed: " + replaceRefusal(plan, ImageStatus::Done, 0);
     size_t refused = 0;
     ImageStatus status = writeReplace(opened, plan, &refused);
     if (status == ImageStatus::Done) {
       printLine(replaceSummary(plan));
       return std::string();
     }
-    if (plan.extents.empty()) return std::string("the image was not changed: its rooms changed meanwhile");
-    const ReplaceExtent& extent = plan.extents[refused < plan.extents.size() ? refused : 0];
-    return "the image was not changed: " + refusalText(status, extent).toStdString();
+    return "the image was not changed: " + replaceRefusal(plan, status, refused);
   });
 }
 

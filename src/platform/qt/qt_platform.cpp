@@ -102,6 +102,12 @@ Answer QtPlatform::askYesNoCancel(WindowId owner, const std::string& text, const
   return answer;
 }
 
+std::optional<ReplaceFields> QtPlatform::askReplaceCodes(WindowId owner, const ReplaceFields& suggested) {
+  std::optional<ReplaceFields> given = askReplaceFields(widgetOf(owner), suggested);
+  giveKeysToMainWindow();
+  return given;
+}
+
 void QtPlatform::setWindowTitle(WindowId window, const std::string& title) {
   QString text = QString::fromStdString(title);
   if (ToolWindow* tool = toolWindow(window))

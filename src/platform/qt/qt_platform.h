@@ -29,6 +29,7 @@ public:
   std::optional<std::string> askFilePath(WindowId owner, FileChoice choice, const std::string& caption,
                                          const std::string& suggested) override;
   Answer askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) override;
+  std::optional<ReplaceFields> askReplaceCodes(WindowId owner, const ReplaceFields& suggested) override;
   void setWindowTitle(WindowId window, const std::string& title) override;
   void setMenuCheck(int commandId, bool checked) override;
   void showToolWindow(WindowId window, bool visible) override;

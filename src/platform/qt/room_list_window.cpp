@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,51 @@
 
 namespace tolvane {
 
+namespace {
+
+// One or two hexadecimal digits, with or without 0x, as the sheets show codes.
+QLineEdit* codeField(QWidget* parent, const char* name) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(name);
+  field->setMaxLength(4);
+  field->setValidator(new QRegularExpressionValidator(QRegularExpression("(0[xX])?[0-9A-Fa-f]{0,2}"), field));
+  field->setFixedWidth(field->fontMetrics().horizontalAdvance("0x00") + 16);
+  return field;
+}
+
+QComboBox* layerField(QWidget* parent) {
+  auto* layer = new QComboBox(parent);
+  layer->setObjectName("layer");
+  layer->addItems({"Tiles", "Objects 1", "Objects 2"});
+  return layer;
+}
+
+}  // namespace
+
+std::optional<ReplaceFields> askReplaceFields(QWidget* owner, const ReplaceFields& suggested) {
+  QDialog dialog(owner);
+  dialog.setObjectName("replaceDialog");
+  dialog.setWindowTitle("Replace in Level");
+  auto* form = new QFormLayout(&dialog);
+  QComboBox* layer = layerField(&dialog);
+  layer->setCurrentIndex(suggested.layer);
+  QLineEdit* oldCode = codeField(&dialog, "oldCode");
+  oldCode->setText(QString::fromStdString(suggested.oldCode));
+  QLineEdit* newCode = codeField(&dialog, "newCode");
+  newCode->setText(QString::fromStdString(suggested.newCode));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText("&Replace");
+  form->addRow("&Layer:", layer);
+  form->addRow("&Old code:", oldCode);
+  form->addRow("&New code:", newCode);
+  form->addRow(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  newCode->setFocus();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return ReplaceFields{uint8_t(layer->currentIndex()), oldCode->text().toStdString(), newCode->text().toStdString()};
+}
+
 RoomListDialog::RoomListDialog(Editor& editor, RoomListWindow kind, QWidget* owner)
     : QDialog(owner), editor_(editor), kind_(kind) {
   bool finding = kind == RoomListWindow::Find;
@@ -24,14 +71,8 @@ RoomListDialog::RoomListDialog(Editor& editor, RoomListWindow kind, QWidget* own
   auto* column = new QVBoxLayout(this);
   if (finding) {
     auto* row = new QHBoxLayout;
-    layer_ = new QComboBox(this);
-    layer_->setObjectName("layer");
-    layer_->addItems({"Tiles", "Objects 1", "Objects 2"});
-    code_ = new QLineEdit(this);
-    code_->setObjectName("code");
-    code_->setMaxLength(4);
-    code_->setValidator(new QRegularExpressionValidator(QRegularExpression("(0[xX])?[0-9A-Fa-f]{0,2}"), code_));
-    code_->setFixedWidth(code_->fontMetrics().horizontalAdvance("0x00") + 16);
+    layer_ = layerField(this);
+    code_ = codeField(this, "code");
     allLevels_ = new QCheckBox("&All levels", this);
     allLevels_->setObjectName("allLevels");
     auto* button = new QPushButton("&Find", this);

@@ -2,7 +2,9 @@
 // The two small non-modal windows that list rooms: Find (a layer, a code and "All levels" above the list) and
 // Check Level (the list alone). A line above the list sums it up; choosing an entry (double click, or Enter)
 // hands it to the behaviour, which goes to the room. The editor's other windows keep working while one is open.
+// Beside them, the modal question of Replace in Level....
 #include <QDialog>
+#include <optional>
 
 #include "shell/editor.h"
 
@@ -36,5 +38,9 @@ private:
   QLabel* summary_;
   QListWidget* list_;
 };
+
+// The modal question of Replace in Level...: the layer, OLD (starting from the selected code) and NEW; what the
+// user gave with Replace, or nothing for Cancel (or Escape).
+std::optional<ReplaceFields> askReplaceFields(QWidget* owner, const ReplaceFields& suggested);
 
 }  // namespace tolvane
