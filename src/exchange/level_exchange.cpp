@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "exchange/level_base.h"
 #include "exchange/tiled_map.h"
 #include "graphics/views.h"
 #include "rom/file_handle.h"
@@ -43,13 +44,7 @@ QString layerName(GridLayer layer) { return QLatin1String(LevelLayerNames[int(la
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // A grid index as the user finds it in Tiled (column, row) and in the editor (room and cell).
-QString placeText(int index) {
-  GridPlace place = gridPlace(index);
-  return QStringLiteral("cell (%1, %2) (room %3, its cell %4)")
-      .arg(index % GridColumns)
-      .arg(index / GridColumns)
-      .arg(hex(place.room), hex(place.cell));
-}
+QString placeText(int index) { return fromUtf8(gridPlaceText(index)); }
 
 QString placeText(uint8_t room, uint8_t cell) { return placeText(gridIndex(room, cell)); }
 
@@ -252,7 +247,7 @@ TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t
                         SheetSources sheets, QString& error) {
   TiledExport result;
   std::string base = withoutTmx(mapPath);
-  LevelMapFacts facts{level, 0, {}};
+  LevelMapFacts facts{level, 0, {}, {}};
   std::array<std::string, 3> sheetPaths;
   for (int which = 0; which < 3; ++which) {
     sheetPaths[which] = base + "-" + LevelLayerNames[which] + ".png";
@@ -289,8 +284,10 @@ TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t
     makeSheet(SheetKind(which), fromImage[which], files, imagePath, source.record, level, *sheet);
     if (!saveSheet(files, sheetPaths[which], *sheet, error)) return result;
   }
+  std::unique_ptr<LevelGrid> grid = gridFromRooms(*source.rooms);
+  facts.levelAtExport = levelAtExportText(*grid);
   // The map last, so that a map on disk always has its sheets beside it.
-  if (!saveBytes(files, mapPath, levelTmx(*gridFromRooms(*source.rooms), facts), error)) return result;
+  if (!saveBytes(files, mapPath, levelTmx(*grid, facts), error)) return result;
   result.written = {mapPath, sheetPaths[0], sheetPaths[1], sheetPaths[2]};
   return result;
 }
@@ -308,6 +305,13 @@ QString planImport(FileSystem& files, const std::string& imagePath, uint8_t leve
   auto grid = std::make_unique<LevelGrid>();
   error = gridFromMap(*map, *grid);
   if (!error.isEmpty()) return error;
+  auto recorded = map->properties.find(LevelAtExportProperty);
+  std::optional<std::string> record;
+  if (recorded != map->properties.end()) record = recorded->second;
+  LevelMerge merge = mergeOverLevelAtExport(record, *gridFromRooms(*source.rooms), *grid);
+  plan.conflicts = std::move(merge.conflicts);
+  plan.warning = std::move(merge.warning);
+  if (!merge.refusal.empty()) return fromUtf8(merge.refusal);
   plan.tables = source.tables;
   plan.grid = planGridImport(source.tables, *source.rooms, *grid);
   if (plan.grid.problem) error = gridProblemText(*plan.grid.problem);

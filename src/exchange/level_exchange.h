@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/level_grid.h"
+#include "exchange/level_base.h"
 #include "graphics/views.h"
 #include "rom/room_data.h"
 
@@ -32,13 +33,21 @@ std::string exportSummary(const TiledExport& result);
 // What an import would do: the rooms it rewrites with their new cells, or why it cannot.
 struct TiledImportPlan {
   std::string error;  // empty when the map may be written
+  // Cells that the map and the image both changed since the export, each differently (then `error` says so
+  // and nothing may be written).
+  std::vector<GridConflict> conflicts;
+  // A map exported before the level's state was recorded in it: every room that differs is written as the map
+  // has it, so edits made to the image since are lost. Empty otherwise.
+  std::string warning;
   LevelTables tables;
   std::unique_ptr<LevelRooms> current;
   GridImport grid;
   std::vector<uint8_t> rooms() const;
 };
 
-// Reads a map (TMX or JSON) and checks it against the image's level. Writes nothing.
+// Reads a map (TMX or JSON) and checks it against the image's level, merging cell by cell with what the level
+// held at the export (level_merge.h): the map's own edits are imported, the image's edits since are kept. Writes
+// nothing.
 TiledImportPlan planTiledImport(FileSystem& files, const std::string& imagePath, uint8_t level,
                                 const std::string& mapPath);
 

@@ -89,6 +89,7 @@ struct LevelMapFacts {
   int level = 0;
   uint64_t imageLength = 0;
   std::array<std::string, 3> sheetFiles;
+  std::string levelAtExport;  // what the level held, as the property's text (level_base.h)
 };
 
 // The TMX text of a level's grid: orthogonal, 16 x 16-pixel tiles, three embedded tilesets, CSV layer data.

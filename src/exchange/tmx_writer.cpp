@@ -1,5 +1,6 @@
 #include <QXmlStreamWriter>
 
+#include "exchange/level_base.h"
 #include "exchange/tiled_map.h"
 #include "graphics/sheet_assembly.h"
 
@@ -30,6 +31,12 @@ void writeProperty(QXmlStreamWriter& xml, const char* name, uint64_t value) {
   xml.writeAttribute(QStringLiteral("value"), number(value));
 }
 
+void writeProperty(QXmlStreamWriter& xml, const char* name, const QString& value) {
+  xml.writeEmptyElement(QStringLiteral("property"));
+  xml.writeAttribute(QStringLiteral("name"), QLatin1String(name));
+  xml.writeAttribute(QStringLiteral("value"), value);
+}
+
 }  // namespace
 
 std::string levelTmx(const LevelGrid& grid, const LevelMapFacts& facts) {
@@ -53,6 +60,7 @@ std::string levelTmx(const LevelGrid& grid, const LevelMapFacts& facts) {
   xml.writeStartElement(QStringLiteral("properties"));
   writeProperty(xml, LevelProperty, uint64_t(facts.level));
   writeProperty(xml, ImageLengthProperty, facts.imageLength);
+  writeProperty(xml, LevelAtExportProperty, QString::fromStdString(facts.levelAtExport));
   xml.writeEndElement();
 
   for (int which = 0; which < 3; ++which) {

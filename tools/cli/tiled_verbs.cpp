@@ -67,7 +67,13 @@ int importTmxVerb(const QStringList& arguments) {
   if (!given) return 2;
   const std::string& image = given->image;
   TiledImportPlan plan = planTiledImport(cliFiles(), image, given->level, given->map);
-  if (!plan.error.empty()) return failed(plan.error);
+  if (!plan.error.empty()) {
+    cliError(QString::fromStdString(plan.error));
+    // Each conflict on a line of its own, so that the user finds every cell to settle.
+    for (const std::string& line : conflictLines(given->level, plan.conflicts)) cliError(QString::fromStdString(line));
+    return 1;
+  }
+  if (!plan.warning.empty()) cliError(QString::fromStdString("warning: " + plan.warning));
   std::vector<uint8_t> rooms = plan.rooms();
   bool dryRun = given->switched;
   if (rooms.empty() || dryRun) {
