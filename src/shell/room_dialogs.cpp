@@ -5,6 +5,7 @@
 #include "rom/room_management.h"
 #include "shell/editor.h"
 #include "shell/image_session.h"
+#include "shell/room_saving.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {
@@ -98,6 +99,9 @@ bool shareBuffered(Editor& editor) {
       break;
     case ShareCheck::Ready: break;
   }
+  // The room is read again from the shared data below, so its unsaved cells are asked about first, as when the
+  // room is left: Yes saves them (a failed save shares nothing), No drops them (Undo still brings them back).
+  if (!promptSaveIfChanged(editor, WindowId::CreateRoomDialog)) return false;
   EditSnapshot before = beginEdit(editor);
   shareBufferedRoom(context);
   // The room is shown as the data it now shares: the cells shown before are another location's, and Save Map

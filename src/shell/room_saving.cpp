@@ -93,11 +93,11 @@ bool offerToSaveRoom(Editor& editor) {
   return answer != Answer::Yes || saveCurrentRoom(editor, WindowId::MapData);
 }
 
-bool promptSaveIfChanged(Editor& editor) {
+bool promptSaveIfChanged(Editor& editor, WindowId owner) {
   EditorState& state = editor.state;
   if (state.mapChanged == 1) {
-    Answer answer = editor.platform->askYesNo(WindowId::MapData, UnsavedRoomQuestion, "Message");
-    if (answer == Answer::Yes && !saveCurrentRoom(editor, WindowId::MapData)) return false;
+    Answer answer = editor.platform->askYesNo(owner, UnsavedRoomQuestion, "Message");
+    if (answer == Answer::Yes && !saveCurrentRoom(editor, owner)) return false;
     editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
     // Saved or declined, the edits count as done with: undoing past here marks the room changed again.
     markRoomSaved(editor);

@@ -9,8 +9,8 @@ namespace tolvane {
 
 // Asks "Map has been changed but not saved!..." when the room was edited and saves it on Yes. Returns false
 // only when the user chose to save and the save failed: the edits, mapChanged and the title are then kept, and
-// the caller stays in the room.
-bool promptSaveIfChanged(Editor& editor);
+// the caller stays in the room. The question and any "Error" box are owned by `owner`.
+bool promptSaveIfChanged(Editor& editor, WindowId owner = WindowId::MapData);
 // For what reads the image as it is and leaves the room in place (Export Patch): asks the same question when the
 // room was edited and saves it on Yes; on No the edits stay in memory, still marked changed. False only when
 // the save chosen with Yes failed.

@@ -224,7 +224,11 @@ TEST_F(RoomDialogsTest, ASharedRoomShowsTheDataItSharesSoThatSavingItKeepsTheBuf
   leftButtonReleased(editor);
   const RoomData painted = editor.room;
 
+  // The unsaved cells are asked about first, as when the room is left; No drops them.
+  platform.answers({Answer::No});
   EXPECT_TRUE(createRoomCommand(editor, CreateRoomShareBuffered));
+  EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map has been changed but not saved!\nWould you like to save now?"}}));
+  EXPECT_EQ(platform.boxes[0].owner, WindowId::CreateRoomDialog);
   auto sameCells = [](const RoomData& a, const RoomData& b) {
     return std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(),
                       [](const RoomCell& x, const RoomCell& y) { return x.tile == y.tile && x.objects == y.objects; });
@@ -239,6 +243,34 @@ TEST_F(RoomDialogsTest, ASharedRoomShowsTheDataItSharesSoThatSavingItKeepsTheBuf
   EXPECT_EQ(tileOffset(), SyntheticImage::standardTileOffset(Level, Room));
   EXPECT_TRUE(sameCells(editor.room, painted));
   EXPECT_EQ(editor.state.mapChanged, 1);
+}
+
+// Yes saves the painted cells into the room's own data before it shares the buffered room's; a save that fails
+// shares nothing and keeps the cells unsaved.
+TEST_F(RoomDialogsTest, SharingSavesThePaintedRoomFirstOnYes) {
+  editor.state.currentRoom = 0x05;
+  roomPropertiesCommand(editor, RoomPropertiesCopyToBuffer, {});
+  editor.state.currentRoom = Room;
+  editor.state.selectedTile = 0x3C;
+  mapDataLeftButtonDown(editor, 40, 40);
+  leftButtonReleased(editor);
+  const uint32_t ownTiles = tileOffset();
+  const uint8_t cell = 0x22;  // under the pointer at (40, 40)
+  editor.imageBackedUp = true;
+  {
+    FileSizeLimit limit(ownTiles);  // the save cannot write the room's bytes
+    platform.answers({Answer::Yes});
+    EXPECT_FALSE(createRoomCommand(editor, CreateRoomShareBuffered));
+  }
+  EXPECT_EQ(tileOffset(), ownTiles);
+  EXPECT_EQ(editor.state.mapChanged, 1);
+  EXPECT_EQ(editor.room.cells[cell].tile, 0x3C);
+
+  platform.answers({Answer::Yes});
+  EXPECT_TRUE(createRoomCommand(editor, CreateRoomShareBuffered));
+  EXPECT_EQ(imageOnDisk()[ownTiles + cell], 0x3C);
+  EXPECT_EQ(tileOffset(), SyntheticImage::standardTileOffset(Level, 0x05));
+  EXPECT_EQ(editor.state.mapChanged, 0);
 }
 
 TEST_F(RoomDialogsTest, TheBufferOfAnotherLevelIsSharedOnlyAfterYes) {
