@@ -16,10 +16,15 @@ namespace tolvane {
 namespace {
 
 // The one-line texts of the exchange, which the command line prints as they are, begin a box's sentence.
-void tell(Editor& editor, const std::string& line, bool failed) {
+std::string sentence(const std::string& line) {
   std::string text = line;
   if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
   if (text.empty() || text.back() != '.') text += '.';
+  return text;
+}
+
+void tell(Editor& editor, const std::string& line, bool failed) {
+  std::string text = sentence(line);
   editor.platform->showMessage(WindowId::Main, text, failed ? "Error" : "Message", failed ? Icon::Error : Icon::None);
 }
 
@@ -41,6 +46,27 @@ std::string notWritten(ImageStatus status, const std::string& imagePath) {
     return "the journal of an unfinished earlier change still lies beside the image; the editor rolls it back, or sets "
            "it aside when it cannot be trusted, when it next starts";
   return "";
+}
+
+// At most this many conflicting cells are listed in the box; the command line lists them all.
+constexpr size_t ListedConflicts = 12;
+
+// The plan's refusal, with its conflicting cells listed one a line, or empty.
+std::string conflictsText(const Editor& editor, const TiledImportPlan& plan) {
+  if (plan.error.empty() || plan.conflicts.empty()) return plan.error;
+  std::string text = plan.error + ":";
+  std::vector<std::string> lines = conflictLines(editor.state.currentLevel, plan.conflicts);
+  for (size_t i = 0; i < lines.size() && i < ListedConflicts; ++i) text += "\n" + lines[i];
+  if (lines.size() > ListedConflicts)
+    text += "\nand " + std::to_string(lines.size() - ListedConflicts) +
+            " more (tolvane-cli import-tmx --dry-run lists them all)";
+  return text;
+}
+
+// A map that cannot tell its edits from the image's is imported only when the user says so.
+bool importAnyway(Editor& editor, const std::string& warning) {
+  return editor.platform->askYesNo(WindowId::Main, sentence(warning) + "\nImport it anyway?", "Warning") ==
+         Answer::Yes;
 }
 
 }  // namespace
@@ -72,8 +98,10 @@ void importLevelFromTiledCommand(Editor& editor) {
   // tables are read again afterwards.
   if (!promptSaveIfChanged(editor) || !promptSaveLevelIfChanged(editor)) return;
   TiledImportPlan plan = planTiledImport(*editor.files, state.romPath, state.currentLevel, *chosen);
-  std::string outcome = plan.error;
+  std::string outcome = conflictsText(editor, plan);
   std::vector<uint8_t> rooms = plan.rooms();
+  if (outcome.empty() && !rooms.empty() && !plan.warning.empty() && !importAnyway(editor, plan.warning))
+    return reloadLevel(editor);
   if (outcome.empty() && !rooms.empty()) {
     std::optional<ImageStatus> status = writeThroughGate(editor, WindowId::Main, [&](ImageFile& image) {
       outcome = commitTiledImport(image, plan);

@@ -159,4 +159,52 @@ TEST_F(TiledCommandsTest, AMapTooLargeForALevelIsRefusedUnread) {
   EXPECT_EQ(files.find(editor.state.romPath)->bytes, image.bytes);
 }
 
+// A cell that Save Map changed since the export and the map changed otherwise refuses the import in an "Error" box
+// that lists the cells; nothing is written.
+TEST_F(TiledCommandsTest, CellsChangedOnBothSidesAreListedAndNothingIsWritten) {
+  exportChangedMap();
+  editor.room.cells[100].tile = 0x11;
+  editor.state.mapChanged = 1;
+  saveMap(editor);
+  std::vector<uint8_t> saved = imageOnDisk();
+  platform.shown();
+  importMap();
+  Messages shown = platform.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "Error");
+  const std::string& text = shown[0].text;
+  EXPECT_EQ(text.rfind("16 cells changed both in the map and in the image since the export, each differently; "
+                       "nothing was written (make them alike in one of the two, then import again):\n"
+                       "level 0, layer 'tiles', cell (4, 6) (room 0x00, its cell 0x64): 0x",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find(" at the export, 0x11 in the image, 0xEE in the map\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nand 4 more (tolvane-cli import-tmx --dry-run lists them all)."), std::string::npos) << text;
+  EXPECT_EQ(imageOnDisk(), saved);
+}
+
+// A map exported before the level was recorded in it is imported over the image's newer edits only after Yes.
+TEST_F(TiledCommandsTest, AMapWithoutItsRecordIsImportedOnlyAfterYes) {
+  exportChangedMap();
+  MapText edited = MapText::read(map);
+  size_t from = edited.text.find("  <property name=\"levelAtExport\"");
+  ASSERT_NE(from, std::string::npos);
+  edited.text.erase(from, edited.text.find('\n', from) + 1 - from);
+  edited.write(map);
+  platform.answers({Answer::No});
+  importMap();
+  Messages shown = platform.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "Warning");
+  EXPECT_EQ(shown[0].text.rfind("The map does not record what the level held when it was exported", 0), 0u);
+  EXPECT_NE(shown[0].text.find("written as the map has it.\nImport it anyway?"), std::string::npos) << shown[0].text;
+  EXPECT_EQ(imageOnDisk(), image.bytes);
+
+  platform.answers({Answer::Yes});
+  importMap();
+  EXPECT_EQ(platform.shown().back().text.rfind("Wrote 16 rooms of level 0", 0), 0u);
+  EXPECT_EQ(imageOnDisk()[SyntheticImage::standardTileOffset(0, 0) + 100], 0xEE);
+}
+
 }  // namespace tolvane
