@@ -139,10 +139,11 @@ std::optional<TemporaryFile> createTemporaryFile(FileSystem& files, const std::s
   return TemporaryFile{FileHandle(files, descriptor), path};
 }
 
-bool replaceFileContent(FileSystem& files, const std::string& path, std::span<const uint8_t> bytes) {
+bool replaceFileContent(FileSystem& files, const std::string& path, std::span<const uint8_t> bytes,
+                        unsigned newFilePermissions) {
   std::optional<TemporaryFile> temporary = createTemporaryFile(files, folderOf(path));
   if (!temporary) return false;
-  unsigned permissions = files.permissions(path).value_or(0644);
+  unsigned permissions = files.permissions(path).value_or(newFilePermissions);
   bool written = temporary->handle.writeAt(0, bytes) &&
                  files.setPermissions(temporary->handle.descriptor(), permissions) && temporary->handle.sync();
   written = temporary->handle.close() && written && renameFile(files, temporary->path, path);

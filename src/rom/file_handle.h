@@ -74,9 +74,10 @@ struct TemporaryFile {
 std::optional<TemporaryFile> createTemporaryFile(FileSystem& files, const std::string& folder);
 
 // Puts bytes in the place of the file at path in one step: written whole into a new temporary file beside it,
-// flushed, given the permissions of the file it replaces (a new file gets rw-r--r--), renamed over the name (a
-// link at the name is replaced, not followed) and the folder flushed. The file holds its old bytes or the new
-// ones, never a part; on failure nothing else is left behind and errno says why.
-bool replaceFileContent(FileSystem& files, const std::string& path, std::span<const uint8_t> bytes);
+// flushed, given the permissions of the file it replaces (a new file gets `newFilePermissions`), renamed over the
+// name (a link at the name is replaced, not followed) and the folder flushed. The file holds its old bytes or the
+// new ones, never a part; on failure nothing else is left behind and errno says why.
+bool replaceFileContent(FileSystem& files, const std::string& path, std::span<const uint8_t> bytes,
+                        unsigned newFilePermissions = 0644);
 
 }  // namespace tolvane

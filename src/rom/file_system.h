@@ -105,6 +105,10 @@ public:
   // The path of the file that path names with every link in it followed; path itself when it holds no link or
   // names no file.
   virtual std::string followLinks(const std::string& path) = 0;
+  // Makes the folder at path with its missing parents (new ones readable by the user alone). True when a folder
+  // (not a link to one) is there that belongs to the user running the program and that no one else may write to:
+  // one where no other user can put or replace a file.
+  virtual bool makePrivateFolder(const std::string& path) = 0;
   // The absolute path without links, "." or ".." of the file path names; nothing (errno set) when it names none.
   virtual std::optional<std::string> canonicalPath(const std::string& path) = 0;
 

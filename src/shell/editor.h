@@ -95,6 +95,15 @@ struct SharedDataNotice {
   bool showing = false;
 };
 
+// How the recovery record of unsaved work (recovery.h) stands.
+struct RecoveryKeeping {
+  std::string folder;     // where records are kept (made by main); empty: no records are kept
+  std::string path;       // this image's record, once known
+  bool stepAsked = false; // a step that brings the record up to date waits in the event loop
+  std::vector<uint8_t> kept;  // what the record on disk holds, its time left out; empty when there is none
+  bool failureTold = false;   // a record that could not be written has been reported (once a run)
+};
+
 // The one aggregate of the editor's state: made once by main (or by a test), passed by reference.
 struct Editor {
   EditorState state;
@@ -119,6 +128,7 @@ struct Editor {
   bool roomUnread = false;  // the current room's read failed: its cells are not the room's and are not saved
   RoomListState lists;
   SharedDataNotice sharedNotice;
+  RecoveryKeeping recovery;
 };
 
 // Everything the editor knows of one of the five tool windows, in the order they are made.

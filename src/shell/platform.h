@@ -2,6 +2,7 @@
 // What the editor's behaviour asks of a window system, and nothing more. The Qt layer implements it for the
 // desktop; tests implement it with a recording platform that answers questions from a script.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,10 @@ public:
   // Pointer positions reach the behaviour divided back to picture pixels.
   virtual int zoom() = 0;
   virtual void setZoom(int factor) = 0;
+
+  // Calls `callback` once, from the event loop, about `milliseconds` from now (never inside the call that asks):
+  // the editor's steps that must not slow the input that made them, such as keeping the recovery record.
+  virtual void callLater(int milliseconds, std::function<void()> callback) = 0;
 };
 
 }  // namespace tolvane

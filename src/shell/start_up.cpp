@@ -8,6 +8,7 @@
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/image_session.h"
+#include "shell/recovery.h"
 #include "shell/settings_file.h"
 #include "shell/tool_window_layout.h"
 #include "shell/undo_history.h"
@@ -66,8 +67,13 @@ int runEditor(Editor& editor, const std::string& argument) {
   if (!obtainRomPath(editor, argument)) return 1;
   // The user chose to quit rather than look at an image that another editor has.
   if (!openImageSession(editor)) return 0;
+  std::optional<RecoveryRecord> recovered = offerRecoveredWork(editor);
   warnAboutImageLength(editor);
   readSettings(editor);
+  if (recovered) {
+    state.currentLevel = recovered->level;
+    state.currentRoom = recovered->room;
+  }
   // Tool windows without places of their own would all stack in one corner.
   if (!toolWindowsHavePlaces(state)) layOutToolWindows(editor);
   state.rebuildGraphics = 1;
@@ -78,6 +84,7 @@ int runEditor(Editor& editor, const std::string& argument) {
   loadCurrentLevel(editor);
   loadCurrentRoom(editor);
   clearHistory(editor);
+  if (recovered) restoreRecoveredWork(editor, *recovered);
   for (const ToolWindowInfo& tool : ToolWindows) {
     platform.createToolWindow(tool.window, state.windowPositions[tool.slot]);
     platform.showToolWindow(tool.window, true);
@@ -87,6 +94,8 @@ int runEditor(Editor& editor, const std::string& argument) {
   // The views are composed once the windows exist; from then on every change recomposes what it changed.
   refreshViews(editor);
   int exitCode = platform.runMessageLoop();
+  // The close was agreed to: what was unsaved has been saved or dropped.
+  removeRecoveryRecord(editor);
   writeSettings(editor);
   editor.claim.reset();  // the image is free for the next editor
   return exitCode;

@@ -4,6 +4,7 @@
 
 #include "resources/ui_resources.h"
 #include "shell/editor.h"
+#include "shell/recovery.h"
 #include "shell/shared_data_notice.h"
 
 namespace tolvane {
@@ -160,6 +161,7 @@ void markRoomChanged(Editor& editor) {
 void markRoomSaved(Editor& editor) {
   endStroke(editor);
   editor.history.roomSavedAt = editor.history.position;
+  unsavedWorkChanged(editor);
 }
 
 void markRoomClean(Editor& editor) {
@@ -171,6 +173,7 @@ void markRoomClean(Editor& editor) {
 void markTablesSaved(Editor& editor) {
   endStroke(editor);
   editor.history.tablesSavedAt = editor.history.position;
+  unsavedWorkChanged(editor);
 }
 
 std::string undoMenuText(const UndoHistory& history) {
@@ -186,6 +189,8 @@ std::string redoMenuText(const UndoHistory& history) {
 
 void updateEditMenu(Editor& editor) {
   if (!editor.platform) return;
+  // Every step, undo, redo and load passes here: what is unsaved may have changed.
+  unsavedWorkChanged(editor);
   const UndoHistory& history = editor.history;
   bool canRedo = !history.stroke && history.position < history.steps.size();
   editor.platform->setMenuItem(CommandUndo, undoMenuText(history), history.position > 0 || history.stroke);

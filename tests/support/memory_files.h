@@ -55,6 +55,7 @@ public:
   std::optional<FileStatus> status(int descriptor) override;
   uint32_t userId() override { return OwnUser; }
   static constexpr uint32_t OwnUser = 1000;
+  bool makePrivateFolder(const std::string&) override { return true; }  // every folder exists
   // One program holds these files: range locks are not kept, so an image claim is unavailable, as on a system
   // without such locks.
   bool tryLockRange(int, FileLock, uint64_t, uint64_t) override;

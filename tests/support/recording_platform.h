@@ -119,6 +119,18 @@ public:
   FrameMetrics frameMetrics() override { return metrics; }
   int zoom() override { return zoomFactor; }
   void setZoom(int factor) override { zoomFactor = factor; }
+  void callLater(int milliseconds, std::function<void()> callback) override {
+    laterDelays.push_back(milliseconds);
+    later_.push_back(std::move(callback));
+  }
+  // Runs what was asked to run later, as the event loop would once its time has come (what those calls ask for
+  // in turn waits for the next run); how many ran.
+  size_t runLater() {
+    std::vector<std::function<void()>> due = std::exchange(later_, {});
+    for (auto& callback : due) callback();
+    return due.size();
+  }
+  std::vector<int> laterDelays;  // the delay of every callLater, in order
 
 private:
   Answer nextAnswer(const std::string& text);
@@ -129,6 +141,7 @@ private:
   Messages shown_;
   std::map<DialogId, std::function<void()>> dialogs_;
   std::function<void()> loop_;
+  std::vector<std::function<void()>> later_;
 };
 
 }  // namespace tolvane

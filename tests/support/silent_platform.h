@@ -30,6 +30,8 @@ public:
   FrameMetrics frameMetrics() override { return {3, 3, 18}; }
   int zoom() override { return 1; }
   void setZoom(int) override {}
+  // Nothing runs later: a platform without an event loop.
+  void callLater(int, std::function<void()>) override {}
 };
 
 }  // namespace tolvane

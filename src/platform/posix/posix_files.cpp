@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -170,6 +171,32 @@ std::optional<std::string> PosixFiles::canonicalPath(const std::string& path) {
   if (!failed) return target;
   errno = failed.value();
   return std::nullopt;
+}
+
+bool PosixFiles::makePrivateFolder(const std::string& path) {
+  std::error_code failed;
+  std::filesystem::path upTo;
+  // Each missing folder is made for the user alone; those that exist are left as they are.
+  for (const std::filesystem::path& part : std::filesystem::path(path)) {
+    upTo /= part;
+    if (std::filesystem::exists(std::filesystem::symlink_status(upTo, failed))) continue;
+    if (::mkdir(upTo.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH))) {
+    errno = EPERM;
+    return false;
+  }
+  return true;
+}
+
+std::string userStateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return state;
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/state";
+  return {};
 }
 
 void reportFileSizeLimitAsFailedWrites() {

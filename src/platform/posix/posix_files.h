@@ -30,7 +30,12 @@ public:
   bool rename(const std::string& from, const std::string& to) override;
   std::string followLinks(const std::string& path) override;
   std::optional<std::string> canonicalPath(const std::string& path) override;
+  bool makePrivateFolder(const std::string& path) override;
 };
+
+// The folder for the user's state that outlives a run ($XDG_STATE_HOME, or ~/.local/state); empty when neither
+// it nor $HOME is set to an absolute path.
+std::string userStateFolder();
 
 // Makes a write past the process's file-size limit (ulimit -f) fail with EFBIG, which every writer reports,
 // instead of ending the process by its signal (and losing what the user had not saved). Called once at start.

@@ -8,6 +8,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "platform/posix/posix_files.h"
+#include "shell/recovery.h"
 #include "shell/start_up.h"
 
 using namespace tolvane;
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   auto editor = std::make_unique<Editor>();
   PosixFiles files;
   editor->files = &files;
+  editor->recovery.folder = recoveryFolderIn(userStateFolder());
   QtPlatform platform(*editor);
   editor->platform = &platform;
   return runEditor(*editor, asked.imagePath);

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMetaObject>
 #include <QSettings>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/qt/dialogs.h"
@@ -204,6 +205,11 @@ void QtPlatform::setZoom(int factor) {
   if (factor != zoom()) QSettings().setValue(ZoomKey, factor);
   zoom_ = factor;
   for (auto& [window, tool] : tools_) tool->setZoom(factor);
+}
+
+void QtPlatform::callLater(int milliseconds, std::function<void()> callback) {
+  // Owned by the application, so a call still waiting when it ends is dropped with it.
+  QTimer::singleShot(milliseconds, qApp, std::move(callback));
 }
 
 FrameMetrics QtPlatform::frameMetrics() {

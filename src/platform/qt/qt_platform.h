@@ -46,6 +46,7 @@ public:
   void showStatus(StatusPart part, const std::string& text) override;
   int zoom() override;
   void setZoom(int factor) override;
+  void callLater(int milliseconds, std::function<void()> callback) override;
 
   EditorWindow* mainWindow() const { return main_.get(); }
   ToolWindow* toolWindow(WindowId window) const;

@@ -1,0 +1,282 @@
+#include "shell/recovery.h"
+
+#include <chrono>
+#include <ctime>
+#include <utility>
+
+#include "rom/file_handle.h"
+#include "rom/image_file.h"
+#include "shell/image_session.h"
+#include "shell/undo_history.h"
+
+namespace tolvane {
+
+namespace {
+
+uint64_t pathHash(const std::string& text) {
+  uint64_t hash = 0xcbf29ce484222325u;  // FNV-1a: a name, not a check
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3u;
+  return hash;
+}
+
+bool sameCells(const RoomData& a, const RoomData& b) {
+  for (size_t i = 0; i < a.cells.size(); ++i)
+    if (a.cells[i].tile != b.cells[i].tile || a.cells[i].objects != b.cells[i].objects) return false;
+  return true;
+}
+
+const std::string& recordPath(Editor& editor) {
+  RecoveryKeeping& keeping = editor.recovery;
+  if (keeping.path.empty()) {
+    std::string image = editor.files->canonicalPath(editor.state.romPath).value_or(editor.state.romPath);
+    keeping.path = recoveryRecordPath(keeping.folder, image);
+  }
+  return keeping.path;
+}
+
+bool keepsRecords(const Editor& editor) { return !editor.readOnly && !editor.recovery.folder.empty(); }
+
+// The tables the record's saves go by: its own when they are part of it, else the image's as loaded.
+const LevelTables& tablesOf(const RecoveryRecord& record, const LevelTables& image) {
+  return record.tablesChanged ? record.tables : image;
+}
+
+// The image's bytes under what the record's saves would write, as far as the image holds them; nothing when the
+// image cannot be read.
+std::optional<std::vector<uint8_t>> bytesUnder(FileSystem& files, const std::string& imagePath,
+                                               const LevelRecord& level, const LevelTables& tables,
+                                               const RecoveryRecord& record) {
+  std::optional<ImageFile> image = ImageFile::open(files, imagePath, ImageAccess::ReadOnly);
+  if (!image) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  auto take = [&](uint32_t offset, uint32_t size) {
+    if (offset == EmptyRoomOffset) return;
+    std::vector<uint8_t> part(size);
+    part.resize(image->read(offset, part));
+    bytes.insert(bytes.end(), part.begin(), part.end());
+  };
+  if (record.roomChanged) {
+    take(tables.roomTilePointers[record.room], RoomTilesSize);
+    take(tables.roomObjectPointers[record.room], RoomObjectsSize);
+  }
+  if (record.tablesChanged) {
+    take(level.slots[LevelRecord::ExitsAndTilePointers], ExitsAndTilePointersSize);
+    take(level.slots[LevelRecord::ObjectPointers], ObjectPointersSize);
+  }
+  return bytes;
+}
+
+// What is unsaved now, as a record (its time not yet set); nothing when the image cannot be read.
+std::optional<RecoveryRecord> recordOf(Editor& editor) {
+  const EditorState& state = editor.state;
+  RecoveryRecord record;
+  record.imagePath = editor.files->canonicalPath(state.romPath).value_or(state.romPath);
+  if (editor.openedImage) {
+    record.imageDevice = editor.openedImage->device;
+    record.imageInode = editor.openedImage->inode;
+    record.imageLength = editor.openedImage->length;
+  }
+  record.level = state.currentLevel;
+  record.room = state.currentRoom;
+  record.roomChanged = state.mapChanged == 1 && !editor.roomUnread;
+  record.tablesChanged = state.tablesChanged;
+  record.cells = editor.room;
+  record.tables = editor.tables;
+  record.freedRooms = state.freedRooms;
+  auto bytes = bytesUnder(*editor.files, state.romPath, editor.directory.levels[state.currentLevel], editor.tables,
+                          record);
+  if (!bytes) return std::nullopt;
+  record.imageBytes = std::move(*bytes);
+  return record;
+}
+
+void tellRecordNotKept(Editor& editor) {
+  if (std::exchange(editor.recovery.failureTold, true)) return;
+  editor.platform->showMessage(WindowId::Main,
+                               "Unsaved work cannot be kept for recovery after a crash: " + editor.recovery.folder +
+                                   " cannot be written, or other users may write to it.\nSave often; your changes "
+                                   "stay in the editor until you save or drop them.",
+                               "Warning", Icon::Warning);
+}
+
+// A record on disk, read as input from outside: no more than a record can hold is read.
+std::optional<RecoveryRecord> readRecord(FileSystem& files, const std::string& path, std::string& problem) {
+  std::optional<FileHandle> file = FileHandle::open(files, path, FileMode::ReadNoLink);
+  if (!file) {
+    problem = "it cannot be read";
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes(MaxRecoveryRecordSize + 1);
+  bytes.resize(file->readAt(0, bytes));
+  return decodeRecoveryRecord(bytes, problem);
+}
+
+// Moves the record out of the way (so that it is not offered again) and says why.
+void setAside(Editor& editor, const std::string& suffix, const std::string& why) {
+  const std::string& path = recordPath(editor);
+  std::string kept = path + suffix;
+  bool moved = renameFile(*editor.files, path, kept);
+  if (moved) syncFolderOf(*editor.files, path);
+  editor.platform->showMessage(WindowId::None,
+                               why + (moved ? "\nIt was kept as " + kept + "."
+                                            : "\nIt could not be moved aside and is left at " + path + "."),
+                               "Message", Icon::Warning);
+}
+
+std::string timeText(int64_t seconds) {
+  std::time_t time = std::time_t(seconds);
+  std::tm local{};
+  char text[32] = "an unknown time";
+  if (localtime_r(&time, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+std::string changesText(const RecoveryRecord& record) {
+  std::string level = levelName(record.level);
+  std::string room = "the painted cells of room " + hexText(record.room, 2) + " of " + level;
+  std::string tables = "the exits and room locations of " + level;
+  if (record.roomChanged && record.tablesChanged) return room + ", and " + tables;
+  return record.roomChanged ? room : tables;
+}
+
+constexpr const char* AlreadySaved = "saved";
+
+// Why a record does not fit the image now, in words that end a sentence; AlreadySaved when the image holds its
+// changes already (saved, and stopped before the record was removed); empty when it fits.
+std::string mismatch(Editor& editor, const RecoveryRecord& record) {
+  FileSystem& files = *editor.files;
+  const std::string& image = editor.state.romPath;
+  if (record.imagePath != files.canonicalPath(image).value_or(image)) return "they were kept for another image";
+  std::optional<FileIdentity> now = fileIdentity(files, image);
+  if (!now || now->device != record.imageDevice || now->inode != record.imageInode)
+    return "the file at that path is no longer the one they were made on (it was replaced)";
+  if (now->length != record.imageLength)
+    return "the image's length changed from " + hexText(record.imageLength) + " to " + hexText(now->length);
+  LevelRecord level = loadLevelDirectory(files, image).levels[record.level];
+  LevelTables tables;
+  loadLevelTables(files, image, level, tables);
+  std::optional<std::vector<uint8_t>> bytes = bytesUnder(files, image, level, tablesOf(record, tables), record);
+  if (!bytes) return "the image cannot be read now";
+  if (*bytes == record.imageBytes) return {};
+  RoomData held;
+  bool roomSaved = !record.roomChanged ||
+                   (loadRoom(files, image, tablesOf(record, tables), record.room, held) == RoomRead::Read &&
+                    sameCells(held, record.cells));
+  bool tablesSaved = !record.tablesChanged || (tables.exits == record.tables.exits &&
+                                               tables.roomTilePointers == record.tables.roomTilePointers &&
+                                               tables.roomObjectPointers == record.tables.roomObjectPointers);
+  if (roomSaved && tablesSaved) return AlreadySaved;
+  return "the image's bytes under those changes were changed since";
+}
+
+}  // namespace
+
+std::string recoveryFolderIn(const std::string& stateFolder) {
+  return stateFolder.empty() ? std::string() : stateFolder + "/tolvane-editor/recovery";
+}
+
+std::string recoveryRecordPath(const std::string& folder, const std::string& imagePath) {
+  std::string name = fileNameOf(imagePath).substr(0, 64);
+  return folder + "/" + name + "-" + hexText(pathHash(imagePath), 16) + ".recovery";
+}
+
+void unsavedWorkChanged(Editor& editor) {
+  if (editor.recovery.stepAsked || !keepsRecords(editor) || !editor.platform) return;
+  editor.recovery.stepAsked = true;
+  editor.platform->callLater(RecoveryDelayMilliseconds, [&editor] { keepRecoveryRecord(editor); });
+}
+
+void keepRecoveryRecord(Editor& editor) {
+  RecoveryKeeping& keeping = editor.recovery;
+  keeping.stepAsked = false;
+  if (!keepsRecords(editor) || editor.state.painting) return;
+  FileSystem& files = *editor.files;
+  bool unsaved = (editor.state.mapChanged == 1 && !editor.roomUnread) || editor.state.tablesChanged;
+  if (!unsaved) return removeRecoveryRecord(editor);
+  std::optional<RecoveryRecord> record = recordOf(editor);
+  if (!record) return unsavedWorkChanged(editor);  // the image is held by another program: once more later
+  std::vector<uint8_t> content = encodeRecoveryRecord(*record);
+  if (content == keeping.kept) return;
+  record->writtenAt = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+  if (!files.makePrivateFolder(keeping.folder) ||
+      !replaceFileContent(files, recordPath(editor), encodeRecoveryRecord(*record), 0600))
+    return tellRecordNotKept(editor);
+  keeping.kept = std::move(content);
+}
+
+void removeRecoveryRecord(Editor& editor) {
+  RecoveryKeeping& keeping = editor.recovery;
+  if (!keepsRecords(editor) || keeping.kept.empty()) return;
+  if (removeFile(*editor.files, recordPath(editor))) {
+    syncFolderOf(*editor.files, recordPath(editor));
+    keeping.kept.clear();
+  }
+}
+
+std::optional<RecoveryRecord> offerRecoveredWork(Editor& editor) {
+  if (!keepsRecords(editor)) return std::nullopt;
+  FileSystem& files = *editor.files;
+  const std::string& path = recordPath(editor);
+  std::optional<FileStatus> found = files.statusAt(path);
+  if (!found) return std::nullopt;
+  std::string problem = "it is not a regular file";
+  std::optional<RecoveryRecord> record;
+  if (found->kind == FileKind::Regular && found->owner != files.userId())
+    problem = "it belongs to another user";
+  else if (found->kind == FileKind::Regular)
+    record = readRecord(files, path, problem);
+  if (!record) {
+    setAside(editor, "-damaged", "The record of unsaved work " + path + " cannot be used: " + problem + ".");
+    return std::nullopt;
+  }
+  std::string unmatched = mismatch(editor, *record);
+  if (unmatched == AlreadySaved) {
+    files.remove(path);
+    return std::nullopt;
+  }
+  if (!unmatched.empty()) {
+    setAside(editor, "-unmatched", "Changes to " + editor.state.romPath + " that were not saved were kept for "
+             "recovery (" + changesText(*record) + ", at " + timeText(record->writtenAt) + "), but " + unmatched +
+             ".\nThey are not offered, so that they do not overwrite what the image holds now.");
+    return std::nullopt;
+  }
+  std::string question = "Changes to " + editor.state.romPath + " that were not saved were kept for recovery at " +
+                         timeText(record->writtenAt) + ", when the editor last ran: " + changesText(*record) +
+                         ".\n\nLoad them into the editor? They are shown marked \"(Changed)\", to be saved as "
+                         "usual with Save Map and Save Level.\n(No deletes them.)";
+  if (editor.platform->askYesNo(WindowId::None, question, "Message") == Answer::Yes) {
+    editor.recovery.kept = encodeRecoveryRecord(*record);  // a record is on disk until the changes are settled
+    return record;
+  }
+  files.remove(path);
+  syncFolderOf(files, path);
+  return std::nullopt;
+}
+
+void restoreRecoveredWork(Editor& editor, const RecoveryRecord& record) {
+  EditorState& state = editor.state;
+  if (state.currentLevel != record.level || state.currentRoom != record.room) return;
+  UndoHistory& history = editor.history;
+  if (record.tablesChanged && editor.tables.exitsAndTilePointersLoaded && editor.tables.objectPointersLoaded) {
+    editor.tables.exits = record.tables.exits;
+    editor.tables.roomTilePointers = record.tables.roomTilePointers;
+    editor.tables.roomObjectPointers = record.tables.roomObjectPointers;
+    state.freedRooms = record.freedRooms;
+    state.tablesChanged = true;
+    history.tablesSavedAt.reset();
+  }
+  if (record.roomChanged) {
+    editor.room = record.cells;
+    editor.roomUnread = false;
+    markRoomChanged(editor);
+    history.roomSavedAt.reset();
+  } else if (record.tablesChanged) {
+    loadCurrentRoom(editor);  // the room as the record's locations have it
+  }
+  // What is loaded is the record's: it stays as it is until the changes are saved or dropped.
+  auto kept = recordOf(editor);
+  if (kept) editor.recovery.kept = encodeRecoveryRecord(*kept);
+}
+
+}  // namespace tolvane

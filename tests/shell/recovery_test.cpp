@@ -1,0 +1,247 @@
+// Recovery of unsaved work as the user meets it: a record kept off the paint path within a second of each change,
+// gone once nothing is unsaved, offered at the next start (Yes loads it marked changed, No deletes it), and a
+// record that no longer fits the image or is damaged set aside with a box saying so.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "resources/ui_resources.h"
+#include "rom/room_data.h"
+#include "shell/commands.h"
+#include "shell/recovery.h"
+#include "shell/room_dialogs.h"
+#include "shell/undo_history.h"
+#include "shell_fixture.h"
+#include "windows/tool_windows.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr uint8_t Level = 2;
+constexpr uint8_t Room = 0x37;
+
+class RecoveryTest : public ShellTest {
+protected:
+  std::string folder = dir.file("state/tolvane-editor/recovery");
+
+  void SetUp() override { reopen(); }
+  // The editor as at a start on the image, for a test that goes through several runs.
+  void reopen() {
+    openImage(Level, Room);
+    editor.state.mapChanged = 0;
+    editor.history = UndoHistory{};
+    editor.recovery = RecoveryKeeping{};
+    editor.recovery.folder = folder;
+    editor.state.selectedTile = 0x3C;
+  }
+  std::string record() const { return recoveryRecordPath(folder, std::filesystem::canonical(romPath).string()); }
+  bool recordKept() const { return std::filesystem::exists(record()); }
+
+  // A drag over cells 0, 1 and 2 of the room.
+  void paintThreeCells() {
+    mapDataLeftButtonDown(editor, 5, 5);
+    mapDataMouseMoved(editor, 21, 5);
+    mapDataMouseMoved(editor, 37, 5);
+    leftButtonReleased(editor);
+  }
+
+  // The next run of the editor on the image: the start-up's boxes answered as given, `session` run in its loop
+  // (then File > Exit, its questions answered No); what it showed.
+  Messages startAgain(std::initializer_list<Answer> answers, const std::function<void(Editor&)>& session = {}) {
+    RecordingPlatform next;
+    auto again = withTestFiles(std::make_unique<Editor>());
+    again->platform = &next;
+    again->recovery.folder = folder;
+    next.answers(answers);
+    next.onMessageLoop([&] {
+      if (session) session(*again);
+      next.runLater();
+      mainWindowCommand(*again, CommandExit);
+    });
+    EXPECT_EQ(runEditor(*again, romPath), 0);
+    return next.shown();
+  }
+  static std::string offerOf(const Messages& shown) {
+    for (const Shown& box : shown)
+      if (box.text.find("kept for recovery at") != std::string::npos) return box.text;
+    return {};
+  }
+};
+
+uint32_t tileOffset(uint8_t level = Level, uint8_t room = Room) { return SyntheticImage::standardTileOffset(level, room); }
+
+}  // namespace
+
+TEST_F(RecoveryTest, PaintedCellsAreKeptOffThePaintPathAndOfferedAtTheNextStart) {
+  paintThreeCells();
+  EXPECT_FALSE(recordKept()) << "written in the paint step";
+  ASSERT_FALSE(platform.laterDelays.empty());
+  for (int delay : platform.laterDelays) EXPECT_LE(delay, 1000);
+  EXPECT_EQ(platform.runLater(), 1u);
+  ASSERT_TRUE(recordKept());
+  struct stat info;
+  ASSERT_EQ(stat(record().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  std::vector<uint8_t> before = imageOnDisk();
+  Messages shown = startAgain({Answer::Yes}, [&](Editor& again) {
+    EXPECT_EQ(again.state.currentLevel, Level);
+    EXPECT_EQ(again.state.currentRoom, Room);
+    for (int cell : {0, 1, 2}) EXPECT_EQ(again.room.cells[cell].tile, 0x3C) << cell;
+    EXPECT_EQ(again.state.mapChanged, 1);
+    EXPECT_EQ(imageOnDisk(), before) << "loaded into memory only";
+    mainWindowCommand(again, CommandSaveMap);  // saved as usual, through the write gate
+  });
+  std::string offer = offerOf(shown);
+  EXPECT_NE(offer.find("the painted cells of room 37 of Level 1.\n\nLoad them into the editor?"), std::string::npos)
+      << offer;
+  std::vector<uint8_t> saved = imageOnDisk();
+  for (int cell : {0, 1, 2}) EXPECT_EQ(saved[tileOffset() + cell], 0x3C);
+  EXPECT_FALSE(recordKept()) << "removed once saved";
+  EXPECT_TRUE(std::filesystem::exists(romPath + ".bak"));
+}
+
+TEST_F(RecoveryTest, TheRecordGoesWhenNothingIsLeftUnsaved) {
+  const std::pair<const char*, std::function<void(Editor&, RecordingPlatform&)>> ways[] = {
+      {"Save Map", [](Editor& e, RecordingPlatform&) { mainWindowCommand(e, CommandSaveMap); }},
+      {"undone", [](Editor& e, RecordingPlatform&) { undoEdit(e); }},
+      {"dropped when leaving the room", [](Editor& e, RecordingPlatform& p) {
+         p.answers({Answer::No});
+         navigateRoom(e, Direction::Right);
+       }},
+  };
+  for (const auto& [way, settle] : ways) {
+    paintThreeCells();
+    platform.runLater();
+    ASSERT_TRUE(recordKept()) << way;
+    settle(editor, platform);
+    platform.runLater();
+    EXPECT_FALSE(recordKept()) << way;
+    reopen();
+  }
+}
+
+TEST_F(RecoveryTest, NoAtTheOfferDeletesTheRecordAndAFinishedCloseLeavesNone) {
+  paintThreeCells();
+  platform.runLater();
+  std::vector<uint8_t> before = imageOnDisk();
+  EXPECT_NE(offerOf(startAgain({Answer::No})), "");
+  EXPECT_FALSE(recordKept());
+  EXPECT_EQ(startAgain({}), Messages{});  // nothing is offered any more
+
+  // Loaded again and the close answered No: the user dropped the changes, and nothing is offered next time.
+  paintThreeCells();
+  platform.runLater();
+  startAgain({Answer::Yes, Answer::No});
+  EXPECT_FALSE(recordKept());
+  EXPECT_EQ(imageOnDisk(), before);
+}
+
+TEST_F(RecoveryTest, ExitsStoredWithOkComeBackWithTheLevelsTables) {
+  uint8_t exits = editor.tables.exits[Room];
+  ExitTicks ticks{!(exits & 8), !(exits & 4), !(exits & 2), !(exits & 1)};
+  roomPropertiesCommand(editor, RoomPropertiesOk, ticks);
+  platform.runLater();
+  ASSERT_TRUE(recordKept());
+  uint8_t changed = editor.tables.exits[Room];
+  ASSERT_NE(changed, exits);
+  Messages shown = startAgain({Answer::Yes, Answer::No}, [&](Editor& again) {
+    EXPECT_EQ(again.tables.exits[Room], changed);
+    EXPECT_TRUE(again.state.tablesChanged);
+  });
+  EXPECT_NE(offerOf(shown).find("the exits and room locations of Level 1"), std::string::npos) << offerOf(shown);
+}
+
+// The image changed since the record was written: the record is not offered but kept as ...-unmatched.
+TEST_F(RecoveryTest, ARecordThatNoLongerFitsTheImageIsSetAside) {
+  const std::pair<const char*, std::function<void(std::vector<uint8_t>&)>> changes[] = {
+      {"was replaced", nullptr},
+      {"bytes under those changes were changed", [](std::vector<uint8_t>& bytes) { bytes[tileOffset() + 1] ^= 1; }},
+      {"length changed from 100200 to 100201", [](std::vector<uint8_t>& bytes) { bytes.push_back(0x00); }},
+  };
+  for (const auto& [why, change] : changes) {
+    reopen();
+    paintThreeCells();
+    platform.runLater();
+    ASSERT_TRUE(recordKept());
+    std::vector<uint8_t> bytes = imageOnDisk();
+    if (change) {
+      change(bytes);
+      std::FILE* file = std::fopen(romPath.c_str(), "r+b");  // in place: the same file, changed
+      ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+      std::fclose(file);
+    } else {
+      std::filesystem::rename(dir.write("copy.bin", bytes), romPath);  // a copy put in its place
+    }
+    Messages shown = startAgain({});
+    bool told = false;
+    for (const Shown& box : shown)
+      told = told || (box.text.find(why) != std::string::npos && box.text.find("They are not offered") != std::string::npos &&
+                      box.text.find("It was kept as " + record() + "-unmatched.") != std::string::npos);
+    EXPECT_TRUE(told) << why << ": " << (shown.empty() ? "" : shown[0].text);
+    EXPECT_EQ(offerOf(shown), "") << why;
+    EXPECT_FALSE(recordKept()) << why;
+    EXPECT_TRUE(std::filesystem::exists(record() + "-unmatched")) << why;
+    EXPECT_EQ(imageOnDisk(), bytes) << why;
+  }
+}
+
+TEST_F(RecoveryTest, ADamagedRecordIsReportedAndSetAside) {
+  const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
+      {"its checksum does not match its contents",
+       [](const std::string& path) {
+         std::vector<uint8_t> bytes = readFile(path);
+         bytes[40] ^= 0x20;
+         std::FILE* file = std::fopen(path.c_str(), "wb");
+         std::fwrite(bytes.data(), 1, bytes.size(), file);
+         std::fclose(file);
+       }},
+      {"it is cut short or has bytes past its end", [](const std::string& path) { std::filesystem::resize_file(path, 100); }},
+      {"it is not a regular file", [](const std::string& path) {
+         std::filesystem::remove(path);
+         mkfifo(path.c_str(), 0600);  // read, it would keep the start waiting
+       }},
+  };
+  for (const auto& [problem, damage] : damages) {
+    paintThreeCells();
+    platform.runLater();
+    damage(record());
+    Messages shown = startAgain({});
+    ASSERT_FALSE(shown.empty()) << problem;
+    EXPECT_EQ(shown[0].text, "The record of unsaved work " + record() + " cannot be used: " + problem +
+                                 ".\nIt was kept as " + record() + "-damaged.");
+    EXPECT_FALSE(std::filesystem::exists(record())) << problem;
+    std::filesystem::remove(record() + "-damaged");
+    reopen();
+  }
+}
+
+TEST_F(RecoveryTest, AReadOnlyEditorKeepsNoRecordAndLeavesTheOthersOwn) {
+  paintThreeCells();
+  platform.runLater();
+  std::vector<uint8_t> kept = readFile(record());
+  editor.readOnly = true;  // another editor has the image: the record is that editor's
+  EXPECT_FALSE(offerRecoveredWork(editor));
+  mapDataLeftButtonDown(editor, 100, 100);
+  leftButtonReleased(editor);
+  platform.runLater();
+  removeRecoveryRecord(editor);
+  EXPECT_EQ(readFile(record()), kept);
+  EXPECT_EQ(platform.shown(), Messages{});
+}
+
+// Killed after Save Map wrote the cells but before the record was removed: the image holds them already, so the
+// record goes without a question.
+TEST_F(RecoveryTest, ARecordOfChangesAlreadySavedGoesQuietly) {
+  paintThreeCells();
+  platform.runLater();
+  ASSERT_EQ(saveRoom(testFiles(), romPath, editor.tables, Room, editor.room), ImageStatus::Done);
+  EXPECT_EQ(startAgain({}), Messages{});
+  EXPECT_FALSE(recordKept());
+}
+
+}  // namespace tolvane
