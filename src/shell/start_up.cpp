@@ -84,13 +84,14 @@ int runEditor(Editor& editor, const std::string& argument) {
   loadCurrentLevel(editor);
   loadCurrentRoom(editor);
   clearHistory(editor);
-  if (recovered) restoreRecoveredWork(editor, *recovered);
   for (const ToolWindowInfo& tool : ToolWindows) {
     platform.createToolWindow(tool.window, state.windowPositions[tool.slot]);
     platform.showToolWindow(tool.window, true);
     // Only a flag of exactly 1 hides: any other value leaves the window shown.
     if (hiddenFlag(state, tool) == 1) platform.showToolWindow(tool.window, false);
   }
+  // Once Map Data exists, so that its title says "(Changed)".
+  if (recovered) restoreRecoveredWork(editor, *recovered);
   // The views are composed once the windows exist; from then on every change recomposes what it changed.
   refreshViews(editor);
   int exitCode = platform.runMessageLoop();

@@ -1,7 +1,10 @@
 // Recovery of unsaved work as the user meets it: a record kept off the paint path within a second of each change,
 // gone once nothing is unsaved, offered at the next start (Yes loads it marked changed, No deletes it), and a
 // record that no longer fits the image or is damaged set aside with a box saying so.
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +16,7 @@
 #include "shell/room_dialogs.h"
 #include "shell/undo_history.h"
 #include "shell_fixture.h"
+#include "support/child_process.h"
 #include "windows/tool_windows.h"
 
 namespace tolvane {
@@ -242,6 +246,89 @@ TEST_F(RecoveryTest, ARecordOfChangesAlreadySavedGoesQuietly) {
   ASSERT_EQ(saveRoom(testFiles(), romPath, editor.tables, Room, editor.room), ImageStatus::Done);
   EXPECT_EQ(startAgain({}), Messages{});
   EXPECT_FALSE(recordKept());
+}
+
+// The reproduction: three cells painted, the editor killed with SIGKILL from outside; the next start offers them.
+TEST_F(RecoveryTest, KilledAfterPaintingThreeCellsTheNextStartOffersThem) {
+  {
+    HeldInChild killed([&] {
+      paintThreeCells();
+      platform.runLater();  // the event loop's step, half a second on
+    });
+    ASSERT_GT(killed.pid(), 0);
+    ASSERT_EQ(kill(killed.pid(), SIGKILL), 0);
+  }
+  EXPECT_EQ(editor.room.cells[1].tile, image.bytes[tileOffset() + 1]) << "painted in the child only";
+  Messages shown = startAgain({Answer::Yes, Answer::No}, [&](Editor& again) {
+    for (int cell : {0, 1, 2}) EXPECT_EQ(again.room.cells[cell].tile, 0x3C) << cell;
+    EXPECT_EQ(again.state.mapChanged, 1);
+  });
+  EXPECT_NE(offerOf(shown), "");
+}
+
+namespace {
+
+// Where a child is killed: before step `step` of the record's write, once `keep` of that step's bytes are written.
+struct KillPoint {
+  size_t step = 0;
+  size_t keep = 0;
+};
+
+}  // namespace
+
+// Killed before each step of the record's write (and half-way through its write), the record on disk is the old
+// one or the new one, whole.
+TEST_F(RecoveryTest, AKillAtEveryStepOfTheRecordsWriteLeavesTheOldOrTheNewRecord) {
+  auto paintMore = [&] {
+    mapDataLeftButtonDown(editor, 21, 5);
+    mapDataMouseMoved(editor, 37, 5);
+    leftButtonReleased(editor);
+  };
+  mapDataLeftButtonDown(editor, 5, 5);
+  leftButtonReleased(editor);
+  platform.runLater();
+  std::vector<size_t> steps;  // the bytes each step writes, as the write without a kill takes them
+  paintMore();
+  testFiles().setStepObserver([&](const FileStep& step) { steps.push_back(step.bytes.size()); });
+  platform.runLater();
+  testFiles().setStepObserver(nullptr);
+  ASSERT_GE(steps.size(), 4u);  // the write, its flush, the rename, the folder's flush
+  undoEdit(editor);
+  platform.runLater();
+  const std::vector<uint8_t> old = readFile(record());
+
+  std::vector<KillPoint> points;
+  for (size_t step = 0; step < steps.size(); ++step) {
+    points.push_back({step, 0});
+    if (steps[step] > 1) points.push_back({step, steps[step] / 2});
+  }
+  int olds = 0, news = 0;
+  for (const KillPoint& point : points) {
+    SCOPED_TRACE("killed at step " + std::to_string(point.step) + " after " + std::to_string(point.keep) + " bytes");
+    dir.write("state/tolvane-editor/recovery/" + std::filesystem::path(record()).filename().string(), old);
+    int status = runInChild([&] {
+      size_t seen = 0;
+      testFiles().setStepObserver([&](const FileStep& step) {
+        if (seen++ != point.step) return;
+        if (point.keep && pwrite(step.descriptor, step.bytes.data(), point.keep, off_t(step.offset)) < 0) _exit(3);
+        raise(SIGKILL);
+      });
+      paintMore();
+      platform.runLater();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    std::string problem;
+    std::optional<RecoveryRecord> kept = decodeRecoveryRecord(readFile(record()), problem);
+    ASSERT_TRUE(kept) << problem;
+    if (readFile(record()) == old)
+      ++olds;
+    else if (kept->cells.cells[1].tile == 0x3C && kept->cells.cells[2].tile == 0x3C)
+      ++news;
+    else
+      ADD_FAILURE() << "a record of neither state";
+  }
+  EXPECT_GT(olds, 0);
+  EXPECT_GT(news, 0);
 }
 
 }  // namespace tolvane
