@@ -55,6 +55,10 @@ inline int runInEditor(const char* imageName, const std::function<int(Editor&, Q
   QtPlatform platform(*editor);
   editor->platform = &platform;
   editor->files = &testFiles();
+  // Recovery records kept as in the user's editor (in a folder of the run's own), so that what keeping them
+  // costs is measured too.
+  QTemporaryDir state;
+  editor->recovery.folder = state.path().toStdString() + "/recovery";
   int status = 0;
   QTimer starter;
   QObject::connect(&starter, &QTimer::timeout, [&] {
