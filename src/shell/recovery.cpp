@@ -189,7 +189,9 @@ void unsavedWorkChanged(Editor& editor) {
 void keepRecoveryRecord(Editor& editor) {
   RecoveryKeeping& keeping = editor.recovery;
   keeping.stepAsked = false;
-  if (!keepsRecords(editor) || editor.state.painting) return;
+  if (!keepsRecords(editor)) return;
+  // Not in the middle of a drag: the step waits for the button's release.
+  if (editor.state.painting) return unsavedWorkChanged(editor);
   FileSystem& files = *editor.files;
   bool unsaved = (editor.state.mapChanged == 1 && !editor.roomUnread) || editor.state.tablesChanged;
   if (!unsaved) return removeRecoveryRecord(editor);

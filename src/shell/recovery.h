@@ -28,8 +28,7 @@ std::string recoveryRecordPath(const std::string& folder, const std::string& ima
 // the record up to date soon. Costs a flag test when a step is already asked for.
 void unsavedWorkChanged(Editor& editor);
 // That step: writes the record when something is unsaved and it changed, removes it when nothing is unsaved.
-// Writes nothing in an editor that only looks at an image another editor has, nor while a stroke is painted (its
-// end asks again).
+// Writes nothing in an editor that only looks at an image another editor has, and waits while a stroke is painted.
 void keepRecoveryRecord(Editor& editor);
 // At a close the user agreed to (every question answered): nothing unsaved is kept any more.
 void removeRecoveryRecord(Editor& editor);

@@ -238,6 +238,37 @@ TEST_F(RecoveryTest, AReadOnlyEditorKeepsNoRecordAndLeavesTheOthersOwn) {
   EXPECT_EQ(platform.shown(), Messages{});
 }
 
+// A folder that cannot be made, or that other users may write to, keeps no record, and the user is told once.
+TEST_F(RecoveryTest, AFolderThatCannotHoldRecordsIsToldOnce) {
+  const std::string shared = dir.file("shared");
+  std::filesystem::create_directory(shared);
+  std::filesystem::permissions(shared, std::filesystem::perms::all);  // rwxrwxrwx
+  for (const std::string& where : {dir.write("a-file", std::vector<uint8_t>{1}) + "/recovery", shared}) {
+    reopen();
+    editor.recovery.folder = where;
+    paintThreeCells();
+    platform.runLater();
+    mapDataLeftButtonDown(editor, 100, 100);
+    leftButtonReleased(editor);
+    platform.runLater();
+    Messages shown = platform.shown();
+    ASSERT_EQ(shown.size(), 1u) << where;
+    EXPECT_EQ(shown[0].caption, "Warning");
+    EXPECT_EQ(shown[0].text.rfind("Unsaved work cannot be kept for recovery after a crash: " + where, 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(recoveryRecordPath(where, std::filesystem::canonical(romPath).string())));
+  }
+}
+
+// A step that comes while the button is held waits for the stroke's end.
+TEST_F(RecoveryTest, TheRecordWaitsForTheStrokesEnd) {
+  mapDataLeftButtonDown(editor, 5, 5);
+  platform.runLater();
+  EXPECT_FALSE(recordKept());
+  leftButtonReleased(editor);
+  platform.runLater();
+  EXPECT_TRUE(recordKept());
+}
+
 // Killed after Save Map wrote the cells but before the record was removed: the image holds them already, so the
 // record goes without a question.
 TEST_F(RecoveryTest, ARecordOfChangesAlreadySavedGoesQuietly) {
