@@ -224,6 +224,17 @@ TEST_F(RecoveryTest, ADamagedRecordIsReportedAndSetAside) {
   }
 }
 
+// A record that another user owns is not the user's work, whatever it holds.
+TEST_F(RecoveryTest, ARecordOfAnotherUserIsSetAside) {
+  paintThreeCells();
+  platform.runLater();
+  if (chown(record().c_str(), 65534, 65534) != 0) GTEST_SKIP() << "giving a file away needs root";
+  Messages shown = startAgain({});
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].text, "The record of unsaved work " + record() + " cannot be used: it belongs to another user."
+                           "\nIt was kept as " + record() + "-damaged.");
+}
+
 TEST_F(RecoveryTest, AReadOnlyEditorKeepsNoRecordAndLeavesTheOthersOwn) {
   paintThreeCells();
   platform.runLater();
