@@ -49,7 +49,7 @@ std::string notWritten(ImageStatus status, const std::string& imagePath) {
 }
 
 // At most this many conflicting cells are listed in the box; the command line lists them all.
-constexpr size_t ListedConflicts = 12;
+constexpr size_t ListedConflicts = 8;
 
 // The plan's refusal, with its conflicting cells listed one a line, or empty.
 std::string conflictsText(const Editor& editor, const TiledImportPlan& plan) {

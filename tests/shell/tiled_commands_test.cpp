@@ -180,7 +180,7 @@ TEST_F(TiledCommandsTest, CellsChangedOnBothSidesAreListedAndNothingIsWritten) {
             0u)
       << text;
   EXPECT_NE(text.find(" at the export, 0x11 in the image, 0xEE in the map\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\nand 4 more (tolvane-cli import-tmx --dry-run lists them all)."), std::string::npos) << text;
+  EXPECT_NE(text.find("\nand 8 more (tolvane-cli import-tmx --dry-run lists them all)."), std::string::npos) << text;
   EXPECT_EQ(imageOnDisk(), saved);
 }
 
