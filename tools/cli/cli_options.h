@@ -118,6 +118,9 @@ int addHeaderVerb(const QStringList& arguments);
 int patchVerb(const QStringList& arguments);
 // export-tmx and import-tmx likewise: 1 for what goes wrong at run time, 2 for a wrong argument.
 int exportTmxVerb(const QStringList& arguments);
+// diff exits as cmp does: 0 the same bytes, 1 bytes differ, 2 wrong arguments or a file that cannot be read.
+int diffVerb(const QStringList& arguments);
+int diffImageVerb(const QStringList& arguments);
 int importTmxVerb(const QStringList& arguments);
 // find exits as grep does, 0 when a room holds the code and 1 when none does; check exits 0 without findings
 // and 1 with some; replace writes through writeImageGuarded (image_writing.h).

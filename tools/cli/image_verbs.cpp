@@ -7,16 +7,13 @@
 
 #include "graphics/views.h"
 #include "cli_options.h"
-#include "graphics/level_grid.h"
+#include "level_picture.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
 
 namespace tolvane {
 
 namespace {
-
-constexpr int RoomColumns = 16, RoomRows = 16;
-constexpr int LevelWidth = RoomColumns * RoomViewWidth, LevelHeight = RoomRows * RoomViewHeight;
 
 const char* const SheetUsage = "sheet IMAGE LEVEL tiles|objects1|objects2 OUT.png [--builtin]";
 const char* const RoomImageUsage = "room-image IMAGE LEVEL ROOM OUT.png [--layers none|1|2|both]";
@@ -124,37 +121,9 @@ int levelImageVerb(const QStringList& arguments) {
   const LevelSource& source = picture->level;
   auto views = std::make_unique<Views>();
   buildSheets(*views, source);
-  // One row of rooms at a time: the picture is composed band by band as the encoder asks for its rows, so that
-  // the whole level is never held.
-  std::vector<uint16_t> band(size_t(LevelWidth) * RoomViewHeight);
-  int damaged = 0;
-  RoomData data;
-  ImageSource* image = nullptr;  // the image, opened once for every room's read
-  auto composeBand = [&](int roomRow) {
-    std::fill(band.begin(), band.end(), uint16_t(0));  // empty rooms stay black
-    for (int room = roomRow * RoomColumns; room < (roomRow + 1) * RoomColumns; ++room) {
-      if (isEmptyRoom(picture->tables, source.levelNumber(), uint8_t(room))) continue;
-      if (!readRoomAsFarAsHeld(*image, picture->tables, uint8_t(room), data)) ++damaged;
-      drawRoomView(*views, data, picture->layers.objects1, picture->layers.objects2);
-      uint16_t* corner = &band[(room & 15) * RoomViewWidth];
-      for (int y = 0; y < RoomViewHeight; ++y)
-        std::copy_n(&views->roomView[y * RoomViewWidth], RoomViewWidth, corner + size_t(y) * LevelWidth);
-    }
-  };
-  // Every pixel is a copy out of the three sheets, or the black of an empty room.
-  std::vector<uint16_t> colours(views->tileSheet.begin(), views->tileSheet.end());
-  colours.insert(colours.end(), views->objectSheet1.begin(), views->objectSheet1.end());
-  colours.insert(colours.end(), views->objectSheet2.begin(), views->objectSheet2.end());
-  colours.push_back(0);
-  auto row = [&](int y) {
-    if (y % RoomViewHeight == 0) composeBand(y / RoomViewHeight);
-    return &band[size_t(y % RoomViewHeight) * LevelWidth];
-  };
-  bool written = readingImage(cliFiles(), source.image, [&](ImageSource& opened) {
-    image = &opened;
-    return writeRgb555Png(picture->positional[2], LevelWidth, LevelHeight, row, colours);
+  bool written = readingImage(cliFiles(), source.image, [&](ImageSource& image) {
+    return writeLevelPicture(picture->positional[2], image, *views, picture->tables, source.level, picture->layers);
   });
-  if (damaged) warnDamagedRooms(damaged, source.level.typed);
   return written ? 0 : FailureStatus;
 }
 

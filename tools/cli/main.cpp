@@ -18,6 +18,8 @@ struct Verb {
   int (*run)(const QStringList& arguments);
   const char* usage;
   const char* summary;
+  // The status when what the verb printed could not be written (diff keeps 1 for images that differ).
+  int outputFailedStatus = FailureStatus;
 };
 
 constexpr Verb Verbs[] = {
@@ -46,8 +48,17 @@ constexpr Verb Verbs[] = {
     {"check", checkVerb, "check IMAGE [LEVEL] [--json]",
      "lists exits that lead nowhere or one way, rooms that cannot be reached and rooms sharing data; status 1 "
      "with findings"},
-    {"patch", patchVerb, "patch create ORIGINAL MODIFIED OUT.bps|OUT.ips\n  tolvane-cli patch apply IMAGE PATCH OUT",
-     "makes a BPS or IPS patch of an image against the unmodified one, or applies one"},
+    {"patch", patchVerb,
+     "patch create ORIGINAL MODIFIED OUT.bps|OUT.ips\n  tolvane-cli patch apply IMAGE PATCH OUT\n"
+     "  tolvane-cli patch show IMAGE PATCH [--json]",
+     "makes a BPS or IPS patch of an image against the unmodified one, applies one, or shows what applying one "
+     "would change (in diff's forms; nothing is written)"},
+    {"diff", diffVerb, "diff OLD NEW [--json]",
+     "prints the rooms whose cells, exits or data locations differ and the other differing bytes; exits 0 when "
+     "the files hold the same bytes, 1 when they differ, 2 for trouble",
+     MisuseStatus},
+    {"diff-image", diffImageVerb, "diff-image OLD NEW LEVEL OUT.png",
+     "writes NEW's level as level-image does, every changed cell framed and the unchanged rooms dimmed"},
 };
 
 constexpr const char* Notes =
@@ -57,7 +68,7 @@ constexpr const char* Notes =
     "Only import-tmx and replace write to IMAGE; an output is never the image itself nor a settings file\n"
     "(tolme.dat), and no file that an editor has open is written or replaced.\n"
     "Exit status: 0 done, 1 failed (an image that cannot be read, a room without data, an output that cannot be\n"
-    "written), 2 wrong arguments.\n";
+    "written), 2 wrong arguments; diff exits as cmp does (0 the same, 1 different, 2 trouble).\n";
 
 void printUsage() {
   std::printf("usage: tolvane-cli VERB ARGUMENTS...\n       tolvane-cli VERB --help\n       tolvane-cli --version\n");
@@ -74,16 +85,17 @@ bool isHelp(const QString& argument) {
 }
 
 // A verb's status once everything it printed has reached standard output: output that could not be written (a
-// full disk, a closed pipe) is a failure, never a success.
-int finished(int status) {
+// full disk, a closed pipe) is a failure (outputFailedStatus), never a success.
+int finished(int status, int outputFailedStatus) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     cliError(QStringLiteral("cannot write to standard output"));
-    return FailureStatus;
+    return outputFailedStatus;
   }
   return status;
 }
 
-int run(QStringList arguments) {
+// Runs the verb named first; outputFailedStatus becomes that verb's.
+int run(QStringList arguments, int& outputFailedStatus) {
   if (arguments.isEmpty()) {
     cliError(QStringLiteral("no verb given (try: tolvane-cli --help)"));
     return MisuseStatus;
@@ -103,6 +115,7 @@ int run(QStringList arguments) {
       printVerbUsage(verb);
       return 0;
     }
+    outputFailedStatus = verb.outputFailedStatus;
     return verb.run(arguments);
   }
   cliError(QStringLiteral("unknown verb '%1' (try: tolvane-cli --help)").arg(name));
@@ -144,5 +157,7 @@ int main(int argc, char** argv) {
   // Taken before Qt sees them: it may take words of its own out of argv.
   std::optional<QStringList> words = wordsAfterProgramName(argc, argv);
   QCoreApplication application(argc, argv);
-  return finished(words ? run(*words) : MisuseStatus);
+  int outputFailedStatus = FailureStatus;
+  int status = words ? run(*words, outputFailedStatus) : MisuseStatus;
+  return finished(status, outputFailedStatus);
 }

@@ -1,5 +1,7 @@
 // patch create ORIGINAL MODIFIED OUT.bps|OUT.ips: the changes between two images as a patch file.
 // patch apply IMAGE PATCH OUT: the image that the patch makes of IMAGE, written to OUT.
+// patch show IMAGE PATCH [--json]: what applying the patch to IMAGE would change, in diff's forms; nothing is
+// written.
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +9,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "analysis/image_diff.h"
 #include "cli_options.h"
+#include "difference_output.h"
 #include "patch/patch_format.h"
 
 namespace tolvane {
@@ -16,6 +20,7 @@ namespace {
 
 constexpr const char* CreateUsage = "patch create ORIGINAL MODIFIED OUT.bps|OUT.ips";
 constexpr const char* ApplyUsage = "patch apply IMAGE PATCH OUT";
+constexpr const char* ShowUsage = "patch show IMAGE PATCH [--json]";
 constexpr int RunFailed = 1;
 constexpr int Misuse = 2;
 
@@ -37,6 +42,19 @@ bool outputIsNew(const QString& out, const QStringList& inputs) {
 std::optional<QStringList> positional(const QStringList& arguments, const char* verb, const char* usage) {
   QCommandLineParser parser;
   return parseVerb(parser, verb, arguments, 3, usage);
+}
+
+// The image the patch at patchPath makes of image, or nothing with the error: a patch that cannot be read, is
+// damaged or was made for another image.
+std::optional<std::vector<uint8_t>> patchedImage(const std::vector<uint8_t>& image, const QString& imagePath,
+                                                 const QString& patchPath) {
+  auto patch = readWholeFile(patchPath, MaxPatchImageSize);
+  if (!patch) return std::nullopt;
+  PatchResult patched = applyPatch(image, *patch);
+  if (!patched.bytes)
+    cliError(QStringLiteral("cannot apply '%1' to '%2': %3")
+                 .arg(patchPath, imagePath, QString::fromStdString(patched.error)));
+  return std::move(patched.bytes);
 }
 
 void printWritten(const QString& path, size_t bytes, const char* what) {
@@ -74,18 +92,22 @@ int applyVerb(const QStringList& arguments) {
   if (!outputIsNew(out, {imagePath, patchPath})) return Misuse;
   if (!outputReplaceable(out)) return RunFailed;
   auto image = readWholeFile(imagePath, MaxPatchImageSize);
-  auto patch = image ? readWholeFile(patchPath, MaxPatchImageSize) : std::nullopt;
-  if (!patch) return RunFailed;
-  PatchResult patched = applyPatch(*image, *patch);
-  if (!patched.bytes) {
-    cliError(QStringLiteral("cannot apply '%1' to '%2': %3")
-                 .arg(patchPath, imagePath, QString::fromStdString(patched.error)));
-    return RunFailed;
-  }
+  auto patched = image ? patchedImage(*image, imagePath, patchPath) : std::nullopt;
+  if (!patched) return RunFailed;
   std::optional<ImageClaim> claim;
   if (!claimFromEditors(out, QStringLiteral("'%1' was not written").arg(out), claim)) return RunFailed;
-  if (!writeWholeFile(out, *patched.bytes)) return RunFailed;
-  printWritten(out, patched.bytes->size(), "an image");
+  if (!writeWholeFile(out, *patched)) return RunFailed;
+  printWritten(out, patched->size(), "an image");
+  return 0;
+}
+
+int showVerb(const QStringList& arguments) {
+  auto paths = parseComparisonVerb("patch show", arguments, ShowUsage);
+  if (!paths) return Misuse;
+  auto image = readWholeFile(paths->first, MaxPatchImageSize);
+  auto patched = image ? patchedImage(*image, paths->first, paths->second) : std::nullopt;
+  if (!patched) return RunFailed;
+  printDifferences(compareImages(*image, *patched), paths->json, "the patch changes nothing of the image");
   return 0;
 }
 
@@ -95,8 +117,9 @@ int patchVerb(const QStringList& arguments) {
   QString action = arguments.value(0);
   if (action == QLatin1String("create")) return createVerb(arguments.mid(1));
   if (action == QLatin1String("apply")) return applyVerb(arguments.mid(1));
-  cliError(QStringLiteral("usage: tolvane-cli %1 | tolvane-cli %2")
-               .arg(QLatin1String(CreateUsage), QLatin1String(ApplyUsage)));
+  if (action == QLatin1String("show")) return showVerb(arguments.mid(1));
+  cliError(QStringLiteral("usage: tolvane-cli %1 | tolvane-cli %2 | tolvane-cli %3")
+               .arg(QLatin1String(CreateUsage), QLatin1String(ApplyUsage), QLatin1String(ShowUsage)));
   return Misuse;
 }
 
