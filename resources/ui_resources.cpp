@@ -7,12 +7,14 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::array<MenuEntry, 6> filePopup = {{
+constexpr std::array<MenuEntry, 8> filePopup = {{
     {CommandSaveLevel, "Save &Level	L", {}},
     {CommandSaveMap, "Save &Map	M", {}},
     {CommandExportPatch, "&Export Patch...", {}},
     {CommandExportToTiled, "Export Level to &Tiled...", {}},
     {CommandImportFromTiled, "&Import Level from Tiled...", {}},
+    {CommandCompareWithBackup, "Compare with &Backup\tCtrl+B", {}},
+    {CommandCompareWithImage, "Compare with Ima&ge...\tCtrl+Shift+B", {}},
     {CommandExit, "E&xit\tX", {}},
 }};
 
@@ -113,7 +115,7 @@ std::span<const Accelerator> acceleratorTable() { return accelerators; }
 
 namespace {
 
-constexpr std::array<ShortcutKey, 9> shortcuts = {{
+constexpr std::array<ShortcutKey, 11> shortcuts = {{
     {"Ctrl+Z", CommandUndo},
     {"Ctrl+Shift+Z", CommandRedo},
     {"Ctrl+Y", CommandRedo},
@@ -123,6 +125,8 @@ constexpr std::array<ShortcutKey, 9> shortcuts = {{
     {"Ctrl+0", CommandActualSize},
     {"Ctrl+F", CommandFind},
     {"Ctrl+H", CommandReplaceInLevel},
+    {"Ctrl+B", CommandCompareWithBackup},
+    {"Ctrl+Shift+B", CommandCompareWithImage},
 }};
 
 }  // namespace

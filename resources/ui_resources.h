@@ -17,6 +17,8 @@ enum CommandId : int {
   CommandExportPatch = 403,
   CommandExportToTiled = 404,
   CommandImportFromTiled = 405,
+  CommandCompareWithBackup = 406,
+  CommandCompareWithImage = 407,
   CommandLevelWorldMap = 4003,  // 4003 + level, up to 4013 Final
   CommandLevelFinal = 4013,
   CommandObjects = 4015,

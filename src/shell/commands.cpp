@@ -4,6 +4,7 @@
 
 #include "resources/ui_resources.h"
 #include "shell/editor.h"
+#include "shell/image_compare.h"
 #include "shell/image_session.h"
 #include "shell/level_replace.h"
 #include "shell/room_lists.h"
@@ -47,6 +48,8 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
     case CommandExportPatch: exportPatch(editor); break;
     case CommandExportToTiled: exportLevelToTiledCommand(editor); break;
     case CommandImportFromTiled: importLevelFromTiledCommand(editor); break;
+    case CommandCompareWithBackup: compareWithBackup(editor); break;
+    case CommandCompareWithImage: compareWithImage(editor); break;
     case CommandExit: editor.platform->postClose(); break;
     case CommandUndo: undoEdit(editor); break;
     case CommandRedo: redoEdit(editor); break;

@@ -34,6 +34,7 @@ void refreshViews(Editor& editor, ImageSource* image) {
   EditorState& state = editor.state;
   uint8_t level = state.currentLevel;
   bool rebuilding = state.rebuildGraphics;
+  if (editor.platform) followComparison(editor);
   if (editor.platform && !editor.platform->showsViews()) {
     showStateStatus(editor);  // the sheets stay due for a rebuild
     return;

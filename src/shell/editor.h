@@ -14,6 +14,7 @@
 #include "rom/layout.h"
 #include "rom/room_data.h"
 #include "rom/room_management.h"
+#include "shell/image_compare.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {
@@ -129,6 +130,7 @@ struct Editor {
   RoomListState lists;
   SharedDataNotice sharedNotice;
   RecoveryKeeping recovery;
+  CompareView compare;      // the image compared with, and the marks of what differs
 };
 
 // Everything the editor knows of one of the five tool windows, in the order they are made.

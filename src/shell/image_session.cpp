@@ -4,6 +4,7 @@
 #include "rom/image_journal.h"
 #include "rom/room_management.h"
 #include "shell/editor.h"
+#include "shell/image_compare.h"
 #include "shell/unfinished_change.h"
 #include "shell/undo_history.h"
 
@@ -150,6 +151,8 @@ std::optional<ImageStatus> writeThroughGate(Editor& editor, WindowId owner, cons
   ImageStatus status = write(*image);
   editor.openedImage = image->identity();
   if (!image->close() && status == ImageStatus::Done) status = ImageStatus::WriteFailed;
+  // A save redraws nothing, but what it wrote can change the marks of a comparison (of rooms sharing its data).
+  if (followComparison(editor)) platform.repaintViews(ViewChanges{});
   return status;
 }
 

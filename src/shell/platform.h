@@ -76,6 +76,14 @@ struct FrameMetrics {
   int captionHeight = 0;
 };
 
+// The small list beside the windows that names the changed rooms of a comparison; choosing its entry i goes to
+// that room (compareListChosen), closing it ends the comparison (turnCompareOff).
+struct ComparisonList {
+  std::string title;
+  std::vector<std::string> rooms;
+  std::string note;  // under the list: how many rooms differ
+};
+
 class Platform {
 public:
   virtual ~Platform() = default;
@@ -125,6 +133,9 @@ public:
                             const std::vector<RoomListEntry>& entries, const FindFields& fields) = 0;
 
   virtual FrameMetrics frameMetrics() = 0;
+
+  // Shows the list of a comparison (a non-modal window, shown again with new entries), or hides it (nothing).
+  virtual void showComparisonList(const std::optional<ComparisonList>& list) { (void)list; }
 
   // The factor (1 to 4) the five tool windows' pictures are shown at, kept by the platform between runs.
   // Pointer positions reach the behaviour divided back to picture pixels.

@@ -147,7 +147,7 @@ std::string mapDataText(const Editor& editor, uint16_t x, uint16_t y) {
                      objectCodeText(ObjectSet::Set1, uint8_t(cell.objects & 0xFF)) + " | object 2 " +
                      objectCodeText(ObjectSet::Set2, uint8_t(cell.objects >> 8));
   if (roomHasNoData(editor.tables, editor.state.currentRoom)) text += " | from the room shown before";
-  return text;
+  return text + comparedCellText(editor, uint8_t(index));
 }
 
 }  // namespace

@@ -183,7 +183,8 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
     }
     QStringList expected = {
         "&File", "&File > Save &Level	L", "&File > Save &Map	M", "&File > &Export Patch...",
-        "&File > Export Level to &Tiled...", "&File > &Import Level from Tiled...", "&File > E&xit	X",
+        "&File > Export Level to &Tiled...", "&File > &Import Level from Tiled...",
+        "&File > Compare with &Backup\tCtrl+B", "&File > Compare with Ima&ge...\tCtrl+Shift+B", "&File > E&xit	X",
         "&Edit", "&Edit > &Undo	Ctrl+Z", "&Edit > &Redo	Ctrl+Shift+Z", "&Edit > &Find...\tCtrl+F",
         "&Edit > R&eplace in Level...\tCtrl+H",
         "&Level", "&Level > &World Map\t0", "&Level > &Caves\tC", "&Level > &1\t1", "&Level > &2\t2",

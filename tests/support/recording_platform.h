@@ -89,6 +89,8 @@ public:
   };
   std::map<RoomListWindow, RoomList> roomLists;
   FrameMetrics metrics{3, 3, 18};
+  std::optional<ComparisonList> comparisonList;  // the comparison's list as last shown, nothing when hidden
+  int comparisonListShows = 0;
 
   void showMessage(WindowId owner, const std::string& text, const std::string& caption, Icon icon) override;
   Answer askYesNo(WindowId owner, const std::string& text, const std::string& caption) override;
@@ -117,6 +119,10 @@ public:
     roomLists[window] = {summary, entries, fields};
   }
   FrameMetrics frameMetrics() override { return metrics; }
+  void showComparisonList(const std::optional<ComparisonList>& list) override {
+    comparisonList = list;
+    ++comparisonListShows;
+  }
   int zoom() override { return zoomFactor; }
   void setZoom(int factor) override { zoomFactor = factor; }
   void callLater(int milliseconds, std::function<void()> callback) override {
