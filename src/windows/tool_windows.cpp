@@ -143,11 +143,12 @@ std::string mapDataText(const Editor& editor, uint16_t x, uint16_t y) {
   unsigned column = x / 16, row = y / 16, index = column + 16 * row;
   const RoomCell& cell = editor.room.cells[index];
   std::string text = "Cell " + hexByte(index) + " (column " + std::to_string(column) + ", row " +
-                     std::to_string(row) + ") | tile " + hexByte(cell.tile) + " | object 1 " +
+                     std::to_string(row) + ") | tile " + hexByte(cell.tile) +
+                     comparedCellText(editor, uint8_t(index)) + " | object 1 " +
                      objectCodeText(ObjectSet::Set1, uint8_t(cell.objects & 0xFF)) + " | object 2 " +
                      objectCodeText(ObjectSet::Set2, uint8_t(cell.objects >> 8));
   if (roomHasNoData(editor.tables, editor.state.currentRoom)) text += " | from the room shown before";
-  return text + comparedCellText(editor, uint8_t(index));
+  return text;
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(MenuResource, AcceleratorKeysMatchTheKeyHintsOfTheirItems) {
     }
   };
   walk(walk, mainMenuPopups());
-  EXPECT_EQ(seen.size(), 37u);
+  EXPECT_EQ(seen.size(), 39u);
   EXPECT_EQ(acceleratorTable().size(), 15u);
   std::set<char> keys;
   for (const Accelerator& accelerator : acceleratorTable()) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/qt/comparison_window.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/editor_window.h"
 #include "platform/qt/room_list_window.h"
@@ -216,6 +217,21 @@ FrameMetrics QtPlatform::frameMetrics() {
   if (main_) return toolFrameMetrics(main_->clientArea());
   QWidget probe;
   return toolFrameMetrics(&probe);
+}
+
+ComparisonWindow* QtPlatform::comparisonWindow() const { return static_cast<ComparisonWindow*>(comparison_.data()); }
+
+void QtPlatform::showComparisonList(const std::optional<ComparisonList>& list) {
+  if (!list) {
+    if (comparison_) comparisonWindow()->hideList();
+    return;
+  }
+  if (!comparison_) {
+    comparison_ = new ComparisonWindow(editor_, main_.get());
+    // Beside the main window's right edge, where it covers none of the tool windows of a first run.
+    if (main_) comparison_->move(main_->frameGeometry().topRight() + QPoint(8, 0));
+  }
+  comparisonWindow()->showList(*list);
 }
 
 }  // namespace tolvane

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace tolvane {
 
+class ComparisonWindow;
 class EditorWindow;
 class ToolWindow;
 class RoomListDialog;
@@ -47,11 +48,14 @@ public:
   int zoom() override;
   void setZoom(int factor) override;
   void callLater(int milliseconds, std::function<void()> callback) override;
+  void showComparisonList(const std::optional<ComparisonList>& list) override;
 
   EditorWindow* mainWindow() const { return main_.get(); }
   ToolWindow* toolWindow(WindowId window) const;
   // The room list window of a kind, once it has been shown.
   RoomListDialog* roomList(RoomListWindow window) const;
+  // The compare view's list, once a comparison was first shown.
+  ComparisonWindow* comparisonWindow() const;
 
 private:
   // The widget a box or dialog of an owner belongs to (nullptr for none, or a window not made yet).
@@ -67,6 +71,7 @@ private:
   std::map<WindowId, QPointer<QDialog>> dialogs_;  // the dialogs open now
   std::map<RoomListWindow, RoomListDialog*> roomLists_;  // children of the main window, made when first shown
   int zoom_ = 1;
+  QPointer<QWidget> comparison_;  // the ComparisonWindow, made when a comparison is first shown
 };
 
 }  // namespace tolvane

@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/qt/compare_marks.h"
 #include "shell/commands.h"
 #include "shell/room_lists.h"
 #include "windows/tool_windows.h"
@@ -48,7 +49,7 @@ ViewWidget::ViewWidget(Editor& editor, WindowId window, QSize clientSize, QWidge
 }
 
 void ViewWidget::showComposed(const QRect& changed) {
-  if (selectionFrame(editor_.state, window_) != paintedFrame_)
+  if (selectionFrame(editor_.state, window_) != paintedFrame_ || editor_.compare.marksVersion != paintedMarks_)
     update();
   else if (!changed.isEmpty())
     update(QRect(changed.topLeft() * zoom_, changed.size() * zoom_));
@@ -78,6 +79,8 @@ void ViewWidget::paintEvent(QPaintEvent* event) {
     if (band.intersects(exposed)) painter.drawImage(band, image, QRect(0, top, picture.width, rows));
   }
   if (window_ == WindowId::RoomSelection) paintRoomMarks(painter);
+  paintCompareMarks(painter, editor_, window_, zoom_);
+  paintedMarks_ = editor_.compare.marksVersion;
   paintedFrame_ = selectionFrame(editor_.state, window_);
   if (auto frame = paintedFrame_) {
     int side = 16 * zoom_;

@@ -40,6 +40,7 @@ private:
   QSize pictureSize_;
   int zoom_ = 1;
   std::optional<SelectionFrame> paintedFrame_;  // the frame the last paint drew
+  uint32_t paintedMarks_ = 0;                   // the version of the compare view's marks it drew
 };
 
 // A tool window inside the main window's client area: a frame, a caption with the title and no buttons, and

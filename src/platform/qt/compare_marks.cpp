@@ -1,0 +1,38 @@
+#include "platform/qt/compare_marks.h"
+
+#include "graphics/difference_marks.h"
+
+namespace tolvane {
+
+namespace {
+
+QColor colourOf(uint16_t rgb555) {
+  auto widen = [](int channel) { return channel << 3 | channel >> 2; };
+  return QColor(widen(rgb555 >> 10 & 31), widen(rgb555 >> 5 & 31), widen(rgb555 & 31));
+}
+
+// A square of `side` screen pixels framed as the level pictures of tolvane-cli diff-image frame a changed cell.
+void frameSquare(QPainter& painter, int x, int y, int side) {
+  painter.setPen(QPen(colourOf(DifferenceFrameOuter), 1));
+  painter.drawRect(QRect(x, y, side, side).adjusted(0, 0, -1, -1));
+  painter.setPen(QPen(colourOf(DifferenceFrameInner), 1));
+  painter.drawRect(QRect(x, y, side, side).adjusted(1, 1, -2, -2));
+}
+
+}  // namespace
+
+void paintCompareMarks(QPainter& painter, const Editor& editor, WindowId window, int zoom) {
+  const CompareView& compare = editor.compare;
+  if (!compare.on) return;
+  if (window == WindowId::MapData) {
+    int side = 16 * zoom;
+    for (int cell = 0; cell < RoomViewCells; ++cell)
+      if (compare.markedCells[cell]) frameSquare(painter, (cell & 15) * side, (cell >> 4) * side, side);
+  } else if (window == WindowId::RoomSelection) {
+    int side = 8 * zoom;
+    for (int room = 0; room < 256; ++room)
+      if (compare.markedRooms[room]) frameSquare(painter, (room & 15) * side, (room >> 4) * side, side);
+  }
+}
+
+}  // namespace tolvane

@@ -1,0 +1,14 @@
+#pragma once
+// The compare view's marks, drawn over a tool window's picture (never into it): in Map Data every cell of the
+// current room that differs from the other image, in Room Selection every room of the level with a difference.
+#include <QPainter>
+
+#include "platform/platform.h"
+#include "shell/editor.h"
+
+namespace tolvane {
+
+// Draws the marks of the window at the view's zoom; nothing for a window without marks or a view turned off.
+void paintCompareMarks(QPainter& painter, const Editor& editor, WindowId window, int zoom);
+
+}  // namespace tolvane
