@@ -45,12 +45,14 @@ inline ChildRun runChild(const std::vector<std::string>& arguments) {
   return run;
 }
 
-// Runs the command once per iteration of a benchmark, and records the child's peak memory as "peak_MiB".
-inline void runChildPerIteration(benchmark::State& state, const std::vector<std::string>& command) {
+// Runs the command once per iteration of a benchmark, and records the child's peak memory as "peak_MiB". A
+// child that exits with another status than `expected` (cmp and diff exit with 1 for files that differ) fails.
+inline void runChildPerIteration(benchmark::State& state, const std::vector<std::string>& command,
+                                 int expected = 0) {
   double peak = 0;
   for (auto _ : state) {
     ChildRun run = runChild(command);
-    if (run.status != 0) state.SkipWithError("the child process failed");
+    if (run.status != expected) state.SkipWithError("the child process failed");
     peak = run.peakMiB;
   }
   state.counters["peak_MiB"] = peak;

@@ -82,9 +82,14 @@ void addDifferingRuns(std::span<const uint8_t> a, std::span<const uint8_t> b, ui
                       std::vector<ByteRange>& out) {
   const uint8_t *left = a.data(), *right = b.data();
   uint64_t at = from;
+  constexpr uint64_t Block = 256;
   while (at < to) {
-    at = uint64_t(std::mismatch(left + at, left + to, right + at).first - left);
+    // Equal blocks are passed over with memcmp, many times as fast as a byte loop; the first differing byte is
+    // looked for only inside a block that differs.
+    while (to - at >= Block && std::memcmp(left + at, right + at, Block) == 0) at += Block;
+    at = uint64_t(std::mismatch(left + at, left + std::min(to, at + Block), right + at).first - left);
     if (at == to) break;
+    if (left[at] == right[at]) continue;  // the rest of a short block was equal
     uint64_t end = at;
     while (end < to && left[end] != right[end]) ++end;
     if (!out.empty() && out.back().offset + out.back().length == at)

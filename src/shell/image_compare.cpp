@@ -47,14 +47,20 @@ LevelTables tablesOf(std::span<const uint8_t> image, const LevelRecord& record) 
   return tables;
 }
 
-// Every level compared from the two files; the current one is compared again as the editor holds it.
-void compareFiles(CompareView& compare, const LevelDirectory& ownDirectory) {
-  compare.levels.clear();
-  for (int level = 0; level < LevelCount; ++level) {
-    LevelTables other = tablesOf(compare.other, compare.otherDirectory.levels[level]);
-    LevelTables own = tablesOf(compare.own, ownDirectory.levels[level]);
-    compare.levels.push_back(compareLevel(uint8_t(level), {&other, compare.other}, {&own, compare.own}));
-  }
+// A level compared from the two files, as the images hold it.
+LevelChanges compareFileLevel(const CompareView& compare, const LevelDirectory& ownDirectory, uint8_t level) {
+  LevelTables other = tablesOf(compare.other, compare.otherDirectory.levels[level]);
+  LevelTables own = tablesOf(compare.own, ownDirectory.levels[level]);
+  return compareLevel(level, {&other, compare.other}, {&own, compare.own});
+}
+
+// Every level but the current one compared from the two files; the current one is compared as the editor holds
+// it (followComparison).
+void compareFiles(CompareView& compare, const LevelDirectory& ownDirectory, uint8_t current) {
+  compare.levels.assign(LevelCount, LevelChanges{});
+  for (int level = 0; level < LevelCount; ++level)
+    compare.levels[level] = level == current ? LevelChanges{uint8_t(level), {}, {}, {}}
+                                             : compareFileLevel(compare, ownDirectory, uint8_t(level));
   compare.comparedLevel = -1;
 }
 
@@ -78,19 +84,26 @@ void compareCurrentLevel(Editor& editor) {
   CompareView& compare = editor.compare;
   uint8_t level = editor.state.currentLevel;
   if (compare.comparedLevel != level) {
+    // The level left keeps what its files hold: edits it was left with unsaved are gone.
+    if (compare.comparedLevel >= 0)
+      compare.levels[compare.comparedLevel] = compareFileLevel(compare, editor.directory, uint8_t(compare.comparedLevel));
     compare.otherTables = tablesOf(compare.other, compare.otherDirectory.levels[level]);
     compare.comparedLevel = -2;  // compared whole below
   }
   compare.otherRoom = roomOf(compare.other, compare.otherTables, editor.state.currentRoom);
   LevelChanges& changes = compare.levels[level];
-  if (compare.comparedLevel == level && sameTables(compare.comparedTables, editor.tables)) {
-    compareHeldRoom(editor, changes);  // a paint step: only the room can have changed
+  // A paint step changes only the room; a move to another room is compared whole, as the room left may have
+  // been left with edits that were not saved.
+  if (compare.comparedLevel == level && compare.comparedRoom == editor.state.currentRoom &&
+      sameTables(compare.comparedTables, editor.tables)) {
+    compareHeldRoom(editor, changes);
     return;
   }
   changes = compareLevel(level, {&compare.otherTables, compare.other},
                          {&editor.tables, compare.own, heldRoom(editor), &editor.room});
   compare.comparedTables = editor.tables;
   compare.comparedLevel = level;
+  compare.comparedRoom = editor.state.currentRoom;
 }
 
 // The list of the changed rooms, shown again when what it names changed.
@@ -136,7 +149,7 @@ void turnCompareOn(Editor& editor, const std::string& path, const std::string& n
   compare.ownIdentity = editor.openedImage;
   MemoryImage otherSource(compare.other);
   compare.otherDirectory = loadLevelDirectory(otherSource);
-  compareFiles(compare, editor.directory);
+  compareFiles(compare, editor.directory, editor.state.currentLevel);
   editor.platform->setMenuCheck(commandId, true);
   refreshViews(editor);
 }
@@ -180,7 +193,8 @@ bool followComparison(Editor& editor) {
   if (editor.openedImage != compare.ownIdentity) {
     // The editor wrote its image (an expansion makes it longer): every level is compared from the files again.
     compare.own.resize(imageLength(editor.state.romPath).value_or(compare.own.size()));
-    if (readImage(editor.state.romPath, 0, compare.own) == compare.own.size()) compareFiles(compare, editor.directory);
+    if (readImage(editor.state.romPath, 0, compare.own) == compare.own.size())
+      compareFiles(compare, editor.directory, editor.state.currentLevel);
     compare.ownIdentity = editor.openedImage;
   }
   compareCurrentLevel(editor);

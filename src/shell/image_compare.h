@@ -32,6 +32,7 @@ struct CompareView {
   std::vector<LevelChanges> levels;  // every level's changes, the current one as the editor holds it
   // What the current level was last compared from, so that a paint step compares only its room.
   int comparedLevel = -1;
+  int comparedRoom = -1;
   LevelTables otherTables, comparedTables;
   std::optional<RoomData> otherRoom;  // the other image's current room, when it has data there
   // The marks: the current room's cells and the level's rooms that differ. The version changes with them.

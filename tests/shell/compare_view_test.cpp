@@ -98,6 +98,24 @@ TEST_F(CompareView, TheMarksFollowUnsavedEditsAndSaves) {
   EXPECT_EQ(listed()[0], "World Map room 0x40: exits");
 }
 
+// A room or level left without saving its edits is compared as the image holds it again.
+TEST_F(CompareView, EditsLeftUnsavedNoLongerCount) {
+  dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
+  for (bool leaveTheLevel : {false, true}) {
+    SCOPED_TRACE(leaveTheLevel ? "level" : "room");
+    paint(10, uint8_t(image.bytes[room5Tiles + 10] ^ 0x22));
+    EXPECT_EQ(listed()[0], "World Map room 0x05: 2 tiles");
+    platform.answers({Answer::No});
+    if (leaveTheLevel)
+      selectLevel(editor, 3);
+    else
+      navigateRoom(editor, Direction::Right);
+    EXPECT_EQ(platform.shown(), Messages{UnsavedQuestion});
+    EXPECT_EQ(listed()[0], "World Map room 0x05: 1 tile");
+    if (!leaveTheLevel) navigateRoom(editor, Direction::Left);
+  }
+}
+
 TEST_F(CompareView, ChoosingAListedRoomGoesThere) {
   dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
   paint(12, 0x77);

@@ -21,6 +21,11 @@ void frameSquare(QPainter& painter, int x, int y, int side) {
 
 }  // namespace
 
+uint32_t marksVersion(const Editor& editor, WindowId window) {
+  bool marked = window == WindowId::MapData || window == WindowId::RoomSelection;
+  return marked ? editor.compare.marksVersion : 0;
+}
+
 void paintCompareMarks(QPainter& painter, const Editor& editor, WindowId window, int zoom) {
   const CompareView& compare = editor.compare;
   if (!compare.on) return;

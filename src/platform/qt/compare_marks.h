@@ -8,6 +8,9 @@
 
 namespace tolvane {
 
+// What a view's marks were drawn from: it shows them again when this changes (0 for a window without marks).
+uint32_t marksVersion(const Editor& editor, WindowId window);
+
 // Draws the marks of the window at the view's zoom; nothing for a window without marks or a view turned off.
 void paintCompareMarks(QPainter& painter, const Editor& editor, WindowId window, int zoom);
 

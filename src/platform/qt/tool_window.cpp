@@ -49,7 +49,7 @@ ViewWidget::ViewWidget(Editor& editor, WindowId window, QSize clientSize, QWidge
 }
 
 void ViewWidget::showComposed(const QRect& changed) {
-  if (selectionFrame(editor_.state, window_) != paintedFrame_ || editor_.compare.marksVersion != paintedMarks_)
+  if (selectionFrame(editor_.state, window_) != paintedFrame_ || marksVersion(editor_, window_) != paintedMarks_)
     update();
   else if (!changed.isEmpty())
     update(QRect(changed.topLeft() * zoom_, changed.size() * zoom_));
@@ -80,7 +80,7 @@ void ViewWidget::paintEvent(QPaintEvent* event) {
   }
   if (window_ == WindowId::RoomSelection) paintRoomMarks(painter);
   paintCompareMarks(painter, editor_, window_, zoom_);
-  paintedMarks_ = editor_.compare.marksVersion;
+  paintedMarks_ = marksVersion(editor_, window_);
   paintedFrame_ = selectionFrame(editor_.state, window_);
   if (auto frame = paintedFrame_) {
     int side = 16 * zoom_;
