@@ -21,16 +21,16 @@ std::optional<std::vector<uint8_t>> readComparedImage(Editor& editor, const std:
                                  Icon::Error);
     return std::nullopt;
   };
-  std::optional<FileIdentity> identity = fileIdentity(path);
+  std::optional<FileIdentity> identity = fileIdentity(*editor.files, path);
   if (!identity) return refuse("it cannot be read.");
   if (!identity->regular) return refuse("it is not a regular file.");
-  std::optional<uint64_t> own = imageLength(editor.state.romPath), length = imageLength(path);
+  std::optional<uint64_t> own = imageLength(*editor.files, editor.state.romPath), length = imageLength(*editor.files, path);
   if (!own || !length) return refuse("it cannot be read.");
   if (*length != *own)
     return refuse("it is " + std::to_string(*length) + " bytes long and this image " + std::to_string(*own) +
                   " bytes. Only images of one length are compared here; tolvane-cli diff compares any two.");
   std::vector<uint8_t> bytes(*length);
-  if (readImage(path, 0, bytes) != bytes.size()) return refuse("it cannot be read.");
+  if (readImage(*editor.files, path, 0, bytes) != bytes.size()) return refuse("it cannot be read.");
   return bytes;
 }
 
@@ -128,7 +128,7 @@ void showList(Editor& editor) {
 void turnCompareOn(Editor& editor, const std::string& path, const std::string& name, int commandId) {
   std::optional<std::vector<uint8_t>> other = readComparedImage(editor, path);
   std::vector<uint8_t> own(other ? other->size() : 0);
-  if (other && readImage(editor.state.romPath, 0, own) != own.size()) {
+  if (other && readImage(*editor.files, editor.state.romPath, 0, own) != own.size()) {
     editor.platform->showMessage(WindowId::Main, "Cannot compare: this image cannot be read.", CompareCaption,
                                  Icon::Error);
     other.reset();
@@ -159,7 +159,7 @@ void turnCompareOn(Editor& editor, const std::string& path, const std::string& n
 void compareWithBackup(Editor& editor) {
   if (editor.compare.on && editor.compare.commandId == CommandCompareWithBackup) return turnCompareOff(editor);
   std::string backup = backupPathFor(editor.state.romPath);
-  if (!fileIdentity(backup)) {
+  if (!fileIdentity(*editor.files, backup)) {
     editor.platform->showMessage(WindowId::Main,
                                  "There is no backup of this image to compare with yet (" + backup +
                                      "): the editor makes one before it first writes the image in a run.",
@@ -192,8 +192,8 @@ bool followComparison(Editor& editor) {
   if (!compare.on) return false;
   if (editor.openedImage != compare.ownIdentity) {
     // The editor wrote its image (an expansion makes it longer): every level is compared from the files again.
-    compare.own.resize(imageLength(editor.state.romPath).value_or(compare.own.size()));
-    if (readImage(editor.state.romPath, 0, compare.own) == compare.own.size())
+    compare.own.resize(imageLength(*editor.files, editor.state.romPath).value_or(compare.own.size()));
+    if (readImage(*editor.files, editor.state.romPath, 0, compare.own) == compare.own.size())
       compareFiles(compare, editor.directory, editor.state.currentLevel);
     compare.ownIdentity = editor.openedImage;
   }

@@ -11,6 +11,7 @@
 
 #include "analysis/difference_text.h"
 #include "analysis/image_diff.h"
+#include "graphics/difference_marks.h"  // the marks' colours, which the windows draw them in
 #include "rom/file_handle.h"
 #include "rom/room_data.h"
 

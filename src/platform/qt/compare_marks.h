@@ -3,7 +3,7 @@
 // current room that differs from the other image, in Room Selection every room of the level with a difference.
 #include <QPainter>
 
-#include "platform/platform.h"
+#include "shell/platform.h"
 #include "shell/editor.h"
 
 namespace tolvane {

@@ -3,7 +3,7 @@
 // choosing one (a click, or Enter) goes there; closing the list turns the compare view off.
 #include <QDialog>
 
-#include "platform/platform.h"
+#include "shell/platform.h"
 #include "shell/editor.h"
 
 class QLabel;
