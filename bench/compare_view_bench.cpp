@@ -47,17 +47,7 @@ void CompareOn(benchmark::State& state) {
 }
 BENCHMARK(CompareOn)->Unit(benchmark::kMicrosecond);
 
-// As paint_step_bench measures it: levels 2 and 3 in turn.
-void LevelSwitch(benchmark::State& state) {
-  editor->state.mapChanged = 0;
-  uint8_t level = 2;
-  for (auto _ : state) {
-    level ^= 1;
-    selectLevel(*editor, level);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-  }
-  QApplication::processEvents();
-}
+void LevelSwitch(benchmark::State& state) { bench::switchLevels(state, *editor); }
 BENCHMARK(LevelSwitch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

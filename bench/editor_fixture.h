@@ -2,6 +2,8 @@
 // The real editor on the demo image inside a benchmark program: the Qt windows on the offscreen platform, the
 // settings file of a user who spread the tool windows out and shows the image's own graphics with both object
 // layers, and the benchmarks run inside the editor's message loop once start-up has made every window.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,10 +20,24 @@
 #include "demo_fixture.h"
 #include "platform/qt/editor_window.h"
 #include "platform/qt/qt_platform.h"
+#include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/start_up.h"
 
 namespace tolvane::bench {
+
+// A level switch as the user makes it (the level's tables and start room read, its sheets rebuilt, every view
+// recomposed and repainted), once an iteration: levels 2 and 3 in turn.
+inline void switchLevels(benchmark::State& state, Editor& editor) {
+  editor.state.mapChanged = 0;  // nothing to ask about
+  uint8_t level = 2;
+  for (auto _ : state) {
+    level ^= 1;
+    selectLevel(editor, level);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  }
+  QApplication::processEvents();
+}
 
 // Settings beside the image: the windows spread out, every sheet from the image, both object layers shown,
 // the level and room to open at.

@@ -79,16 +79,7 @@ BENCHMARK(ComposeRoomView)->Unit(benchmark::kMicrosecond);
 
 // A level switch as the user makes it (the level's tables and start room read, its sheets rebuilt, every view
 // recomposed and repainted) against the rebuild alone; levels 2 and 3 in turn.
-void LevelSwitch(benchmark::State& state) {
-  editor->state.mapChanged = 0;  // nothing to ask about
-  uint8_t level = 2;
-  for (auto _ : state) {
-    level ^= 1;
-    selectLevel(*editor, level);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-  }
-  QApplication::processEvents();
-}
+void LevelSwitch(benchmark::State& state) { bench::switchLevels(state, *editor); }
 BENCHMARK(LevelSwitch)->Unit(benchmark::kMicrosecond);
 
 void Rebuild(benchmark::State& state) {
