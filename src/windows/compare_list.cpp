@@ -8,6 +8,8 @@ namespace tolvane {
 void compareListChosen(Editor& editor, size_t index) {
   if (!editor.compare.on || index >= editor.compare.listed.size()) return;
   ChangedRoom chosen = editor.compare.listed[index];
+  // A double click chooses the entry twice (click, then activation): the room shown already stays as it is.
+  if (chosen.level == editor.state.currentLevel && chosen.room == editor.state.currentRoom) return;
   if (chosen.level != editor.state.currentLevel) {
     selectLevel(editor, chosen.level);
     if (chosen.level != editor.state.currentLevel) return;

@@ -12,7 +12,7 @@ namespace tolvane {
 
 namespace {
 
-class CompareView : public ShellTest {
+class ComparingImages : public ShellTest {
 protected:
   std::string backup;
   const uint32_t room5Tiles = SyntheticImage::standardTileOffset(0, 5);
@@ -44,7 +44,7 @@ protected:
   }
 };
 
-TEST_F(CompareView, MarksTheCellsAndRoomsThatDifferFromTheBackup) {
+TEST_F(ComparingImages, MarksTheCellsAndRoomsThatDifferFromTheBackup) {
   dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
   EXPECT_EQ(platform.shown(), Messages{});
   EXPECT_TRUE(platform.menuChecks[CommandCompareWithBackup]);
@@ -74,7 +74,7 @@ TEST_F(CompareView, MarksTheCellsAndRoomsThatDifferFromTheBackup) {
   EXPECT_EQ(editor.compare.markedCells.count() + editor.compare.markedRooms.count(), 0u);
 }
 
-TEST_F(CompareView, TheMarksFollowUnsavedEditsAndSaves) {
+TEST_F(ComparingImages, TheMarksFollowUnsavedEditsAndSaves) {
   dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
   uint8_t then = uint8_t(image.bytes[room5Tiles + 9] ^ 0x11);
   paint(9, then);  // painted back to the backup's value: its frame goes, and the room is no longer marked
@@ -99,7 +99,7 @@ TEST_F(CompareView, TheMarksFollowUnsavedEditsAndSaves) {
 }
 
 // A room or level left without saving its edits is compared as the image holds it again.
-TEST_F(CompareView, EditsLeftUnsavedNoLongerCount) {
+TEST_F(ComparingImages, EditsLeftUnsavedNoLongerCount) {
   dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
   for (bool leaveTheLevel : {false, true}) {
     SCOPED_TRACE(leaveTheLevel ? "level" : "room");
@@ -116,7 +116,7 @@ TEST_F(CompareView, EditsLeftUnsavedNoLongerCount) {
   }
 }
 
-TEST_F(CompareView, ChoosingAListedRoomGoesThere) {
+TEST_F(ComparingImages, ChoosingAListedRoomGoesThere) {
   dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
   paint(12, 0x77);
   editor.state.mapChanged = 1;
@@ -134,9 +134,14 @@ TEST_F(CompareView, ChoosingAListedRoomGoesThere) {
   compareListChosen(editor, 18);  // Caves room 0x12, on the level shown
   EXPECT_EQ(editor.state.currentRoom, 0x12);
   EXPECT_EQ(platform.shown(), Messages{});
+  // Chosen again (a double click), the room shown keeps its unsaved edits and asks nothing.
+  paint(12, 0x77);
+  compareListChosen(editor, 18);
+  EXPECT_EQ(editor.room.cells[12].tile, 0x77);
+  EXPECT_EQ(platform.shown(), Messages{});
 }
 
-TEST_F(CompareView, ImagesThatCannotBeComparedAreRefusedAndNothingIsMarked) {
+TEST_F(ComparingImages, ImagesThatCannotBeComparedAreRefusedAndNothingIsMarked) {
   std::string longer = dir.write("longer.bin", std::vector<uint8_t>(BaseImageEnd + 0x100000));
   std::filesystem::create_directory(dir.file("folder"));
   struct Case {
