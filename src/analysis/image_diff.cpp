@@ -174,8 +174,9 @@ ImageComparison compareImages(std::span<const uint8_t> oldImage, std::span<const
   ImageComparison comparison;
   comparison.oldLength = oldImage.size();
   comparison.newLength = newImage.size();
+  // Two empty files may hold no memory at all, which memcmp may not be given.
   comparison.sameBytes = oldImage.size() == newImage.size() &&
-                         std::memcmp(oldImage.data(), newImage.data(), oldImage.size()) == 0;
+                         (oldImage.empty() || std::memcmp(oldImage.data(), newImage.data(), oldImage.size()) == 0);
   if (comparison.sameBytes) return comparison;
   MemoryImage oldSource(oldImage), newSource(newImage);
   LevelDirectory oldDirectory = loadLevelDirectory(oldSource), newDirectory = loadLevelDirectory(newSource);

@@ -102,6 +102,13 @@ TEST_F(DiffVerbs, ImagesOfTheSameBytesExitWith0) {
   CliResult asJson = runCli({"diff", q(old), q(same), "--json"});
   EXPECT_EQ(asJson.status, 0);
   EXPECT_EQ(asJson.out, json(BaseImageEnd, BaseImageEnd, ""));
+  // Any two files compare, with or without a level directory: against an empty one every room moved (its tables
+  // read as rooms without data), and none has data in both.
+  std::string empty = dir.write("empty.bin", {}), alsoEmpty = dir.write("also-empty.bin", {});
+  EXPECT_EQ(runCli({"diff", q(empty), q(alsoEmpty)}).status, 0);
+  CliResult oneEmpty = runCli({"diff", q(empty), q(old)});
+  EXPECT_EQ(oneEmpty.status, 1);
+  EXPECT_NE(oneEmpty.out.find("\n2816 rooms of 11 levels differ: "), std::string::npos) << oneEmpty.out.substr(0, 200);
 }
 
 TEST_F(DiffVerbs, TroubleExitsWith2NamingTheFile) {
