@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     // The list window is made at the first comparison; the user's first one pays that once.
     compareWithBackup(e);
     turnCompareOff(e);
-    int status = bench::runWithRatios(argc, argv, {{"Compare view on vs one level switch", "CompareOn", "LevelSwitch", 1}});
+    int status =
+        bench::runWithRatios(argc, argv, {{"Compare view on vs one level switch", "CompareOn", "LevelSwitch", 1}});
     std::filesystem::remove(backupPathFor(demo.path.string()));
     return status;
   });

@@ -25,7 +25,8 @@ using Bytes = std::vector<uint8_t>;
 std::string file(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 void write(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Writes the three images once: the largest demo, its copy, and its edited copy.
@@ -37,7 +38,8 @@ void writeImages() {
   LevelDirectory directory = loadLevelDirectory(source);
   for (uint32_t block = 1; block <= MaxExpansionBlocks; ++block) {
     const LevelRecord& record = directory.levels[block + 1];
-    uint32_t exits = record.slots[LevelRecord::ExitsAndTilePointers], objects = record.slots[LevelRecord::ObjectPointers];
+    uint32_t exits = record.slots[LevelRecord::ExitsAndTilePointers],
+             objects = record.slots[LevelRecord::ObjectPointers];
     for (uint32_t room = 0; room < 300; ++room) {
       uint32_t at = expansionBlockStart(block) + room * RoomSpaceSize;
       uint32_t from = 0x50000 + (room * 7 + block) % 64 * RoomSpaceSize;
@@ -81,7 +83,8 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"diff vs cmp of an expanded 4 MiB image and its edited copy", "DiffEdited", "CmpEdited", 3},
        {"diff vs cmp of an expanded 4 MiB image and a copy of it", "DiffSame", "CmpSame", 3},
-       {"diff of the edited pair vs the program's start and one read of the image (info)", "DiffEdited", "InfoOnly", 0}});
+       {"diff of the edited pair vs the program's start and one read of the image (info)", "DiffEdited", "InfoOnly",
+        0}});
   for (const char* name : {"tolvane-diff-old.bin", "tolvane-diff-same.bin", "tolvane-diff-new.bin"})
     std::filesystem::remove(file(name));
   return status;

@@ -24,7 +24,8 @@ std::optional<std::vector<uint8_t>> readComparedImage(Editor& editor, const std:
   std::optional<FileIdentity> identity = fileIdentity(*editor.files, path);
   if (!identity) return refuse("it cannot be read.");
   if (!identity->regular) return refuse("it is not a regular file.");
-  std::optional<uint64_t> own = imageLength(*editor.files, editor.state.romPath), length = imageLength(*editor.files, path);
+  std::optional<uint64_t> own = imageLength(*editor.files, editor.state.romPath),
+                          length = imageLength(*editor.files, path);
   if (!own || !length) return refuse("it cannot be read.");
   if (*length != *own)
     return refuse("it is " + std::to_string(*length) + " bytes long and this image " + std::to_string(*own) +
@@ -86,7 +87,8 @@ void compareCurrentLevel(Editor& editor) {
   if (compare.comparedLevel != level) {
     // The level left keeps what its files hold: edits it was left with unsaved are gone.
     if (compare.comparedLevel >= 0)
-      compare.levels[compare.comparedLevel] = compareFileLevel(compare, editor.directory, uint8_t(compare.comparedLevel));
+      compare.levels[compare.comparedLevel] =
+          compareFileLevel(compare, editor.directory, uint8_t(compare.comparedLevel));
     compare.otherTables = tablesOf(compare.other, compare.otherDirectory.levels[level]);
     compare.comparedLevel = -2;  // compared whole below
   }

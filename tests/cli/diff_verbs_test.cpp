@@ -57,25 +57,36 @@ TEST_F(DiffVerbs, EachKindOfDifferenceHasItsPlaceInTheJson) {
       {"a tile", [](SyntheticImage& i) { i.bytes[OwnTiles + 5] = 0x40; },
        json(n, n, levelJson(0, "{\"room\": 119, \"tiles\": [5], \"objects1\": [], \"objects2\": []}")),
        "World Map room 0x77: 1 tile\n1 room of 1 level differs: 1 tile\n"},
-      {"objects of both sets", [](SyntheticImage& i) { i.put(OwnObjects + 2 * 9, {0x01, 0x02}); i.bytes[OwnObjects + 2 * 30 + 1] = 7; },
+      {"objects of both sets",
+       [](SyntheticImage& i) {
+         i.put(OwnObjects + 2 * 9, {0x01, 0x02});
+         i.bytes[OwnObjects + 2 * 30 + 1] = 7;
+       },
        json(n, n, levelJson(0, "{\"room\": 119, \"tiles\": [], \"objects1\": [9], \"objects2\": [9, 30]}")),
        "World Map room 0x77: 3 objects\n1 room of 1 level differs: 3 objects\n"},
       {"an exit", [](SyntheticImage& i) { i.bytes[i.tilesTable(3) + 0x12] ^= 0x08; },
        json(n, n, levelJson(3, "", "18")), "Level 2 room 0x12: exits\n1 room of 1 level differs: 1 exit\n"},
       // Room 0x05 of the Caves moved to a copy of its cells: only its location differs.
-      {"a location", [](SyntheticImage& i) {
+      {"a location",
+       [](SyntheticImage& i) {
          uint32_t tiles = SyntheticImage::standardTileOffset(1, 5);
          i.put(0x90000, std::vector<uint8_t>(&i.bytes[tiles], &i.bytes[tiles + 0x300]));
          i.setRoom(1, 0x05, 0x05, 0x90000, 0x90100);
        },
        json(n, n, levelJson(1, "", "", "5")), "Caves room 0x05: location\n1 room of 1 level differs: 1 location\n"},
       // Room 0x20 of the Final level now shows room 0x77 of the World Map: its cells differ as the user sees them.
-      {"a room pointed at other data", [](SyntheticImage& i) { i.setRoom(10, 0x20, 0x00, OwnTiles, OwnObjects); },
-       "", "Final room 0x20: 256 tiles, 374 objects, location\n1 room of 1 level differs: 256 tiles, 374 objects, "
+      {"a room pointed at other data", [](SyntheticImage& i) { i.setRoom(10, 0x20, 0x00, OwnTiles, OwnObjects); }, "",
+       "Final room 0x20: 256 tiles, 374 objects, location\n1 room of 1 level differs: 256 tiles, 374 objects, "
        "1 location\n"},
-      {"bytes outside every table and room", [](SyntheticImage& i) { i.put(0x1000, {1, 2}); i.bytes[0x1003] = 3; i.bytes[0xFFFFF] = 4; },
-       json(n, n, "", "{\"offset\": 4096, \"length\": 2}, {\"offset\": 4099, \"length\": 1}, "
-                      "{\"offset\": 1048575, \"length\": 1}"),
+      {"bytes outside every table and room",
+       [](SyntheticImage& i) {
+         i.put(0x1000, {1, 2});
+         i.bytes[0x1003] = 3;
+         i.bytes[0xFFFFF] = 4;
+       },
+       json(n, n, "",
+            "{\"offset\": 4096, \"length\": 2}, {\"offset\": 4099, \"length\": 1}, "
+            "{\"offset\": 1048575, \"length\": 1}"),
        "no room differs; 4 other bytes in 3 ranges\n"},
       {"a longer image", [](SyntheticImage& i) { i.bytes.resize(BaseImageEnd + 0x100000, 0xFF); },
        json(n, n + 0x100000, ""), "no room differs; the lengths differ: 1049088 and 2097664 bytes\n"},
@@ -124,7 +135,8 @@ TEST_F(DiffVerbs, TroubleExitsWith2NamingTheFile) {
       {{"diff", q(missing), q(old)}, "cannot read '" + missing + "'"},
       {{"diff", q(old), q(dir.path().string())}, "it is a folder"},
   };
-  for (const Case& c : cases) EXPECT_TRUE(refused(runCli(c.arguments), c.naming, 2)) << c.arguments.join(' ').toStdString();
+  for (const Case& c : cases)
+    EXPECT_TRUE(refused(runCli(c.arguments), c.naming, 2)) << c.arguments.join(' ').toStdString();
   CliResult full = runCli({"diff", q(old), q(changed([](SyntheticImage& i) { i.bytes[0x1000] = 1; }))},
                           CliConditions{"/dev/full", {}});
   EXPECT_EQ(full.status, 2) << "output that cannot be written is trouble, not a difference";

@@ -149,9 +149,12 @@ TEST_F(ComparingImages, ImagesThatCannotBeComparedAreRefusedAndNothingIsMarked) 
     Messages boxes;
   };
   const Case cases[] = {
-      {longer, {{"Error", "Cannot compare with " + longer + ":\nit is 2097664 bytes long and this image 1049088 "
-                          "bytes. Only images of one length are compared here; tolvane-cli diff compares any two."}}},
-      {dir.file("missing.bin"), {{"Error", "Cannot compare with " + dir.file("missing.bin") + ":\nit cannot be read."}}},
+      {longer,
+       {{"Error", "Cannot compare with " + longer +
+                      ":\nit is 2097664 bytes long and this image 1049088 "
+                      "bytes. Only images of one length are compared here; tolvane-cli diff compares any two."}}},
+      {dir.file("missing.bin"),
+       {{"Error", "Cannot compare with " + dir.file("missing.bin") + ":\nit cannot be read."}}},
       {dir.file("folder"), {{"Error", "Cannot compare with " + dir.file("folder") + ":\nit is not a regular file."}}},
       {std::nullopt, {}},
   };
