@@ -6,6 +6,7 @@
 #include "resources/ui_resources.h"
 #include "rom/image_file.h"
 #include "shell/editor.h"
+#include "shell/room_lists.h"
 
 namespace tolvane {
 
@@ -225,6 +226,13 @@ std::string comparedCellText(const Editor& editor, uint8_t cell) {
   if (uint8_t(now.objects) != uint8_t(then.objects)) add("object 1", uint8_t(then.objects));
   if (now.objects >> 8 != then.objects >> 8) add("object 2", then.objects >> 8);
   return " | in " + compare.otherName + ": " + text;
+}
+
+void compareListChosen(Editor& editor, size_t index) {
+  if (!editor.compare.on || index >= editor.compare.listed.size()) return;
+  ChangedRoom chosen = editor.compare.listed[index];
+  if (chosen.level == editor.state.currentLevel && chosen.room == editor.state.currentRoom) return;
+  goToRoom(editor, chosen.level, chosen.room);
 }
 
 }  // namespace tolvane

@@ -56,6 +56,10 @@ void turnCompareOff(Editor& editor);
 // list shown again when it changed. True when the marks changed.
 bool followComparison(Editor& editor);
 
+// Entry `index` of the list: goes to its level and room as the other room lists do, asking about unsaved work
+// first (a refusal stays); the room shown already is left as it is (a double click chooses an entry twice).
+void compareListChosen(Editor& editor, size_t index);
+
 // For a marked cell of the current room: " | in NAME: tile 3A, object 1 05" with the other image's values of
 // what differs; empty otherwise.
 std::string comparedCellText(const Editor& editor, uint8_t cell);

@@ -5,7 +5,6 @@
 #include "shell/commands.h"
 #include "shell/room_saving.h"
 #include "shell_fixture.h"
-#include "windows/compare_list.h"
 #include "windows/tool_windows.h"
 
 namespace tolvane {

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "shell/image_compare.h"
-#include "windows/compare_list.h"
 
 namespace tolvane {
 
