@@ -163,7 +163,9 @@ TEST_F(ComparingImages, ImagesThatCannotBeComparedAreRefusedAndNothingIsMarked) 
     dispatchCommand(editor, WindowId::Main, CommandCompareWithImage);
     EXPECT_EQ(platform.shown(), c.boxes);
     EXPECT_EQ(editor.compare.on, !c.chosen) << "a refused image marks nothing";
-    if (c.chosen) EXPECT_FALSE(platform.comparisonList);
+    if (c.chosen) {
+      EXPECT_FALSE(platform.comparisonList);
+    }
     turnCompareOff(editor);
   }
   std::filesystem::remove(backup);
