@@ -18,10 +18,23 @@ constexpr std::array<MenuEntry, 8> filePopup = {{
     {CommandExit, "E&xit\tX", {}},
 }};
 
+// The tools a left press in Map Data uses; the editor marks the one in use.
+constexpr std::array<MenuEntry, 3> toolsPopup = {{
+    {CommandToolPaint, "&Paint\tB", {}},
+    {CommandToolSelect, "&Select\tR", {}},
+    {CommandToolFill, "&Fill\tF", {}},
+}};
+
 // Undo and Redo take the name of their step and are greyed by the editor as its history changes.
-constexpr std::array<MenuEntry, 4> editPopup = {{
+constexpr std::array<MenuEntry, 10> editPopup = {{
     {CommandUndo, "&Undo\tCtrl+Z", {}},
     {CommandRedo, "&Redo\tCtrl+Shift+Z", {}},
+    {CommandCopy, "&Copy\tCtrl+C", {}},
+    {CommandPaste, "&Paste\tCtrl+V", {}},
+    {CommandDeleteObjects, "&Delete Objects\tDel", {}},
+    {CommandSelectAll, "Select &All\tCtrl+A", {}},
+    {CommandSelectNone, "Select &None\tEsc", {}},
+    {0, "&Tools", toolsPopup},
     {CommandFind, "&Find...\tCtrl+F", {}},
     {CommandReplaceInLevel, "R&eplace in Level...\tCtrl+H", {}},
 }};
@@ -49,10 +62,12 @@ constexpr std::array<MenuEntry, 5> windowsPopup = {{
     {CommandObjectSelection2Window, "O&bject Selection 2", {}},
 }};
 
-constexpr std::array<MenuEntry, 6> viewPopup = {{
+constexpr std::array<MenuEntry, 8> viewPopup = {{
     {0, "&Windows", windowsPopup},
     {CommandObjects, "&Objects\tO", {}},
     {CommandObjects2, "O&bjects 2", {}},
+    {CommandGrid, "&Grid\tG", {}},
+    {CommandNeighbours, "&Neighbours", {}},
     {CommandZoomIn, "Zoom &In\tCtrl++", {}},
     {CommandZoomOut, "Zoom O&ut\tCtrl+-", {}},
     {CommandActualSize, "&Actual Size\tCtrl+0", {}},
@@ -91,7 +106,7 @@ std::string_view menuItemText(int commandId) {
 
 namespace {
 
-constexpr std::array<Accelerator, 15> accelerators = {{
+constexpr std::array<Accelerator, 19> accelerators = {{
     {'M', CommandSaveMap},
     {'L', CommandSaveLevel},
     {'X', CommandExit},
@@ -107,6 +122,10 @@ constexpr std::array<Accelerator, 15> accelerators = {{
     {'8', 4012},
     {'9', 4013},
     {'O', CommandObjects},
+    {'B', CommandToolPaint},
+    {'R', CommandToolSelect},
+    {'F', CommandToolFill},
+    {'G', CommandGrid},
 }};
 
 }  // namespace
@@ -115,7 +134,7 @@ std::span<const Accelerator> acceleratorTable() { return accelerators; }
 
 namespace {
 
-constexpr std::array<ShortcutKey, 11> shortcuts = {{
+constexpr std::array<ShortcutKey, 17> shortcuts = {{
     {"Ctrl+Z", CommandUndo},
     {"Ctrl+Shift+Z", CommandRedo},
     {"Ctrl+Y", CommandRedo},
@@ -127,6 +146,12 @@ constexpr std::array<ShortcutKey, 11> shortcuts = {{
     {"Ctrl+H", CommandReplaceInLevel},
     {"Ctrl+B", CommandCompareWithBackup},
     {"Ctrl+Shift+B", CommandCompareWithImage},
+    {"Ctrl+C", CommandCopy},
+    {"Ctrl+V", CommandPaste},
+    {"Del", CommandDeleteObjects},
+    {"Ctrl+A", CommandSelectAll},
+    {"Esc", CommandSelectNone},
+    {"Ctrl+Shift+A", CommandSelectNone},
 }};
 
 }  // namespace

@@ -41,6 +41,16 @@ enum CommandId : int {
   CommandFind = 6006,
   CommandCheckLevel = 6007,
   CommandReplaceInLevel = 6008,
+  CommandCopy = 6011,
+  CommandPaste = 6012,
+  CommandDeleteObjects = 6013,
+  CommandSelectAll = 6014,
+  CommandSelectNone = 6015,
+  CommandToolPaint = 6016,
+  CommandToolSelect = 6017,
+  CommandToolFill = 6018,
+  CommandGrid = 6019,
+  CommandNeighbours = 6020,
 };
 
 // One entry of a popup: a command item (commandId != 0, no children) or a sub-popup (commandId 0, children).
@@ -56,19 +66,20 @@ std::span<const MenuEntry> mainMenuPopups();
 // The text of a command's item as the menu is built with it (empty for an id without an item).
 std::string_view menuItemText(int commandId);
 
-// Accelerator table 5003 as data: fifteen plain keys (no Shift, Ctrl or Alt) of the main keyboard, each the
-// virtual-key code of its upper-case letter or digit, and the command it sends to the main window.
+// Accelerator table 5003 as data: the plain keys (no Shift, Ctrl or Alt) of the main keyboard, each the
+// virtual-key code of its upper-case letter or digit, and the command it sends to the main window: the fifteen
+// of the menu's first form, then the tools' and the grid's.
 inline constexpr int AcceleratorTableId = 5003;
 
 struct Accelerator {
-  char key;  // 'M', 'L', 'X', '0', 'C', '1'..'9', 'O'
+  char key;  // 'M', 'L', 'X', '0', 'C', '1'..'9', 'O', 'B', 'R', 'F', 'G'
   int commandId;
 };
 
 std::span<const Accelerator> acceleratorTable();
 
-// The keys with Ctrl of the Edit menu and the zoom items, beside the plain keys of table 5003; a key is given
-// in the portable text form "Ctrl+Shift+Z". Several keys may send one command.
+// The keys with Ctrl of the Edit menu and the zoom items, and Delete and Escape, beside the plain keys of table
+// 5003; a key is given in the portable text form "Ctrl+Shift+Z". Several keys may send one command.
 struct ShortcutKey {
   std::string_view key;
   int commandId;

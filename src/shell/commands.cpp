@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "resources/ui_resources.h"
+#include "shell/cell_clipboard.h"
+#include "shell/editing_tools.h"
 #include "shell/editor.h"
 #include "shell/image_compare.h"
 #include "shell/image_session.h"
@@ -59,6 +61,16 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
     case CommandFind: openFind(editor); break;
     case CommandCheckLevel: openCheckLevel(editor); break;
     case CommandReplaceInLevel: replaceInLevelCommand(editor); break;
+    case CommandToolPaint: chooseTool(editor, Tool::Paint); break;
+    case CommandToolSelect: chooseTool(editor, Tool::Select); break;
+    case CommandToolFill: chooseTool(editor, Tool::Fill); break;
+    case CommandCopy: copySelection(editor); break;
+    case CommandPaste: startPaste(editor); break;
+    case CommandDeleteObjects: deleteSelectedObjects(editor); break;
+    case CommandSelectAll: selectAll(editor); break;
+    case CommandSelectNone: selectNone(editor); break;
+    case CommandGrid: toggleGrid(editor); break;
+    case CommandNeighbours: toggleNeighbours(editor); break;
     case CommandObjects:
       toggleOption(editor, OptionFlags::showObjects1, commandId);
       refreshViews(editor);
@@ -184,6 +196,9 @@ bool mainWindowCloseRequested(Editor& editor) { return mayCloseEditor(editor); }
 
 void leftButtonReleased(Editor& editor) {
   editor.state.painting = 0;
+  // A drag across cells of Map Data or a sheet ends where it is.
+  editor.tools.selectFrom.reset();
+  editor.tools.sheetFrom.reset();
   endStroke(editor);
 }
 

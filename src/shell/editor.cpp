@@ -97,19 +97,25 @@ std::string placeText(const Editor& editor) {
   return text;
 }
 
-std::string selectionText(const EditorState& state) {
+std::string selectionText(const EditorState& state, int brushWidth, int brushHeight) {
+  const char* layer = nullptr;
+  uint8_t code = state.selectedObject;
   switch (state.selectionMode) {
-    case SelectionMode::Tile: return "Painting tile " + hexByte(state.selectedTile);
-    case SelectionMode::Object1: return "Painting object 1 code " + hexByte(state.selectedObject);
-    case SelectionMode::Object2: return "Painting object 2 code " + hexByte(state.selectedObject);
+    case SelectionMode::Tile: layer = "tile", code = state.selectedTile; break;
+    case SelectionMode::Object1: layer = "object 1 code"; break;
+    case SelectionMode::Object2: layer = "object 2 code"; break;
     default: return "Painting nothing (selection mode " + std::to_string(state.selectionMode) + ")";
   }
+  if (brushWidth == 1 && brushHeight == 1) return std::string("Painting ") + layer + " " + hexByte(code);
+  return "Painting " + std::to_string(brushWidth) + " x " + std::to_string(brushHeight) + " block, " + layer + "s from " +
+         hexByte(code);
 }
 
 void showStateStatus(Editor& editor) {
   if (!editor.platform) return;
   editor.platform->showStatus(StatusPart::Place, placeText(editor));
-  editor.platform->showStatus(StatusPart::Selection, selectionText(editor.state));
+  editor.platform->showStatus(StatusPart::Selection,
+                               selectionText(editor.state, editor.tools.brushWidth, editor.tools.brushHeight));
 }
 
 }  // namespace tolvane

@@ -15,6 +15,7 @@
 #include "rom/room_data.h"
 #include "rom/room_management.h"
 #include "shell/image_compare.h"
+#include "shell/tool_state.h"
 #include "shell/undo_history.h"
 
 namespace tolvane {
@@ -118,6 +119,7 @@ struct Editor {
   // The files the editor reads and writes: made by main (or by a test) and handed in, like the platform.
   FileSystem* files = nullptr;
   UndoHistory history;  // the changes to the current room that can be undone
+  ToolState tools;      // the editing tool, the selected cells, a block being pasted, the view options
   // A copy of the image was made before the run's first write to it, or the user chose to write without one.
   bool imageBackedUp = false;
   // The editor's claim on its image for the run; without it (another editor has the image) nothing is written.
@@ -178,8 +180,9 @@ bool roomHasNoData(const LevelTables& tables, uint8_t room);
 // "World Map, room 77", with a note when the level's tables or the room could not be read, or the room has no
 // data of its own, and when the editor only looks at an image another editor has.
 std::string placeText(const Editor& editor);
-// "Painting tile 5A", "Painting object 1 code 12", "Painting object 2 code FF".
-std::string selectionText(const EditorState& state);
+// "Painting tile 5A", "Painting object 1 code 12", "Painting object 2 code FF"; with a brush of several codes
+// "Painting 3 x 2 block, tiles from 5A".
+std::string selectionText(const EditorState& state, int brushWidth = 1, int brushHeight = 1);
 
 // Shows both texts; refreshViews calls it with every redraw.
 void showStateStatus(Editor& editor);

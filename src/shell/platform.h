@@ -36,6 +36,15 @@ enum class StatusPart {
   Place,      // the level and room, and whether the room has data of its own
   Pointer,    // what lies under the pointer in a tool window
   Selection,  // what a paint step writes
+  Tool,       // the editing tool in use, and what its last command said
+};
+
+// The system clipboard as the editor writes and reads it: a block of cells in the editor's own form (kept under
+// a MIME type of its own) and as plain text; either may be empty.
+struct ClipboardContent {
+  std::string cells;
+  std::string text;
+  bool operator==(const ClipboardContent&) const = default;
 };
 
 // A file dialog's kind: choose an existing file to read, or a file to write (asking before one is replaced).
@@ -145,6 +154,14 @@ public:
   // Calls `callback` once, from the event loop, about `milliseconds` from now (never inside the call that asks):
   // the editor's steps that must not slow the input that made them, such as keeping the recovery record.
   virtual void callLater(int milliseconds, std::function<void()> callback) = 0;
+
+  virtual void setClipboard(const ClipboardContent& content) = 0;
+  virtual ClipboardContent clipboard() = 0;
+
+  // On-or-off view preferences (the grid, the neighbouring rooms' strips), kept by the platform between runs
+  // like the zoom; false until one is set.
+  virtual bool viewPreference(const std::string& name) = 0;
+  virtual void setViewPreference(const std::string& name, bool on) = 0;
 };
 
 }  // namespace tolvane

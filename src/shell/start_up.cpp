@@ -6,6 +6,7 @@
 #include "rom/image_file.h"
 #include "rom/room_management.h"
 #include "shell/commands.h"
+#include "shell/editing_tools.h"
 #include "shell/editor.h"
 #include "shell/image_session.h"
 #include "shell/recovery.h"
@@ -79,6 +80,7 @@ int runEditor(Editor& editor, const std::string& argument) {
   state.rebuildGraphics = 1;
   platform.createMainWindow(state.windowPositions[WindowSlot::Main], state.windowSizes[WindowSlot::Main]);
   initMenuChecks(editor);
+  initTools(editor);
   setZoom(editor, platform.zoom());  // the factor the platform kept from the last run, and its items' state
   editor.directory = loadLevelDirectory(*editor.files, state.romPath);
   loadCurrentLevel(editor);

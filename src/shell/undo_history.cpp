@@ -33,12 +33,15 @@ void apply(Editor& editor, const EditSnapshot& snapshot) {
   editor.state.freedRooms = snapshot.freedRooms;
 }
 
-// Paint strokes, a room given the buffered room's cells and a room shown as the data it now shares change the
-// room's cells; every step but a paint stroke changes the level's tables.
+// The cell edits (paint, paste, fill, deleting objects), a room given the buffered room's cells and a room shown
+// as the data it now shares change the room's cells; every step but a cell edit changes the level's tables.
 bool changesRoom(EditKind kind) {
-  return kind == EditKind::Paint || kind == EditKind::RoomFromBuffer || kind == EditKind::ShareBufferedRoom;
+  return kind != EditKind::Exits && kind != EditKind::DeleteRoom && kind != EditKind::EmptyRoom;
 }
-bool changesTables(EditKind kind) { return kind != EditKind::Paint; }
+bool changesTables(EditKind kind) {
+  return kind != EditKind::Paint && kind != EditKind::Paste && kind != EditKind::Fill &&
+         kind != EditKind::DeleteObjects;
+}
 
 // Whether the state at the history's position is the saved one: a saved state that can be reached, and no step
 // that changes that part between the two.
@@ -68,6 +71,9 @@ const char* stepName(EditKind kind) {
     // The space stays given out in the image (and any appended block stays): only the pointers go back.
     case EditKind::RoomFromBuffer: return "Use data from buffer (pointers only; the image keeps the space)";
     case EditKind::EmptyRoom: return "Use nothing (pointers only; the image keeps the space)";
+    case EditKind::Paste: return "Paste";
+    case EditKind::Fill: return "Fill";
+    case EditKind::DeleteObjects: return "Delete Objects";
   }
   return "";
 }

@@ -17,7 +17,17 @@ namespace tolvane {
 struct Editor;
 
 // What a step changed, for its menu text and for telling whether the room is back at its saved state.
-enum class EditKind { Paint, Exits, DeleteRoom, ShareBufferedRoom, RoomFromBuffer, EmptyRoom };
+enum class EditKind {
+  Paint,
+  Exits,
+  DeleteRoom,
+  ShareBufferedRoom,
+  RoomFromBuffer,
+  EmptyRoom,
+  Paste,
+  Fill,
+  DeleteObjects,
+};
 
 // Everything a step can change: the room's cells, the current room's exits and pointers, and the list of
 // freed room space (a deleted room's space may have joined it, a created room's may have left it).

@@ -4,7 +4,9 @@
 
 #include "graphics/sheet_assembly.h"
 #include "graphics/views.h"
+#include "shell/cell_clipboard.h"
 #include "shell/commands.h"
+#include "shell/editing_tools.h"
 #include "shell/editor.h"
 #include "shell/image_session.h"
 #include "shell/room_dialogs.h"
@@ -27,16 +29,35 @@ bool insideRoomView(uint16_t x, uint16_t y) { return x < RoomViewWidth && y < Ro
 
 size_t cellIndex(uint16_t x, uint16_t y) { return size_t(x / 16) + 16 * size_t(y / 16); }
 
+CellPoint cellAt(uint16_t x, uint16_t y) { return CellPoint{x / 16, y / 16}; }
+
 }  // namespace
 
 void mapDataLeftButtonDown(Editor& editor, uint16_t x, uint16_t y) {
   if (!insideRoomView(x, y)) return;
+  ToolState& tools = editor.tools;
+  tools.mapPointer = cellAt(x, y);
+  // A block being pasted is placed by the click, whatever the tool.
+  if (tools.floating) return placeFloatingBlock(editor, cellAt(x, y));
+  if (tools.tool == Tool::Select) return startSelecting(editor, cellAt(x, y));
+  if (tools.tool == Tool::Fill) return fillFrom(editor, cellAt(x, y));
+  tools.message.clear();
   editor.state.painting = 1;
   paintStep(editor, x, y);
 }
 
 void mapDataMouseMoved(Editor& editor, uint16_t x, uint16_t y) {
-  if (editor.state.painting == 1 && insideRoomView(x, y)) paintStep(editor, x, y);
+  if (!insideRoomView(x, y)) return;
+  ToolState& tools = editor.tools;
+  bool cellChanged = tools.mapPointer != cellAt(x, y);
+  tools.mapPointer = cellAt(x, y);
+  if (tools.floating) {
+    if (cellChanged) showOverlays(editor);
+  } else if (tools.selectFrom) {
+    stretchSelection(editor, cellAt(x, y));
+  } else if (editor.state.painting == 1) {
+    paintStep(editor, x, y);
+  }
 }
 
 void mapDataRightButtonDown(Editor& editor, uint16_t x, uint16_t y) {
@@ -54,6 +75,7 @@ void mapDataMiddleButtonDown(Editor& editor, uint16_t x, uint16_t y) {
     case SelectionMode::Object2: state.selectedObject = uint8_t(cell.objects >> 8); break;
     default: return;
   }
+  editor.tools.brushWidth = editor.tools.brushHeight = 1;
   refreshViews(editor);
 }
 
@@ -61,12 +83,24 @@ void paintStep(Editor& editor, uint16_t x, uint16_t y) {
   if (!insideRoomView(x, y)) return;
   EditorState& state = editor.state;
   strokePainting(editor);
-  RoomCell& cell = editor.room.cells[cellIndex(x, y)];
-  switch (state.selectionMode) {
-    case SelectionMode::Tile: cell.tile = state.selectedTile; break;
-    case SelectionMode::Object1: cell.objects = uint16_t((cell.objects & 0xFF00) | state.selectedObject); break;
-    case SelectionMode::Object2: cell.objects = uint16_t((cell.objects & 0x00FF) | state.selectedObject << 8); break;
-    default: break;  // a mode restored out of range writes nothing but still marks the room changed
+  // The brush's block of sheet codes, its top-left one under the pointer; cells past the room's edges are
+  // dropped.
+  uint8_t first = state.selectionMode == SelectionMode::Tile ? state.selectedTile : state.selectedObject;
+  CellPoint at = cellAt(x, y);
+  for (int row = 0; row < editor.tools.brushHeight; ++row) {
+    for (int column = 0; column < editor.tools.brushWidth; ++column) {
+      int sheetColumn = (first & 15) + column, sheetRow = (first >> 4) + row;
+      CellPoint target{at.column + column, at.row + row};
+      if (sheetColumn > 15 || sheetRow > 15 || !RoomCells.contains(target)) continue;
+      uint8_t code = uint8_t(sheetColumn + 16 * sheetRow);
+      RoomCell& cell = editor.room.cells[size_t(target.column + 16 * target.row)];
+      switch (state.selectionMode) {
+        case SelectionMode::Tile: cell.tile = code; break;
+        case SelectionMode::Object1: cell.objects = uint16_t((cell.objects & 0xFF00) | code); break;
+        case SelectionMode::Object2: cell.objects = uint16_t((cell.objects & 0x00FF) | code << 8); break;
+        default: break;  // a mode restored out of range writes nothing but still marks the room changed
+      }
+    }
   }
   // Painting ends on the left-most pixel column and the top pixel row, after the cell there is written.
   if (x == 0 || y == 0) state.painting = 0;
@@ -92,6 +126,13 @@ WindowId objectWindow(ObjectSet set) {
   return set == ObjectSet::Set1 ? WindowId::ObjectSelection : WindowId::ObjectSelection2;
 }
 
+// A press in a sheet selects one code; a drag from it selects a block (sheetPointerMoved).
+void startBrush(Editor& editor, uint8_t cell) {
+  editor.tools.brushWidth = editor.tools.brushHeight = 1;
+  editor.tools.sheetFrom = cell;
+  refreshViews(editor);
+}
+
 }  // namespace
 
 void tileSelectionLeftClick(Editor& editor, uint16_t x, uint16_t y) {
@@ -99,7 +140,7 @@ void tileSelectionLeftClick(Editor& editor, uint16_t x, uint16_t y) {
   if (!cell) return;
   editor.state.selectedTile = *cell;
   editor.state.selectionMode = SelectionMode::Tile;
-  refreshViews(editor);
+  startBrush(editor, *cell);
 }
 
 void objectSelectionLeftClick(Editor& editor, ObjectSet set, uint16_t x, uint16_t y) {
@@ -107,6 +148,21 @@ void objectSelectionLeftClick(Editor& editor, ObjectSet set, uint16_t x, uint16_
   if (!cell) return;
   editor.state.selectedObject = *cell;
   editor.state.selectionMode = set == ObjectSet::Set1 ? SelectionMode::Object1 : SelectionMode::Object2;
+  startBrush(editor, *cell);
+}
+
+void sheetPointerMoved(Editor& editor, WindowId window, uint16_t x, uint16_t y) {
+  ToolState& tools = editor.tools;
+  auto cell = sheetCell(x, y);
+  auto frame = selectionFrame(editor, window);
+  if (!tools.sheetFrom || !cell || !frame || !frame->active) return;
+  CellRect block = CellRect::spanning({*tools.sheetFrom & 15, *tools.sheetFrom >> 4}, {*cell & 15, *cell >> 4});
+  uint8_t first = uint8_t(block.column + 16 * block.row);
+  uint8_t& selected = window == WindowId::TileSelection ? editor.state.selectedTile : editor.state.selectedObject;
+  if (selected == first && tools.brushWidth == block.width && tools.brushHeight == block.height) return;
+  selected = first;
+  tools.brushWidth = uint8_t(block.width);
+  tools.brushHeight = uint8_t(block.height);
   refreshViews(editor);
 }
 
@@ -176,15 +232,47 @@ void showPointerStatus(Editor& editor, WindowId window, uint16_t x, uint16_t y) 
 
 void clearPointerStatus(Editor& editor) { editor.platform->showStatus(StatusPart::Pointer, ""); }
 
-std::optional<SelectionFrame> selectionFrame(const EditorState& state, WindowId window) {
+void toolPointerMoved(Editor& editor, WindowId window, uint16_t x, uint16_t y) {
+  ToolState& tools = editor.tools;
+  int side = window == WindowId::RoomSelection ? 8 : 16;
+  // Map Data's left and top pixel edges end painting, so reaching them counts as a move of its own.
+  bool edge = window == WindowId::MapData && (x == 0 || y == 0);
+  int key = x / side + 64 * (y / side) + (edge ? 1 << 16 : 0);
+  if (tools.pointerWindow == int(window) && tools.pointerKey == key) return;
+  tools.pointerWindow = int(window);
+  tools.pointerKey = key;
+  if (window == WindowId::MapData)
+    mapDataMouseMoved(editor, x, y);
+  else if (window != WindowId::RoomSelection)
+    sheetPointerMoved(editor, window, x, y);
+  showPointerStatus(editor, window, x, y);
+}
+
+void toolPointerLeft(Editor& editor, WindowId window) {
+  ToolState& tools = editor.tools;
+  tools.pointerWindow = -1;
+  if (window == WindowId::MapData && tools.mapPointer) {
+    tools.mapPointer.reset();
+    if (tools.floating) showOverlays(editor);
+  }
+  clearPointerStatus(editor);
+}
+
+std::optional<SelectionFrame> selectionFrame(const Editor& editor, WindowId window) {
+  const EditorState& state = editor.state;
+  // The brush's block is framed in the sheet of the mode that paints it; the kept tile is one cell.
+  SelectionFrame brush{state.selectedObject, true, editor.tools.brushWidth, editor.tools.brushHeight};
   switch (window) {
-    case WindowId::TileSelection: return SelectionFrame{state.selectedTile, state.selectionMode == SelectionMode::Tile};
+    case WindowId::TileSelection:
+      if (state.selectionMode != SelectionMode::Tile) return SelectionFrame{state.selectedTile, false};
+      brush.cell = state.selectedTile;
+      return brush;
     case WindowId::ObjectSelection:
       if (state.selectionMode != SelectionMode::Object1) return std::nullopt;
-      return SelectionFrame{state.selectedObject, true};
+      return brush;
     case WindowId::ObjectSelection2:
       if (state.selectionMode != SelectionMode::Object2) return std::nullopt;
-      return SelectionFrame{state.selectedObject, true};
+      return brush;
     default: return std::nullopt;
   }
 }

@@ -55,6 +55,9 @@ void objectSelectionLeftClick(Editor& editor, ObjectSet set, uint16_t x, uint16_
 // Object Selection (Set1) or Object Selection 2 (Set2), right click: a "Message" box owned by that window with
 // "%02X: %s" for the code under the pointer; the selection stays.
 void objectSelectionRightClick(Editor& editor, ObjectSet set, uint16_t x, uint16_t y);
+// Tile Selection, Object Selection, Object Selection 2, pointer moved: after a left press there, a drag across
+// several codes selects that block as the brush (its top-left code the selected one).
+void sheetPointerMoved(Editor& editor, WindowId window, uint16_t x, uint16_t y);
 // Room Selection, left click: asks to save unsaved edits, makes the room under the pointer current, reloads it.
 void roomSelectionLeftClick(Editor& editor, uint16_t x, uint16_t y);
 // Room Selection, right click: the Room Properties dialog for the current room (wherever the click was).
@@ -73,15 +76,22 @@ std::string pointerText(const Editor& editor, WindowId window, uint16_t x, uint1
 // The pointer moved over (x, y) of a window, or left the windows (nothing): the status bar says what is there.
 void showPointerStatus(Editor& editor, WindowId window, uint16_t x, uint16_t y);
 void clearPointerStatus(Editor& editor);
+// Every pointer move over a tool window's picture: a move that stays in the cell (the room square in Room
+// Selection) it was in changes nothing; a move to another cell is the window's move and the status text.
+void toolPointerMoved(Editor& editor, WindowId window, uint16_t x, uint16_t y);
+// The pointer left a tool window: no cell is under it, and a floating block is not drawn.
+void toolPointerLeft(Editor& editor, WindowId window);
 
-// The sheet cell (16 x 16 pixels, 0..255) framed in a window: the selected tile in Tile Selection, and the
-// selected object in the sheet of the current mode. `active` tells the frame of what a paint step writes from
-// the tile frame kept while an object mode paints.
+// The sheet cells (16 x 16 pixels, 0..255) framed in a window: the selected tile in Tile Selection, and the
+// selected object in the sheet of the current mode, with the brush's block from there. `active` tells the frame
+// of what a paint step writes from the tile frame kept while an object mode paints.
 struct SelectionFrame {
   uint8_t cell;
   bool active;
+  uint8_t width = 1;
+  uint8_t height = 1;
   bool operator==(const SelectionFrame&) const = default;
 };
-std::optional<SelectionFrame> selectionFrame(const EditorState& state, WindowId window);
+std::optional<SelectionFrame> selectionFrame(const Editor& editor, WindowId window);
 
 }  // namespace tolvane

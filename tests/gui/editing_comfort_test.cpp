@@ -2,7 +2,6 @@
 // and the keyboard after a box, on the real windows.
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -18,9 +17,7 @@ namespace {
 
 QPoint cellCentre(int cell) { return QPoint((cell % 16) * 16 + 8, (cell / 16) * 16 + 8); }
 
-QString statusText(EditorRun& run, const char* part) {
-  return run.mainWindow()->statusBar()->findChild<QLabel*>(part)->text();
-}
+QString statusText(EditorRun& run, StatusPart part) { return run.mainWindow()->statusText(part); }
 
 TEST_F(GuiTest, EditMenuAndItsKeysUndoAndRedoAWholeDrag) {
   ModalScript script;
@@ -88,14 +85,14 @@ TEST_F(GuiTest, StatusBarSaysWhereTheUserIsWhatIsUnderThePointerAndWhatIsSelecte
   run.run(image, [&] {
     Editor& editor = run.editor();
     // The standard image's rooms 00, 10, ... F0 all point at one room's data.
-    EXPECT_EQ(statusText(run, "placeStatus"),
+    EXPECT_EQ(statusText(run, StatusPart::Place),
               "World Map, room 00 shares its cells with rooms 10, 20, 30, 40, 50, 60, 70, 80, 90, A0, B0, C0, D0, "
               "E0, F0");
-    EXPECT_EQ(statusText(run, "selectionStatus"), "Painting tile 00");
+    EXPECT_EQ(statusText(run, StatusPart::Selection), "Painting tile 00");
     // Cell 0x24 of the standard room holds tile 24; it is given an object of each set.
     editor.room.cells[0x24].objects = 0x050D;
     moveTo(run.front(WindowId::MapData), cellCentre(0x24));
-    EXPECT_EQ(statusText(run, "pointerStatus").toStdString(),
+    EXPECT_EQ(statusText(run, StatusPart::Pointer).toStdString(),
               "Cell 24 (column 4, row 2) | tile 24 | object 1 " + objectCodeText(ObjectSet::Set1, 0x0D) +
                   " | object 2 " + objectCodeText(ObjectSet::Set2, 0x05));
     struct Case {
@@ -110,16 +107,16 @@ TEST_F(GuiTest, StatusBarSaysWhereTheUserIsWhatIsUnderThePointerAndWhatIsSelecte
     };
     for (const Case& c : sheets) {
       moveTo(run.front(c.window), c.at);
-      EXPECT_EQ(statusText(run, "pointerStatus").toStdString(), c.pointer);
+      EXPECT_EQ(statusText(run, StatusPart::Pointer).toStdString(), c.pointer);
     }
     click(run.front(WindowId::ObjectSelection2), cellCentre(0x12));
-    EXPECT_EQ(statusText(run, "selectionStatus"), "Painting object 2 code 12");
+    EXPECT_EQ(statusText(run, StatusPart::Selection), "Painting object 2 code 12");
 
     // A room without data: the cells of the room before stay, and the status bar says so.
     editor.tables.roomTilePointers[0x35] = EmptyRoomOffset;
     editor.tables.roomObjectPointers[0x35] = EmptyRoomOffset;
     click(run.front(WindowId::RoomSelection), QPoint(5 * 8 + 1, 3 * 8 + 1));
-    EXPECT_EQ(statusText(run, "placeStatus"),
+    EXPECT_EQ(statusText(run, StatusPart::Place),
               "World Map, room 35 has no data of its own (the cells shown are still those of the room before); "
               "Create New Room gives it space");
   });

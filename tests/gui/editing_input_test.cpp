@@ -90,7 +90,7 @@ TEST_F(GuiTest, EachViewShowsItsComposedPictureAsItIs) {
       QImage picture = run.front(s.window)->grab().toImage();
       ASSERT_EQ(picture.size(), QSize(s.width, s.height));
       // The selection frame is drawn over the picture, two pixels wide around its cell.
-      auto frame = selectionFrame(run.editor().state, s.window);
+      auto frame = selectionFrame(run.editor(), s.window);
       QRect framed = frame ? QRect(frame->cell % 16 * 16, frame->cell / 16 * 16, 16, 16) : QRect();
       int wrong = 0;
       for (int y = 0; y < s.height; ++y)

@@ -97,8 +97,8 @@ TEST(MenuResource, AcceleratorKeysMatchTheKeyHintsOfTheirItems) {
     }
   };
   walk(walk, mainMenuPopups());
-  EXPECT_EQ(seen.size(), 39u);
-  EXPECT_EQ(acceleratorTable().size(), 15u);
+  EXPECT_EQ(seen.size(), 49u);
+  EXPECT_EQ(acceleratorTable().size(), 19u);
   std::set<char> keys;
   for (const Accelerator& accelerator : acceleratorTable()) {
     EXPECT_TRUE(keys.insert(accelerator.key).second) << accelerator.key;
@@ -108,13 +108,14 @@ TEST(MenuResource, AcceleratorKeysMatchTheKeyHintsOfTheirItems) {
     ASSERT_NE(tab, std::string_view::npos) << text;
     EXPECT_EQ(text.substr(tab + 1), std::string(1, accelerator.key)) << text;
   }
-  // Items with a plain key hint are exactly those with an accelerator; a hint with Ctrl is a key of its item.
+  // Items with a plain letter or digit as hint are exactly those with an accelerator; any other hint is a key
+  // of its item.
   int hinted = 0;
   for (const auto& [id, text] : texts) {
     size_t tab = text.find('\t');
     if (tab == std::string_view::npos) continue;
     std::string_view hint = text.substr(tab + 1);
-    if (!hint.starts_with("Ctrl+")) {
+    if (hint.size() == 1) {
       ++hinted;
       continue;
     }
@@ -122,10 +123,12 @@ TEST(MenuResource, AcceleratorKeysMatchTheKeyHintsOfTheirItems) {
     for (const ShortcutKey& shortcut : shortcutKeys()) bound |= shortcut.key == hint && shortcut.commandId == id;
     EXPECT_TRUE(bound) << text;
   }
-  EXPECT_EQ(hinted, 15);
+  EXPECT_EQ(hinted, 19);
   // The new commands take ids that no item, accelerator or dialog control of the resources uses.
   for (const ShortcutKey& shortcut : shortcutKeys()) EXPECT_TRUE(texts.count(shortcut.commandId)) << shortcut.key;
-  for (int id : {CommandUndo, CommandRedo, CommandZoomIn, CommandZoomOut, CommandActualSize})
+  for (int id : {CommandUndo, CommandRedo, CommandZoomIn, CommandZoomOut, CommandActualSize, CommandCopy,
+                 CommandPaste, CommandDeleteObjects, CommandSelectAll, CommandSelectNone, CommandToolPaint,
+                 CommandToolSelect, CommandToolFill, CommandGrid, CommandNeighbours})
     EXPECT_TRUE(id > 5010 && id != AcceleratorTableId) << id;
 }
 

@@ -83,7 +83,8 @@ TEST_F(ShellTest, SessionPaintsNavigatesSavesSwitchesLevelAndClosesWithSettings)
   for (auto window : platform.created) EXPECT_TRUE(platform.visible[window]);
   EXPECT_EQ(startMarks, (std::vector<std::pair<int, bool>>{{4005, true}, {4016, true}, {4018, true}, {4015, true},
                                                            {4019, true}, {5005, true}, {5004, true}, {5006, true},
-                                                           {5007, true}, {5008, true}, {5009, true}}));
+                                                           {5007, true}, {5008, true}, {5009, true},
+                                                           {CommandToolPaint, true}}));
 
   // The image: cells 0 and 1 of room 0x12 of level 2 hold tile 0x3C, cell 34 of room 0x13 has no set 2 object.
   std::vector<uint8_t> expected = image.bytes;

@@ -73,6 +73,8 @@ public:
   std::map<int, MenuItem> menuItems;
   std::map<StatusPart, std::string> status;
   int zoomFactor = 1;
+  ClipboardContent clipboardContent;  // what the system clipboard holds
+  std::map<std::string, bool> preferences;
   std::map<WindowId, bool> visible;
   std::map<WindowId, uint32_t> createdAt;
   uint32_t mainClientSize = 0;  // as the main window was made with
@@ -137,6 +139,10 @@ public:
     return due.size();
   }
   std::vector<int> laterDelays;  // the delay of every callLater, in order
+  void setClipboard(const ClipboardContent& content) override { clipboardContent = content; }
+  ClipboardContent clipboard() override { return clipboardContent; }
+  bool viewPreference(const std::string& name) override { return preferences[name]; }
+  void setViewPreference(const std::string& name, bool on) override { preferences[name] = on; }
 
 private:
   Answer nextAnswer(const std::string& text);

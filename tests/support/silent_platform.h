@@ -32,6 +32,10 @@ public:
   void setZoom(int) override {}
   // Nothing runs later: a platform without an event loop.
   void callLater(int, std::function<void()>) override {}
+  void setClipboard(const ClipboardContent&) override {}
+  ClipboardContent clipboard() override { return {}; }
+  bool viewPreference(const std::string&) override { return false; }
+  void setViewPreference(const std::string&, bool) override {}
 };
 
 }  // namespace tolvane

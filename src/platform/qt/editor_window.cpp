@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -17,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/qt/status_line.h"
 #include "platform/qt/tool_window.h"
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
@@ -140,48 +140,14 @@ void EditorWindow::buildAccelerators() {
 }
 
 void EditorWindow::buildStatusBar() {
-  statusRepaint_.setSingleShot(true);
-  statusRepaint_.setInterval(0);
-  // Updates come back on for every label, which repaints it.
-  connect(&statusRepaint_, &QTimer::timeout, this, [this] {
-    for (auto& [part, label] : status_) label->setUpdatesEnabled(true);
-  });
-  // Where the user is, what lies under the pointer, and what a paint step writes (at the right end); the
-  // behaviour sets the texts. A long text is cut off rather than widening the window, and its tooltip holds it
-  // whole.
-  const struct {
-    StatusPart part;
-    const char* name;
-  } parts[] = {
-      {StatusPart::Place, "placeStatus"},
-      {StatusPart::Pointer, "pointerStatus"},
-      {StatusPart::Selection, "selectionStatus"},
-  };
-  for (const auto& part : parts) {
-    auto* label = new QLabel(statusBar());
-    label->setObjectName(part.name);
-    label->setMinimumWidth(1);
-    if (part.part == StatusPart::Selection)
-      statusBar()->addPermanentWidget(label);
-    else
-      statusBar()->addWidget(label, part.part == StatusPart::Pointer ? 1 : 0);
-    status_[part.part] = label;
-  }
+  // The behaviour sets the texts; one widget draws them all (see status_line.h).
+  status_ = new StatusLine(statusBar());
+  statusBar()->addWidget(status_, 1);
 }
 
-void EditorWindow::showStatus(StatusPart part, const QString& text) {
-  QLabel* label = status_.at(part);
-  if (label->text() == text) return;
-  // The text is current at once, but laying it out and drawing it costs more than a paint step's pictures, so
-  // its repaint waits until the pending events are handled: a stroke across the room shows its cells first, and
-  // the status bar once it catches up with the pointer.
-  label->setUpdatesEnabled(false);
-  label->setText(text);
-  label->setToolTip(text);
-  // What a paint step writes is short and always shown whole; the other texts give way to it.
-  if (part == StatusPart::Selection) label->setMinimumWidth(label->sizeHint().width());
-  statusRepaint_.start();
-}
+void EditorWindow::showStatus(StatusPart part, const QString& text) { status_->setText(part, text); }
+
+QString EditorWindow::statusText(StatusPart part) const { return status_->text(part); }
 
 void EditorWindow::setMenuItem(int commandId, const QString& text, bool enabled) {
   if (QAction* item = action(commandId)) {

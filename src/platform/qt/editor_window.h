@@ -4,13 +4,11 @@
 // to the behaviour, and the Tiled commands of the File menu. The menu's check marks change only when the
 // behaviour sets them.
 #include <QMainWindow>
-#include <QTimer>
 #include <map>
 
 #include "shell/editor.h"
 
 class QAction;
-class QLabel;
 
 namespace tolvane {
 
@@ -26,6 +24,7 @@ public:
   void setMenuCheck(int commandId, bool checked);
   void setMenuItem(int commandId, const QString& text, bool enabled);
   void showStatus(StatusPart part, const QString& text);
+  QString statusText(StatusPart part) const;
   // Puts the frame at (x, y) of the screen, on a screen the user can reach, with the client area of the size
   // given; 640 x 480 outside when that size is zero, tiny or larger than the screen.
   void showAt(QPoint frameOrigin, QSize clientSize);
@@ -49,9 +48,7 @@ private:
   QWidget* clientArea_;
   std::map<int, QAction*> actions_;
   std::map<int, bool> marks_;  // the marks as the behaviour set them
-  std::map<StatusPart, QLabel*> status_;
-  // Repaints the status texts once the pending events are handled (see showStatus).
-  QTimer statusRepaint_;
+  class StatusLine* status_ = nullptr;
   bool outerSizeFitted_ = false;
 };
 

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QSettings>
 #include <QTimer>
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "platform/qt/editor_window.h"
 #include "platform/qt/room_list_window.h"
 #include "platform/qt/tool_window.h"
+#include "shell/cell_clipboard.h"
 #include "shell/commands.h"
 
 namespace tolvane {
@@ -211,6 +214,27 @@ void QtPlatform::setZoom(int factor) {
 void QtPlatform::callLater(int milliseconds, std::function<void()> callback) {
   // Owned by the application, so a call still waiting when it ends is dropped with it.
   QTimer::singleShot(milliseconds, qApp, std::move(callback));
+}
+
+void QtPlatform::setClipboard(const ClipboardContent& content) {
+  auto* data = new QMimeData;
+  data->setData(CellsMimeType, QByteArray::fromStdString(content.cells));
+  data->setText(QString::fromStdString(content.text));
+  QApplication::clipboard()->setMimeData(data);
+}
+
+ClipboardContent QtPlatform::clipboard() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (!data) return {};
+  return ClipboardContent{data->data(CellsMimeType).toStdString(), data->text().toStdString()};
+}
+
+bool QtPlatform::viewPreference(const std::string& name) {
+  return QSettings().value(QString::fromStdString(name), false).toBool();
+}
+
+void QtPlatform::setViewPreference(const std::string& name, bool on) {
+  QSettings().setValue(QString::fromStdString(name), on);
 }
 
 FrameMetrics QtPlatform::frameMetrics() {

@@ -49,6 +49,10 @@ public:
   void setZoom(int factor) override;
   void callLater(int milliseconds, std::function<void()> callback) override;
   void showComparisonList(const std::optional<ComparisonList>& list) override;
+  void setClipboard(const ClipboardContent& content) override;
+  ClipboardContent clipboard() override;
+  bool viewPreference(const std::string& name) override;
+  void setViewPreference(const std::string& name, bool on) override;
 
   EditorWindow* mainWindow() const { return main_.get(); }
   ToolWindow* toolWindow(WindowId window) const;

@@ -49,7 +49,7 @@ ViewWidget::ViewWidget(Editor& editor, WindowId window, QSize clientSize, QWidge
 }
 
 void ViewWidget::showComposed(const QRect& changed) {
-  if (selectionFrame(editor_.state, window_) != paintedFrame_ || marksVersion(editor_, window_) != paintedMarks_)
+  if (viewOverlay(editor_, window_) != paintedOverlay_ || marksVersion(editor_, window_) != paintedMarks_)
     update();
   else if (!changed.isEmpty())
     update(QRect(changed.topLeft() * zoom_, changed.size() * zoom_));
@@ -81,17 +81,51 @@ void ViewWidget::paintEvent(QPaintEvent* event) {
   if (window_ == WindowId::RoomSelection) paintRoomMarks(painter);
   paintCompareMarks(painter, editor_, window_, zoom_);
   paintedMarks_ = marksVersion(editor_, window_);
-  paintedFrame_ = selectionFrame(editor_.state, window_);
-  if (auto frame = paintedFrame_) {
-    int side = 16 * zoom_;
-    QRect cell((frame->cell % 16) * side, (frame->cell / 16) * side, side, side);
-    // White around black shows on light and dark tiles alike; the tile kept while an object mode paints is
-    // framed with dashes.
-    Qt::PenStyle style = frame->active ? Qt::SolidLine : Qt::DashLine;
-    painter.setPen(QPen(Qt::white, 1, style));
-    painter.drawRect(cell.adjusted(0, 0, -1, -1));
-    painter.setPen(QPen(Qt::black, 1, style));
-    painter.drawRect(cell.adjusted(1, 1, -2, -2));
+  paintedOverlay_ = viewOverlay(editor_, window_);
+  paintOverlay(painter, paintedOverlay_);
+}
+
+namespace {
+
+// White around black shows on light and dark pictures alike.
+void drawFrame(QPainter& painter, const QRect& rect, Qt::PenStyle style) {
+  painter.setPen(QPen(Qt::white, 1, style));
+  painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  painter.setPen(QPen(Qt::black, 1, style));
+  painter.drawRect(rect.adjusted(1, 1, -2, -2));
+}
+
+}  // namespace
+
+void ViewWidget::paintOverlay(QPainter& painter, const ViewOverlay& overlay) {
+  int side = 16 * zoom_;
+  auto cells = [side](const CellRect& rect) {
+    return QRect(rect.column * side, rect.row * side, rect.width * side, rect.height * side);
+  };
+  if (overlay.grid) {
+    painter.setPen(QColor(255, 255, 255, 96));
+    for (int x = side; x < width(); x += side) painter.drawLine(x, 0, x, height() - 1);
+    for (int y = side; y < height(); y += side) painter.drawLine(0, y, width() - 1, y);
+  }
+  if (overlay.floating && editor_.tools.floating && !overlay.floating->empty()) {
+    const CellBlock& block = *editor_.tools.floating;
+    for (int row = 0; row < overlay.floating->height; ++row) {
+      for (int column = 0; column < overlay.floating->width; ++column) {
+        CellPicture source = cellPicture(editor_, block.at(column, row));
+        Picture sheet = pictureOf(editor_.display, source.sheet);
+        QImage image(reinterpret_cast<const uchar*>(sheet.pixels), sheet.width, sheet.height, sheet.width * 4,
+                     QImage::Format_RGB32);
+        QRect target((overlay.floating->column + column) * side, (overlay.floating->row + row) * side, side, side);
+        painter.drawImage(target, image, QRect(source.code % 16 * 16, source.code / 16 * 16, 16, 16));
+      }
+    }
+    drawFrame(painter, cells(*overlay.floating), Qt::SolidLine);
+  }
+  if (overlay.selection) drawFrame(painter, cells(*overlay.selection), Qt::DashLine);
+  if (auto frame = overlay.frame) {
+    // The tile kept while an object mode paints is framed with dashes.
+    QRect framed((frame->cell % 16) * side, (frame->cell / 16) * side, frame->width * side, frame->height * side);
+    drawFrame(painter, framed, frame->active ? Qt::SolidLine : Qt::DashLine);
   }
 }
 
@@ -150,13 +184,10 @@ void ViewWidget::mousePressEvent(QMouseEvent* event) {
 
 void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
   auto at = picturePixel(*event);
-  if (!at) return;
-  uint16_t x = uint16_t(at->x()), y = uint16_t(at->y());
-  if (window_ == WindowId::MapData) mapDataMouseMoved(editor_, x, y);
-  showPointerStatus(editor_, window_, x, y);
+  if (at) toolPointerMoved(editor_, window_, uint16_t(at->x()), uint16_t(at->y()));
 }
 
-void ViewWidget::leaveEvent(QEvent*) { clearPointerStatus(editor_); }
+void ViewWidget::leaveEvent(QEvent*) { toolPointerLeft(editor_, window_); }
 
 void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
   // The release reaches the widget that took the press wherever the pointer is, so a drag always ends here.

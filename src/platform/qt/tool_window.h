@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "shell/editor.h"
-#include "windows/tool_windows.h"
+#include "windows/view_overlay.h"
 
 namespace tolvane {
 
@@ -34,13 +34,14 @@ private:
   void paintRoomMarks(QPainter& painter);
   // The picture pixel under the pointer, or nothing outside the client area.
   std::optional<QPoint> picturePixel(const QMouseEvent& event) const;
+  void paintOverlay(QPainter& painter, const ViewOverlay& overlay);
 
   Editor& editor_;
   WindowId window_;
   QSize pictureSize_;
   int zoom_ = 1;
-  std::optional<SelectionFrame> paintedFrame_;  // the frame the last paint drew
-  uint32_t paintedMarks_ = 0;                   // the version of the compare view's marks it drew
+  ViewOverlay paintedOverlay_;  // the marks the last paint drew
+  uint32_t paintedMarks_ = 0;  // the version of the compare view's marks it drew
 };
 
 // A tool window inside the main window's client area: a frame, a caption with the title and no buttons, and

@@ -1,0 +1,281 @@
+// The editing tools as the windows and keys call them: choosing a tool, selecting cells, deleting their objects,
+// copy and paste through the clipboard (across rooms and levels, clipped at the room's edges), the clipboard's
+// text, fill, stamps, the grid and a pointer move that stays in its cell.
+#include "resources/ui_resources.h"
+#include "shell/cell_clipboard.h"
+#include "shell/commands.h"
+#include "shell/editing_tools.h"
+#include "shell/undo_history.h"
+#include "shell_fixture.h"
+#include "windows/tool_windows.h"
+
+namespace tolvane {
+
+namespace {
+
+class EditingToolsTest : public ShellTest {
+protected:
+  void SetUp() override {
+    openImage(2, 0x37);
+    clearHistory(editor);
+    initTools(editor);
+  }
+
+  void command(int id) { dispatchCommand(editor, WindowId::Main, id); }
+  static uint16_t at(int column) { return uint16_t(column * 16 + 8); }
+  // A left press at one cell of Map Data, moves to the others, and the release.
+  void drag(std::initializer_list<CellPoint> cells) {
+    bool first = true;
+    for (CellPoint cell : cells) {
+      if (first)
+        mapDataLeftButtonDown(editor, at(cell.column), at(cell.row));
+      else
+        toolPointerMoved(editor, WindowId::MapData, at(cell.column), at(cell.row));
+      first = false;
+    }
+    leftButtonReleased(editor);
+  }
+  RoomCell& cell(int column, int row) { return editor.room.cells[size_t(column + 16 * row)]; }
+  bool changed() { return editor.state.mapChanged == 1 && platform.titles[WindowId::MapData] == MapDataChangedTitle; }
+  std::string toolStatus() { return platform.status[StatusPart::Tool]; }
+  const std::string& undoText() { return platform.menuItems[CommandUndo].text; }
+};
+
+TEST_F(EditingToolsTest, ToolKeysMarkTheirItemAndNameTheToolInTheStatusBar) {
+  EXPECT_EQ(toolStatus(), "Paint");
+  EXPECT_TRUE(platform.menuChecks[CommandToolPaint]);
+  const struct {
+    int command;
+    Tool tool;
+    const char* status;
+  } cases[] = {{CommandToolSelect, Tool::Select, "Select"}, {CommandToolFill, Tool::Fill, "Fill"},
+               {CommandToolPaint, Tool::Paint, "Paint"}};
+  for (const auto& c : cases) {
+    command(c.command);
+    EXPECT_EQ(editor.tools.tool, c.tool);
+    EXPECT_EQ(toolStatus(), c.status);
+    for (int id : {CommandToolPaint, CommandToolSelect, CommandToolFill})
+      EXPECT_EQ(platform.menuChecks[id], id == c.command) << id;
+  }
+}
+
+TEST_F(EditingToolsTest, SelectDragFramesTheRectangleAndDeleteClearsItsObjectsAsOneStep) {
+  command(CommandToolSelect);
+  RoomData loaded = editor.room;
+  drag({{5, 4}, {4, 4}, {2, 6}});  // dragged up-left and down: the rectangle between press and release
+  ASSERT_TRUE(editor.tools.selection);
+  EXPECT_EQ(*editor.tools.selection, (CellRect{2, 4, 4, 3}));
+  EXPECT_EQ(toolStatus(), "Select | selected 4 x 3 cells from cell 42");
+  EXPECT_EQ(editor.state.mapChanged, 0);  // selecting changes no cell
+
+  command(CommandDeleteObjects);
+  for (int row = 0; row < 11; ++row)
+    for (int column = 0; column < 16; ++column) {
+      bool inside = column >= 2 && column < 6 && row >= 4 && row < 7;
+      EXPECT_EQ(cell(column, row).objects, inside ? 0xFFFF : loaded.cells[column + 16 * row].objects);
+      EXPECT_EQ(cell(column, row).tile, loaded.cells[column + 16 * row].tile);
+    }
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(undoText(), "&Undo Delete Objects\tCtrl+Z");
+  command(CommandUndo);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(editor.room.cells[i].objects, loaded.cells[i].objects) << i;
+  EXPECT_EQ(editor.state.mapChanged, 0);
+
+  command(CommandSelectAll);
+  EXPECT_EQ(*editor.tools.selection, (CellRect{0, 0, 16, 11}));
+  command(CommandSelectNone);
+  EXPECT_FALSE(editor.tools.selection);
+  command(CommandDeleteObjects);
+  EXPECT_EQ(toolStatus(), "Nothing deleted: select cells first (Select, R, or Ctrl+A).");
+  EXPECT_EQ(editor.state.mapChanged, 0);
+}
+
+TEST_F(EditingToolsTest, ACopiedBlockIsPastedIntoAnotherLevelClippedAtTheRoomsEdge) {
+  command(CommandToolSelect);
+  for (int i = 0; i < 6; ++i) cell(i % 3, i / 3) = RoomCell{uint16_t(0x10 + i), uint16_t(0x0520 + i)};
+  cell(2, 1).tile = 0x1FF;  // a tile word of more than a byte is copied whole
+  drag({{0, 0}, {2, 1}});
+  command(CommandCopy);
+  EXPECT_EQ(toolStatus(), "Copied 3 x 2 cells.");
+  EXPECT_EQ(platform.clipboardContent.text, "10.20.05 11.21.05 12.22.05\n13.23.05 14.24.05 1FF.25.05\n");
+
+  selectLevel(editor, 5);
+  command(CommandPaste);
+  ASSERT_TRUE(editor.tools.floating);
+  EXPECT_EQ(toolStatus(), "Pasting 3 x 2 cells: a click places the top-left cell, Escape cancels");
+  RoomData before = editor.room;
+  // The block's top-left cell goes to column 14, row 10: one column and one row fall outside and are dropped.
+  toolPointerMoved(editor, WindowId::MapData, at(14), at(10));
+  mapDataLeftButtonDown(editor, at(14), at(10));
+  leftButtonReleased(editor);
+  EXPECT_FALSE(editor.tools.floating);
+  EXPECT_EQ(cell(14, 10).tile, 0x10);
+  EXPECT_EQ(cell(14, 10).objects, 0x0520);
+  EXPECT_EQ(cell(15, 10).tile, 0x11);
+  for (int i = 0; i < 256; ++i)
+    if (i != 14 + 160 && i != 15 + 160) EXPECT_EQ(editor.room.cells[i].tile, before.cells[i].tile) << i;
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(undoText(), "&Undo Paste\tCtrl+Z");
+  command(CommandUndo);
+  EXPECT_EQ(cell(14, 10).tile, before.cells[14 + 160].tile);
+  EXPECT_EQ(editor.state.mapChanged, 0);
+
+  // Escape cancels a paste under way; the selection stays for the next Escape.
+  command(CommandPaste);
+  command(CommandSelectNone);
+  EXPECT_FALSE(editor.tools.floating);
+  mapDataLeftButtonDown(editor, at(1), at(1));
+  EXPECT_EQ(editor.state.mapChanged, 0);
+}
+
+TEST_F(EditingToolsTest, ClipboardTextOfTheBlockFormIsReadBackAndOtherTextIsRefused) {
+  const struct {
+    const char* text;
+    std::optional<CellRect> size;  // of the block read; nothing when refused
+    const char* said;
+  } cases[] = {
+      {"3c.ff.05\r\n", CellRect{0, 0, 1, 1}, ""},
+      {"\n  01.02.03 04.05.06\n07.08.09\t0A.0B.0C  \n\n", CellRect{0, 0, 2, 2}, ""},
+      {"hello world", std::nullopt,
+       "Nothing pasted: the clipboard's text is not a block of cells: line 1 has \"hello\" where a cell such as "
+       "3C.FF.05 (tile, object 1, object 2) belongs."},
+      {"01.02.03 04.05.06\n07.08.09", std::nullopt,
+       "Nothing pasted: the clipboard's text is not a block of cells: line 2 has 1 cell where the first row has 2."},
+      {"01.02.0G", std::nullopt,
+       "Nothing pasted: the clipboard's text is not a block of cells: line 1 has \"01.02.0G\" where a cell such as "
+       "3C.FF.05 (tile, object 1, object 2) belongs."},
+      {"12345.00.00", std::nullopt,
+       "Nothing pasted: the clipboard's text is not a block of cells: line 1 has \"12345.00.00\" where a cell such "
+       "as 3C.FF.05 (tile, object 1, object 2) belongs."},
+      {" \n\n", std::nullopt, "Nothing pasted: the clipboard's text is not a block of cells: it holds no cells."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    editor.tools = ToolState{};
+    platform.clipboardContent = ClipboardContent{"", c.text};
+    command(CommandPaste);
+    EXPECT_EQ(editor.tools.floating.has_value(), c.size.has_value());
+    if (c.size) EXPECT_EQ(editor.tools.floating->width * 100 + editor.tools.floating->height,
+                          c.size->width * 100 + c.size->height);
+    if (!c.size) EXPECT_EQ(toolStatus(), c.said);
+  }
+  std::string tooWide;
+  for (int i = 0; i < 17; ++i) tooWide += "00.00.00 ";
+  std::string error;
+  EXPECT_FALSE(parseBlockText(tooWide, error));
+  EXPECT_EQ(error, "it is larger than a block of 16 x 16 cells");
+  // The editor's own form wins over the text, and a damaged one falls back to the text.
+  CellBlock block;
+  block.width = 2, block.height = 1;
+  block.cells[0] = {0x1234, 0xABCD};
+  std::string own = blockBytes(block);
+  ASSERT_TRUE(parseBlockBytes(own));
+  EXPECT_EQ(parseBlockBytes(own)->at(0, 0).tile, 0x1234);
+  EXPECT_FALSE(parseBlockBytes(own.substr(0, own.size() - 1)));
+  platform.clipboardContent = ClipboardContent{own.substr(0, own.size() - 1), ""};
+  command(CommandPaste);
+  EXPECT_FALSE(editor.tools.floating);
+  EXPECT_EQ(toolStatus(), "Nothing to paste: the clipboard holds no cells (Select, R, and Ctrl+C copy them).");
+}
+
+TEST_F(EditingToolsTest, PasteAndFillIntoARoomWithoutDataOfItsOwnAreRefused) {
+  editor.tables.roomTilePointers[0x37] = EmptyRoomOffset;
+  RoomData before = editor.room;
+  platform.clipboardContent = ClipboardContent{"", "01.02.03"};
+  command(CommandPaste);
+  mapDataLeftButtonDown(editor, at(3), at(3));
+  EXPECT_EQ(toolStatus(), "Nothing pasted: room 37 has no data of its own; Create New Room gives it space.");
+  EXPECT_TRUE(editor.tools.floating);  // kept for a room that has data
+  command(CommandSelectNone);
+  command(CommandToolFill);
+  mapDataLeftButtonDown(editor, at(3), at(3));
+  EXPECT_EQ(toolStatus(), "Nothing filled: room 37 has no data of its own; Create New Room gives it space.");
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(editor.room.cells[i].tile, before.cells[i].tile) << i;
+  EXPECT_EQ(editor.state.mapChanged, 0);
+  EXPECT_EQ(editor.history.steps.size(), 0u);
+}
+
+TEST_F(EditingToolsTest, FillTakesTheConnectedRegionOfTheLayerBeingPaintedBoundedByTheRoom) {
+  command(CommandToolFill);
+  // Tiles: 7 everywhere but a wall of tile 9 down column 5, which the region does not cross; rows 11 to 15
+  // hold 7 as well and lie outside the room view.
+  for (int i = 0; i < 256; ++i) editor.room.cells[i] = {uint16_t(i % 16 == 5 ? 9 : 7), 0x12FF};
+  editor.state.selectionMode = SelectionMode::Tile;
+  editor.state.selectedTile = 0x3C;
+  mapDataLeftButtonDown(editor, at(2), at(8));
+  leftButtonReleased(editor);
+  for (int i = 0; i < 256; ++i) {
+    int column = i % 16, row = i / 16;
+    uint16_t expected = column == 5 ? 9 : (column < 5 && row < 11) ? 0x3C : 7;
+    EXPECT_EQ(editor.room.cells[i].tile, expected) << i;
+  }
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(undoText(), "&Undo Fill\tCtrl+Z");
+
+  // An object mode fills its set's codes and leaves the tiles and the other set alone.
+  editor.state.selectionMode = SelectionMode::Object2;
+  editor.state.selectedObject = 0x05;
+  mapDataLeftButtonDown(editor, at(9), at(0));
+  for (int i = 0; i < 176; ++i) EXPECT_EQ(editor.room.cells[i].objects, 0x05FF) << i;
+  command(CommandUndo);
+  EXPECT_EQ(cell(9, 0).objects, 0x12FF);
+  command(CommandUndo);
+  EXPECT_EQ(cell(2, 8).tile, 7);
+}
+
+TEST_F(EditingToolsTest, ADragAcrossSheetCodesIsABlockBrushPaintedClippedAsOneStep) {
+  // From code 0x22 to 0x34: three columns by two rows of the sheet.
+  tileSelectionLeftClick(editor, 2 * 16 + 4, 2 * 16 + 4);
+  toolPointerMoved(editor, WindowId::TileSelection, 4 * 16 + 4, 3 * 16 + 4);
+  leftButtonReleased(editor);
+  EXPECT_EQ(editor.state.selectedTile, 0x22);
+  EXPECT_EQ(editor.tools.brushWidth, 3);
+  EXPECT_EQ(editor.tools.brushHeight, 2);
+  EXPECT_EQ(platform.status[StatusPart::Selection], "Painting 3 x 2 block, tiles from 22");
+  EXPECT_EQ(selectionFrame(editor, WindowId::TileSelection), (SelectionFrame{0x22, true, 3, 2}));
+
+  RoomData before = editor.room;
+  drag({{14, 9}, {0, 5}});  // the first stamp loses a column and a row at the room's edges
+  const struct {
+    int column, row;
+    uint16_t tile;
+  } painted[] = {{14, 9, 0x22}, {15, 9, 0x23}, {14, 10, 0x32}, {15, 10, 0x33},
+                 {0, 5, 0x22}, {1, 5, 0x23}, {2, 5, 0x24}, {0, 6, 0x32}, {1, 6, 0x33}, {2, 6, 0x34}};
+  for (const auto& p : painted) EXPECT_EQ(cell(p.column, p.row).tile, p.tile) << p.column << "," << p.row;
+  EXPECT_EQ(editor.room.cells[14 + 16 * 11].tile, before.cells[14 + 16 * 11].tile);  // row 11: outside the view
+  EXPECT_EQ(editor.history.steps.size(), 1u);
+  command(CommandUndo);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(editor.room.cells[i].tile, before.cells[i].tile) << i;
+
+  // A single click selects one code again.
+  tileSelectionLeftClick(editor, 5 * 16, 0);
+  leftButtonReleased(editor);
+  EXPECT_EQ(editor.tools.brushWidth * 10 + editor.tools.brushHeight, 11);
+  EXPECT_EQ(editor.state.selectedTile, 0x05);
+}
+
+TEST_F(EditingToolsTest, AMoveInsideTheSameCellChangesNothingAndTheGridIsKeptAsAPreference) {
+  toolPointerMoved(editor, WindowId::MapData, 20, 20);
+  int repaints = platform.repaints;
+  platform.status.erase(StatusPart::Pointer);
+  editor.state.painting = 1;
+  for (uint16_t x : {21, 25, 31}) toolPointerMoved(editor, WindowId::MapData, x, 30);
+  EXPECT_EQ(platform.repaints, repaints);
+  EXPECT_FALSE(platform.status.count(StatusPart::Pointer));
+  toolPointerMoved(editor, WindowId::MapData, 32, 30);  // the next cell
+  EXPECT_EQ(platform.repaints, repaints + 1);
+  EXPECT_TRUE(platform.status.count(StatusPart::Pointer));
+  leftButtonReleased(editor);
+
+  command(CommandGrid);
+  EXPECT_TRUE(editor.tools.grid);
+  EXPECT_TRUE(platform.menuChecks[CommandGrid]);
+  EXPECT_TRUE(platform.preferences["view/grid"]);
+  editor.tools = ToolState{};
+  initTools(editor);  // as the next start-up
+  EXPECT_TRUE(editor.tools.grid);
+}
+
+}  // namespace
+
+}  // namespace tolvane
