@@ -1,5 +1,6 @@
 #include "windows/tool_windows.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "graphics/sheet_assembly.h"
@@ -19,6 +20,14 @@ namespace tolvane {
 void toolWindowMoved(Editor& editor, WindowId window, uint16_t x, uint16_t y) {
   const ToolWindowInfo* tool = toolWindowInfo(window);
   if (!tool) return;
+  // At a zoom the desk is scaled whole: the place kept is the unzoomed one, the frame's origin divided back.
+  int zoom = editor.platform->zoom();
+  if (zoom > 1) {
+    FrameMetrics metrics = editor.platform->frameMetrics();
+    int frameX = std::max(0, x - metrics.dialogFrameWidth), frameY = std::max(0, y - metrics.dialogFrameHeight - metrics.captionHeight);
+    x = uint16_t(frameX / zoom + metrics.dialogFrameWidth);
+    y = uint16_t(frameY / zoom + metrics.dialogFrameHeight + metrics.captionHeight);
+  }
   editor.state.windowPositions[tool->slot] = packWindowPosition(*editor.platform, x, y);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "gui/gui_fixture.h"
+#include "platform/qt/desk.h"
 #include "shell/start_up.h"
 
 namespace tolvane {
@@ -33,7 +34,7 @@ TEST_F(FirstRunTest, WindowsAreLaidOutApartInsideTheMainWindowAndTheNextRunReope
   QSize client;
   run.run(image, [&] {
     QWidget* area = run.mainWindow()->clientArea();
-    client = area->size();
+    client = run.mainWindow()->desk()->size();
     laidOut = frames(run);
     for (size_t i = 0; i < laidOut.size(); ++i) {
       EXPECT_TRUE(area->rect().contains(laidOut[i])) << ToolWindows[i].title;
@@ -52,7 +53,7 @@ TEST_F(FirstRunTest, WindowsAreLaidOutApartInsideTheMainWindowAndTheNextRunReope
   EditorRun next;
   next.run(image, [&] {
     EXPECT_EQ(frames(next), laidOut);
-    EXPECT_EQ(next.mainWindow()->clientArea()->size(), client);
+    EXPECT_EQ(next.mainWindow()->desk()->size(), client);
   });
   EXPECT_TRUE(script.seen.empty());
 }
@@ -78,7 +79,7 @@ TEST_F(FirstRunTest, TheStoredClientSizeIsRestoredUnlessItIsZeroTinyOrLargerThan
     temp.write(SettingsFileName, settings);
     EditorRun sized;
     sized.run(image, [&] {
-      QSize shown = sized.mainWindow()->clientArea()->size();
+      QSize shown = sized.mainWindow()->desk()->size();
       if (c.restored)
         EXPECT_EQ(shown, c.stored);
       else

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/qt/desk.h"
 #include "platform/qt/status_line.h"
 #include "platform/qt/tool_window.h"
 #include "resources/ui_resources.h"
@@ -29,27 +30,6 @@ namespace {
 constexpr QSize OuterSize(640, 480);
 // A stored client size below this is taken for a damaged one: the smallest tool window would not fit.
 constexpr QSize MinimumClientSize(160, 160);
-
-// The client area: the tool windows' parent, whose size the behaviour records.
-class ClientArea : public QWidget {
-public:
-  ClientArea(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
-    setObjectName("clientArea");
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Dark);
-  }
-
-protected:
-  void resizeEvent(QResizeEvent*) override {
-    mainWindowSized(editor_, uint16_t(width()), uint16_t(height()));
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton) leftButtonReleased(editor_);
-  }
-
-private:
-  Editor& editor_;
-};
 
 // Menu items show a check mark when they are checked and nothing otherwise, whether or not a mark was ever
 // set on them (the style would draw an empty box for an unchecked item that can carry one).
@@ -86,8 +66,9 @@ EditorWindow::EditorWindow(Editor& editor) : editor_(editor) {
   setWindowTitle("Tolvane Editor");
   // The keyboard stays with the main window: tool windows never take the focus, so arrows always navigate.
   setFocusPolicy(Qt::StrongFocus);
-  clientArea_ = new ClientArea(editor, this);
-  setCentralWidget(clientArea_);
+  desk_ = new Desk(editor, this);
+  clientArea_ = desk_->surface();
+  setCentralWidget(desk_);
   buildMenu();
   buildAccelerators();
   buildStatusBar();
@@ -179,7 +160,7 @@ void EditorWindow::showAt(QPoint frameOrigin, QSize clientSize) {
   }
   // The menu and status bars around the client area, as the layout places them at the default size.
   layout()->activate();
-  QSize outer = clientSize + (size() - clientArea_->size());
+  QSize outer = clientSize + (size() - desk_->size());
   bool fits = screen && screen->availableGeometry().width() >= outer.width() &&
               screen->availableGeometry().height() >= outer.height();
   if (clientSize.width() >= MinimumClientSize.width() && clientSize.height() >= MinimumClientSize.height() && fits) {

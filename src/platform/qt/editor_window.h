@@ -18,8 +18,11 @@ class EditorWindow : public QMainWindow {
 public:
   explicit EditorWindow(Editor& editor);
 
-  // The area below the menu bar; tool window positions are relative to it.
+  // The desk the tool windows lie on (it may be larger than the area shown, which scrolls over it); tool
+  // window positions are relative to it.
   QWidget* clientArea() const { return clientArea_; }
+  // The area below the menu bar that shows the desk.
+  class Desk* desk() const { return desk_; }
   QAction* action(int commandId) const;
   void setMenuCheck(int commandId, bool checked);
   void setMenuItem(int commandId, const QString& text, bool enabled);
@@ -45,6 +48,7 @@ private:
   void fitOuterSize();
 
   Editor& editor_;
+  class Desk* desk_;
   QWidget* clientArea_;
   std::map<int, QAction*> actions_;
   std::map<int, bool> marks_;  // the marks as the behaviour set them

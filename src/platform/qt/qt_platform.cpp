@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/qt/comparison_window.h"
+#include "platform/qt/desk.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/editor_window.h"
 #include "platform/qt/room_list_window.h"
@@ -127,6 +128,7 @@ void QtPlatform::setMenuCheck(int commandId, bool checked) {
 
 void QtPlatform::showToolWindow(WindowId window, bool visible) {
   if (ToolWindow* tool = toolWindow(window)) tool->setVisible(visible);
+  if (main_) main_->desk()->fit();
 }
 
 // Before the main window is made (when the tool windows are laid out) the factor is the one it will take.
@@ -145,7 +147,15 @@ void QtPlatform::createToolWindow(WindowId window, uint32_t packedPosition) {
   main_->layout()->activate();
   auto* tool = new ToolWindow(editor_, *kind, main_->clientArea());
   tool->setZoom(zoom_);
-  tool->placeAtStart(unpack(packedPosition));
+  // A place in the area shown is kept (scaled by the zoom, the desk grown to hold it); one outside it is
+  // brought inside, where it can be reached.
+  QPoint stored = unpack(packedPosition);
+  if (main_->desk()->viewport()->rect().contains(stored)) {
+    main_->desk()->fit(QRect(stored * zoom_, tool->size()));
+    tool->move(stored * zoom_);
+  } else {
+    tool->place(stored);
+  }
   tools_[window] = tool;
 }
 
@@ -208,7 +218,18 @@ void QtPlatform::setZoom(int factor) {
   // the behaviour sets the kept one again).
   if (factor != zoom()) QSettings().setValue(ZoomKey, factor);
   zoom_ = factor;
-  for (auto& [window, tool] : tools_) tool->setZoom(factor);
+  if (!main_) return;
+  // The desk zooms whole: each window's kept (unzoomed) place scales with its size, so windows laid out apart
+  // stay apart, and the way back to Actual Size finds the exact places.
+  QRect needed;
+  for (auto& [window, tool] : tools_) {
+    tool->setZoom(factor);
+    needed |= QRect(unpack(editor_.state.windowPositions[toolWindowInfo(window)->slot]) * factor, tool->size());
+  }
+  main_->desk()->fit(needed);
+  for (auto& [window, tool] : tools_)
+    tool->move(unpack(editor_.state.windowPositions[toolWindowInfo(window)->slot]) * factor);
+  main_->desk()->fit();
 }
 
 void QtPlatform::callLater(int milliseconds, std::function<void()> callback) {

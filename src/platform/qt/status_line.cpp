@@ -4,12 +4,22 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 namespace tolvane {
 
 namespace {
 
 constexpr int Gap = 12;  // between two parts, a separator line in its middle
+
+}  // namespace
+
+// Rounded up: eliding measures in fractions of a pixel, and a text cut to its rounded width loses its end.
+int StatusLine::textWidth(const QString& text) const {
+  return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + 1;
+}
+
+namespace {
 
 }  // namespace
 
@@ -27,31 +37,30 @@ void StatusLine::setText(StatusPart part, const QString& text) {
   if (shown.text == text) return;
   // Only this widget is drawn again: its size does not follow its texts.
   shown.text = text;
-  shown.width = fontMetrics().horizontalAdvance(text);
+  shown.width = textWidth(text);
   update();
 }
 
 std::array<QRect, 4> StatusLine::layoutParts() const {
-  // What a paint step writes is short and always shown whole at the right, the tool before it; the place and
-  // the pointer's text share what is left, the place first, and the pointer's text takes the rest.
+  // What a paint step writes is short and always shown whole at the right. Where the user is comes next (up to
+  // half of what is left), then the tool (before the paint step's text, up to half again); what lies under the
+  // pointer takes the rest.
   std::array<QRect, 4> places{};
-  int right = width() - 4, left = 4;
-  auto take = [&](StatusPart part, int most) {
+  int left = 4, right = width() - 4;
+  auto widthOf = [this](StatusPart part, int most) {
     const Part& shown = parts_[index(part)];
-    int w = std::clamp(shown.text.isEmpty() ? 0 : shown.width, 0, std::max(0, most));
+    return shown.text.isEmpty() ? 0 : std::clamp(shown.width, 0, std::max(0, most));
+  };
+  auto fromRight = [&](StatusPart part, int w) {
     places[index(part)] = QRect(right - w, 0, w, height());
     if (w > 0) right -= w + Gap;
   };
-  take(StatusPart::Selection, right - left);
-  take(StatusPart::Tool, (right - left) / 2);
-  int rest = std::max(0, right - left);
-  const Part& place = parts_[index(StatusPart::Place)];
-  const Part& pointer = parts_[index(StatusPart::Pointer)];
-  // The place is cut to half of what is left only when the pointer's text needs the room.
-  int placeWidth = std::min(place.width, pointer.text.isEmpty() ? rest : std::max(rest / 2, rest - pointer.width - Gap));
+  fromRight(StatusPart::Selection, widthOf(StatusPart::Selection, right - left));
+  int placeWidth = widthOf(StatusPart::Place, (right - left) / 2);
+  fromRight(StatusPart::Tool, widthOf(StatusPart::Tool, (right - left - placeWidth) / 2));
   places[index(StatusPart::Place)] = QRect(left, 0, placeWidth, height());
-  int pointerLeft = left + placeWidth + (placeWidth > 0 ? Gap : 0);
-  places[index(StatusPart::Pointer)] = QRect(pointerLeft, 0, std::max(0, right - pointerLeft), height());
+  if (placeWidth > 0) left += placeWidth + Gap;
+  places[index(StatusPart::Pointer)] = QRect(left, 0, std::max(0, right - left), height());
   return places;
 }
 
@@ -77,6 +86,12 @@ void StatusLine::paintEvent(QPaintEvent*) {
 }
 
 bool StatusLine::event(QEvent* event) {
+  // The widths were measured in the font the texts are drawn in; a new font (the style's, once the widget is
+  // polished) measures them again.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::Polish) {
+    for (Part& part : parts_) part.width = textWidth(part.text);
+    update();
+  }
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   auto* help = static_cast<QHelpEvent*>(event);
   std::array<QRect, 4> places = layoutParts();

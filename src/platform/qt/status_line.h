@@ -33,6 +33,7 @@ private:
     int width = 0;  // the text's width in the widget's font, measured when it is set
   };
   static size_t index(StatusPart part) { return size_t(part); }
+  int textWidth(const QString& text) const;
   // The places of the four parts in this widget's width, in the order of StatusPart.
   std::array<QRect, 4> layoutParts() const;
 

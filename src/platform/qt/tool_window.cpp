@@ -249,13 +249,6 @@ void ToolWindow::place(QPoint frameOrigin) {
        std::clamp(frameOrigin.y(), 0, std::max(0, room.height())));
 }
 
-void ToolWindow::placeAtStart(QPoint frameOrigin) {
-  if (parentWidget()->rect().contains(frameOrigin))
-    move(frameOrigin);
-  else
-    place(frameOrigin);
-}
-
 void ToolWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());

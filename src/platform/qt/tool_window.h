@@ -61,9 +61,6 @@ public:
   void setZoom(int factor);
   // Moves the frame to (x, y) of the client area, kept inside it.
   void place(QPoint frameOrigin);
-  // Puts the frame at its stored place when that lies in the client area (it may reach past the edges, as
-  // after a run with a larger main window); a place outside it is brought inside, where it can be reached.
-  void placeAtStart(QPoint frameOrigin);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
