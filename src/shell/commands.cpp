@@ -106,6 +106,7 @@ void reloadLevel(Editor& editor) {
   state.tablesChanged = false;
   loadRoom(*editor.files, state.romPath, editor.tables, state.currentRoom, editor.room);
   clearHistory(editor);
+  editor.tools.neighboursReadFor.reset();  // the rooms around may have changed in the image too
   refreshViews(editor);
 }
 

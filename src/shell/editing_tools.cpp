@@ -224,6 +224,7 @@ void toggleGrid(Editor& editor) {
 
 void toggleNeighbours(Editor& editor) {
   toggleViewOption(editor, editor.tools.neighbours, NeighboursPreference, CommandNeighbours);
+  editor.tools.neighboursReadFor.reset();  // read afresh when shown again
   refreshViews(editor);
 }
 

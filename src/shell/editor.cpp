@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "resources/ui_resources.h"
+#include "shell/neighbour_strips.h"
 #include "shell/shared_data_notice.h"
 
 namespace tolvane {
@@ -52,6 +53,7 @@ void refreshViews(Editor& editor, ImageSource* image) {
   drawRoomView(editor.views, editor.room, state.options.isOne(OptionFlags::showObjects1),
                state.options.isOne(OptionFlags::showObjects2));
   drawRoomMap(editor.views, editor.tables, level, state.currentRoom);
+  if (editor.tools.neighbours) updateNeighbourStrips(editor);
   ViewChanges changes = updateDisplay(editor.views, rebuilding, editor.display);
   if (editor.platform) editor.platform->repaintViews(changes);
   showStateStatus(editor);

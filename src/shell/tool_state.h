@@ -69,6 +69,11 @@ struct ToolState {
   int pointerKey = -1;
   bool grid = false;        // cell lines over Map Data and the sheets
   bool neighbours = false;  // strips of the neighbouring rooms around Map Data
+  // The cells of the neighbouring rooms that touch this one (above, below, left, right: 16, 16, 11 and 11
+  // cells), nothing for a room off the grid or without data; read again when the room or their places change.
+  std::array<std::optional<std::array<RoomCell, 16>>, 4> neighbourCells;
+  std::optional<std::array<uint32_t, 10>> neighboursReadFor;
+  uint32_t neighboursSerial = 0;  // counts the reads, so that the strips are drawn anew
   std::string message;      // what the last tool command said (a refusal), until the next one
 };
 

@@ -11,6 +11,7 @@ ViewOverlay viewOverlay(const Editor& editor, WindowId window) {
   overlay.grid = tools.grid && window != WindowId::RoomSelection;
   if (window != WindowId::MapData) return overlay;
   overlay.selection = tools.selection;
+  if (tools.neighbours) overlay.neighbours = tools.neighboursSerial;
   if (tools.floating && tools.mapPointer) {
     overlay.floating = blockPlace(*tools.floating, *tools.mapPointer);
     overlay.floatingSerial = tools.floatingSerial;

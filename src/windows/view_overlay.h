@@ -15,6 +15,7 @@ struct ViewOverlay {
   std::optional<CellRect> floating;     // Map Data: where the block being pasted is drawn, clipped to the room
   uint32_t floatingSerial = 0;
   bool grid = false;                    // cell lines over Map Data and the sheets
+  std::optional<uint32_t> neighbours;   // Map Data: the strips of the rooms around, by the read they show
   bool operator==(const ViewOverlay&) const = default;
 };
 

@@ -178,6 +178,15 @@ void QtPlatform::repaintViews(const ViewChanges& changes) {
       default: return whole(changes.roomMap);
     }
   };
+  // View > Neighbours puts the strips of the rooms around Map Data, one cell wide, and takes them away.
+  if (ToolWindow* mapData = toolWindow(WindowId::MapData)) {
+    int margin = editor_.tools.neighbours ? 16 : 0;
+    if (mapData->view()->margin() != margin) {
+      mapData->view()->setMargin(margin);
+      mapData->setZoom(zoom_);
+      main_->desk()->fit();
+    }
+  }
   for (auto& [window, tool] : tools_) tool->view()->showComposed(changed(window));
 }
 

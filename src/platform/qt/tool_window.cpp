@@ -14,6 +14,7 @@
 #include "platform/qt/compare_marks.h"
 #include "shell/commands.h"
 #include "shell/room_lists.h"
+#include "shell/neighbour_strips.h"
 #include "windows/tool_windows.h"
 
 namespace tolvane {
@@ -38,6 +39,13 @@ Picture pictureOf(const DisplayViews& views, WindowId window) {
 
 }  // namespace
 
+QImage shownPicture(const DisplayViews& views, WindowId window) {
+  Picture picture = pictureOf(views, window);
+  // The display copy is in the screen's own format: the buffer is wrapped, and drawing it is a block copy.
+  return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height, picture.width * 4,
+                QImage::Format_RGB32);
+}
+
 ViewWidget::ViewWidget(Editor& editor, WindowId window, QSize clientSize, QWidget* parent)
     : QWidget(parent), editor_(editor), window_(window), pictureSize_(clientSize) {
   setObjectName("client");
@@ -52,27 +60,34 @@ void ViewWidget::showComposed(const QRect& changed) {
   if (viewOverlay(editor_, window_) != paintedOverlay_ || marksVersion(editor_, window_) != paintedMarks_)
     update();
   else if (!changed.isEmpty())
-    update(QRect(changed.topLeft() * zoom_, changed.size() * zoom_));
+    update(QRect(changed.topLeft() * zoom_ + origin(), changed.size() * zoom_));
 }
 
 void ViewWidget::setZoom(int factor) {
   zoom_ = factor;
-  setFixedSize(pictureSize_ * factor);
+  setFixedSize((pictureSize_ + QSize(2 * margin_, 2 * margin_)) * factor);
   update();
+}
+
+void ViewWidget::setMargin(int pixels) {
+  margin_ = pixels;
+  setZoom(zoom_);
 }
 
 void ViewWidget::paintEvent(QPaintEvent* event) {
   // The behaviour keeps the pictures current; a paint only shows them.
   Picture picture = pictureOf(editor_.display, window_);
-  // The display copy is in the screen's own format: the buffer is wrapped, and drawing it is a block copy.
-  QImage image(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height, picture.width * 4,
-               QImage::Format_RGB32);
+  QImage image = shownPicture(editor_.display, window_);
   QPainter painter(this);
+  if (margin_ > 0) {
+    paintNeighbours(painter);
+    painter.translate(origin());
+  }
   // Nearest-neighbour at every zoom and when the screen scales: the painter's smooth transform stays off.
   // Qt shares the drawing of more than 95 rows out among its pool of threads, and for a block copy waking them
   // costs more than it saves: in bands of 64 rows, each band is one copy on this thread (at zoom 1).
   constexpr int BandRows = 64;
-  QRect exposed = event->rect();
+  QRect exposed = event->rect().translated(-origin());
   for (int top = 0; top < picture.height; top += BandRows) {
     int rows = std::min(BandRows, picture.height - top);
     QRect band(0, top * zoom_, picture.width * zoom_, rows * zoom_);
@@ -83,50 +98,6 @@ void ViewWidget::paintEvent(QPaintEvent* event) {
   paintedMarks_ = marksVersion(editor_, window_);
   paintedOverlay_ = viewOverlay(editor_, window_);
   paintOverlay(painter, paintedOverlay_);
-}
-
-namespace {
-
-// White around black shows on light and dark pictures alike.
-void drawFrame(QPainter& painter, const QRect& rect, Qt::PenStyle style) {
-  painter.setPen(QPen(Qt::white, 1, style));
-  painter.drawRect(rect.adjusted(0, 0, -1, -1));
-  painter.setPen(QPen(Qt::black, 1, style));
-  painter.drawRect(rect.adjusted(1, 1, -2, -2));
-}
-
-}  // namespace
-
-void ViewWidget::paintOverlay(QPainter& painter, const ViewOverlay& overlay) {
-  int side = 16 * zoom_;
-  auto cells = [side](const CellRect& rect) {
-    return QRect(rect.column * side, rect.row * side, rect.width * side, rect.height * side);
-  };
-  if (overlay.grid) {
-    painter.setPen(QColor(255, 255, 255, 96));
-    for (int x = side; x < width(); x += side) painter.drawLine(x, 0, x, height() - 1);
-    for (int y = side; y < height(); y += side) painter.drawLine(0, y, width() - 1, y);
-  }
-  if (overlay.floating && editor_.tools.floating && !overlay.floating->empty()) {
-    const CellBlock& block = *editor_.tools.floating;
-    for (int row = 0; row < overlay.floating->height; ++row) {
-      for (int column = 0; column < overlay.floating->width; ++column) {
-        CellPicture source = cellPicture(editor_, block.at(column, row));
-        Picture sheet = pictureOf(editor_.display, source.sheet);
-        QImage image(reinterpret_cast<const uchar*>(sheet.pixels), sheet.width, sheet.height, sheet.width * 4,
-                     QImage::Format_RGB32);
-        QRect target((overlay.floating->column + column) * side, (overlay.floating->row + row) * side, side, side);
-        painter.drawImage(target, image, QRect(source.code % 16 * 16, source.code / 16 * 16, 16, 16));
-      }
-    }
-    drawFrame(painter, cells(*overlay.floating), Qt::SolidLine);
-  }
-  if (overlay.selection) drawFrame(painter, cells(*overlay.selection), Qt::DashLine);
-  if (auto frame = overlay.frame) {
-    // The tile kept while an object mode paints is framed with dashes.
-    QRect framed((frame->cell % 16) * side, (frame->cell / 16) * side, frame->width * side, frame->height * side);
-    drawFrame(painter, framed, frame->active ? Qt::SolidLine : Qt::DashLine);
-  }
 }
 
 void ViewWidget::paintRoomMarks(QPainter& painter) {
@@ -145,14 +116,18 @@ void ViewWidget::paintRoomMarks(QPainter& painter) {
 
 std::optional<QPoint> ViewWidget::picturePixel(const QMouseEvent& event) const {
   // Qt keeps sending the events of a held button to the widget that took the press, wherever the pointer is.
-  QPoint at(qFloor(event.position().x()), qFloor(event.position().y()));
-  if (!rect().contains(at)) return std::nullopt;
+  QPoint at = QPoint(qFloor(event.position().x()), qFloor(event.position().y())) - origin();
+  if (!QRect(QPoint(0, 0), pictureSize_ * zoom_).contains(at)) return std::nullopt;
   return at / zoom_;
 }
 
 void ViewWidget::mousePressEvent(QMouseEvent* event) {
   parentWidget()->raise();
   auto at = picturePixel(*event);
+  if (!at && event->button() == Qt::LeftButton) {
+    if (auto side = neighbourSide(event->position().toPoint())) neighbourClicked(editor_, *side);
+    return;
+  }
   if (!at) return;
   uint16_t x = uint16_t(at->x()), y = uint16_t(at->y());
   bool left = event->button() == Qt::LeftButton;

@@ -1,14 +1,19 @@
 #pragma once
 // The client area of a tool window: shows one of the editor's composed pictures from its display copy as it is,
 // and hands the mouse to the behaviour of its window.
+#include <QImage>
 #include <QPainter>
 #include <QWidget>
 #include <optional>
 
+#include "shell/commands.h"
 #include "shell/editor.h"
 #include "windows/view_overlay.h"
 
 namespace tolvane {
+
+// A composed picture of the editor's (the view of a window, or a sheet) wrapped for drawing, without a copy.
+QImage shownPicture(const DisplayViews& views, WindowId window);
 
 class ViewWidget : public QWidget {
   Q_OBJECT
@@ -21,6 +26,9 @@ public:
   // Shows the picture `factor` times as large, each picture pixel a block of factor x factor screen pixels.
   void setZoom(int factor);
   int zoom() const { return zoom_; }
+  // Picture pixels around the picture on every side (Map Data's strips of the neighbouring rooms).
+  void setMargin(int pixels);
+  int margin() const { return margin_; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -35,11 +43,17 @@ private:
   // The picture pixel under the pointer, or nothing outside the client area.
   std::optional<QPoint> picturePixel(const QMouseEvent& event) const;
   void paintOverlay(QPainter& painter, const ViewOverlay& overlay);
+  void paintNeighbours(QPainter& painter);
+  // Where the picture begins in the widget.
+  QPoint origin() const { return QPoint(margin_, margin_) * zoom_; }
+  // The neighbouring room whose strip lies under a widget point, if any.
+  std::optional<Direction> neighbourSide(QPoint at) const;
 
   Editor& editor_;
   WindowId window_;
   QSize pictureSize_;
   int zoom_ = 1;
+  int margin_ = 0;
   ViewOverlay paintedOverlay_;  // the marks the last paint drew
   uint32_t paintedMarks_ = 0;  // the version of the compare view's marks it drew
 };
