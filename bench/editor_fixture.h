@@ -56,12 +56,13 @@ inline void writeDemoSettings(const std::filesystem::path& image, uint8_t level,
 }
 
 // Runs `session` inside the editor's message loop on the demo image, then closes the editor as a user does;
-// returns what the session returned.
-inline int runInEditor(const char* imageName, const std::function<int(Editor&, QtPlatform&, Demo&)>& session) {
+// returns what the session returned. The windows are on the offscreen platform unless another is named.
+inline int runInEditor(const char* imageName, const std::function<int(Editor&, QtPlatform&, Demo&)>& session,
+                       const char* windowSystem = "offscreen") {
   static int argc = 1;
   static char name[] = "tolvane-bench";
   static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_QPA_PLATFORM", windowSystem);
   QApplication application(argc, argv);
   QTemporaryDir preferences;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
