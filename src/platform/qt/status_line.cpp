@@ -27,6 +27,12 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
   setObjectName("statusLine");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  repaint_.setSingleShot(true);
+  repaint_.setInterval(0);
+  connect(&repaint_, &QTimer::timeout, this, [this] {
+    update(pending_);
+    pending_ = QRect();
+  });
 }
 
 QSize StatusLine::sizeHint() const { return QSize(200, fontMetrics().height() + 4); }
@@ -35,10 +41,16 @@ QSize StatusLine::minimumSizeHint() const { return QSize(1, fontMetrics().height
 void StatusLine::setText(StatusPart part, const QString& text) {
   Part& shown = parts_[index(part)];
   if (shown.text == text) return;
-  // Only this widget is drawn again: its size does not follow its texts.
+  // Only this widget is drawn again: its size does not follow its texts. The pointer's text takes the room the
+  // others leave, so a new one of its own redraws its place alone (the text a pointer move sets).
   shown.text = text;
-  shown.width = textWidth(text);
-  update();
+  // Measuring a text lays it out as drawing it does; the pointer's text takes what is left whatever its width,
+  // so it is laid out once, when it is drawn.
+  shown.width = part == StatusPart::Pointer ? 0 : textWidth(text);
+  // Drawing a text costs more than a paint step's pictures, so the repaint waits until the pending events are
+  // handled: a stroke across the room shows its cells first, and the status bar once it catches up.
+  pending_ |= part == StatusPart::Pointer ? layoutParts()[index(part)] : rect();
+  repaint_.start();
 }
 
 std::array<QRect, 4> StatusLine::layoutParts() const {
@@ -73,8 +85,13 @@ void StatusLine::paintEvent(QPaintEvent*) {
   painter.setPen(palette().color(QPalette::WindowText));
   for (size_t i = 0; i < parts_.size(); ++i) {
     if (places[i].width() <= 0 || parts_[i].text.isEmpty()) continue;
-    QString text = fontMetrics().elidedText(parts_[i].text, Qt::ElideRight, places[i].width());
-    painter.drawText(places[i], Qt::AlignLeft | Qt::AlignVCenter, text);
+    // The pointer's text is cut at its place's end (its tooltip holds it whole); the others end in "...".
+    bool pointer = i == index(StatusPart::Pointer);
+    QString text = pointer ? parts_[i].text : fontMetrics().elidedText(parts_[i].text, Qt::ElideRight, places[i].width());
+    painter.save();
+    painter.setClipRect(places[i]);
+    painter.drawText(places[i], Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.restore();
   }
   // A separator before each part drawn right of another one.
   painter.setPen(palette().color(QPalette::Mid));
@@ -89,7 +106,8 @@ bool StatusLine::event(QEvent* event) {
   // The widths were measured in the font the texts are drawn in; a new font (the style's, once the widget is
   // polished) measures them again.
   if (event->type() == QEvent::FontChange || event->type() == QEvent::Polish) {
-    for (Part& part : parts_) part.width = textWidth(part.text);
+    for (size_t i = 0; i < parts_.size(); ++i)
+      parts_[i].width = i == index(StatusPart::Pointer) ? 0 : textWidth(parts_[i].text);
     update();
   }
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);

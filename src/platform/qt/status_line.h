@@ -3,6 +3,7 @@
 // without laying the bar out again (a pointer move sets one on every cell it enters). Left to right: where the
 // user is, what lies under the pointer, the tool, and what a paint step writes; a text too long for its place is
 // cut off, and its tooltip holds it whole.
+#include <QTimer>
 #include <QWidget>
 #include <array>
 
@@ -38,6 +39,8 @@ private:
   std::array<QRect, 4> layoutParts() const;
 
   std::array<Part, 4> parts_;
+  QTimer repaint_;  // repaints what changed once the pending events are handled
+  QRect pending_;
 };
 
 }  // namespace tolvane
