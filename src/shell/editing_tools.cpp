@@ -56,7 +56,7 @@ std::string toolText(const Editor& editor) {
   if (tools.floating)
     return "Pasting " + cellsText({0, 0, tools.floating->width, tools.floating->height}) +
            ": a click places the top-left cell, Escape cancels";
-  std::string text = toolName(tools.tool);
+  std::string text = std::string(toolName(tools.tool)) + " tool";
   if (tools.selection) {
     const CellRect& rect = *tools.selection;
     text += " | selected " + cellsText(rect) + " from cell " + hexByte(unsigned(rect.column + 16 * rect.row));

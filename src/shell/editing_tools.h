@@ -19,7 +19,8 @@ inline constexpr CellRect RoomCells{0, 0, RoomColumns, RoomRows};
 const char* toolName(Tool tool);
 // B, R, F and Edit > Tools: the tool a left press in Map Data uses from now on; its item is marked.
 void chooseTool(Editor& editor, Tool tool);
-// The status bar's tool part: the tool and what it holds, or what its last command said.
+// The status bar's tool part: "Select tool | selected 4 x 3 cells from cell 42", a paste under way, or what the
+// last tool command said.
 std::string toolText(const Editor& editor);
 void showToolStatus(Editor& editor);
 // Says something about a tool command in the tool part (a refusal, a copy) until the next tool command.

@@ -33,7 +33,7 @@ TEST_F(GuiTest, SelectCopyAndPasteWithTheKeysThroughTheSystemClipboard) {
     const uint16_t* picture = editor.views.roomView.data();
     typeKey(Qt::Key_R);
     EXPECT_EQ(editor.tools.tool, Tool::Select);
-    EXPECT_EQ(run.mainWindow()->statusText(StatusPart::Tool), "Select");
+    EXPECT_EQ(run.mainWindow()->statusText(StatusPart::Tool), "Select tool");
     EXPECT_TRUE(run.mainWindow()->action(CommandToolSelect)->isChecked());
     int unmarked = marksOver(map, picture, RoomViewWidth, RoomViewHeight);
     press(map, cellCentre(1, 1));

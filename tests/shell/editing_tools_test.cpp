@@ -42,14 +42,14 @@ protected:
 };
 
 TEST_F(EditingToolsTest, ToolKeysMarkTheirItemAndNameTheToolInTheStatusBar) {
-  EXPECT_EQ(toolStatus(), "Paint");
+  EXPECT_EQ(toolStatus(), "Paint tool");
   EXPECT_TRUE(platform.menuChecks[CommandToolPaint]);
   const struct {
     int command;
     Tool tool;
     const char* status;
-  } cases[] = {{CommandToolSelect, Tool::Select, "Select"}, {CommandToolFill, Tool::Fill, "Fill"},
-               {CommandToolPaint, Tool::Paint, "Paint"}};
+  } cases[] = {{CommandToolSelect, Tool::Select, "Select tool"}, {CommandToolFill, Tool::Fill, "Fill tool"},
+               {CommandToolPaint, Tool::Paint, "Paint tool"}};
   for (const auto& c : cases) {
     command(c.command);
     EXPECT_EQ(editor.tools.tool, c.tool);
@@ -65,7 +65,7 @@ TEST_F(EditingToolsTest, SelectDragFramesTheRectangleAndDeleteClearsItsObjectsAs
   drag({{5, 4}, {4, 4}, {2, 6}});  // dragged up-left and down: the rectangle between press and release
   ASSERT_TRUE(editor.tools.selection);
   EXPECT_EQ(*editor.tools.selection, (CellRect{2, 4, 4, 3}));
-  EXPECT_EQ(toolStatus(), "Select | selected 4 x 3 cells from cell 42");
+  EXPECT_EQ(toolStatus(), "Select tool | selected 4 x 3 cells from cell 42");
   EXPECT_EQ(editor.state.mapChanged, 0);  // selecting changes no cell
 
   command(CommandDeleteObjects);
