@@ -1,6 +1,7 @@
 #include "platform/qt/status_line.h"
 
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
@@ -78,19 +79,22 @@ std::array<QRect, 4> StatusLine::layoutParts() const {
 
 QRect StatusLine::partRect(StatusPart part) const { return layoutParts()[index(part)]; }
 
-void StatusLine::paintEvent(QPaintEvent*) {
+void StatusLine::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(rect(), palette().window());
+  painter.fillRect(event->rect(), palette().window());
   std::array<QRect, 4> places = layoutParts();
   painter.setPen(palette().color(QPalette::WindowText));
+  int baseline = (height() - fontMetrics().height()) / 2 + fontMetrics().ascent();
   for (size_t i = 0; i < parts_.size(); ++i) {
-    if (places[i].width() <= 0 || parts_[i].text.isEmpty()) continue;
+    // Laying a text out is most of a repaint's cost: only the parts in the region to repaint are drawn (a pointer
+    // move repaints the pointer's place alone).
+    if (places[i].width() <= 0 || parts_[i].text.isEmpty() || !places[i].intersects(event->rect())) continue;
     // The pointer's text is cut at its place's end (its tooltip holds it whole); the others end in "...".
     bool pointer = i == index(StatusPart::Pointer);
     QString text = pointer ? parts_[i].text : fontMetrics().elidedText(parts_[i].text, Qt::ElideRight, places[i].width());
     painter.save();
     painter.setClipRect(places[i]);
-    painter.drawText(places[i], Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.drawText(QPoint(places[i].left(), baseline), text);
     painter.restore();
   }
   // A separator before each part drawn right of another one.
