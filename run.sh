@@ -3,9 +3,9 @@
 # the user's data folder (made on first use, so edits to it survive rebuilds).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/setup.sh"
+"$here/setup.sh" run
 build="$here/build-release"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF >/dev/null
 cmake --build "$build" --target tolvane-editor tolvane-cli
 editor="$build/src/platform/qt/tolvane-editor"
 

@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need from Debian's packages, when something is missing.
+# Installs from Debian's packages what is missing for one purpose:
+#   setup.sh run    what building and running the editor and tolvane-cli need (run.sh)
+#   setup.sh test   that, and the test tools as well (test.sh): clang and its sanitizer runtimes, GoogleTest,
+#                   Google Benchmark, Tiled, strace, Xvfb, and lintian with dpkg-dev for the package test
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev zlib1g-dev libpng-dev tiled strace xvfb xauth)
+purpose="${1:-test}"
+packages=(cmake ninja-build g++ qt6-base-dev zlib1g-dev libpng-dev)
+case "$purpose" in
+  run) ;;
+  test) packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev tiled strace xvfb xauth
+                   lintian dpkg-dev) ;;
+  *) echo "usage: setup.sh run|test" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

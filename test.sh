@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, and a short run of each fuzz target (FUZZ_SECONDS each, default 60).
 set -euo pipefail
 cd "$(dirname "$0")"
-./setup.sh
+./setup.sh test
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
