@@ -78,21 +78,23 @@ std::string levelName(uint8_t level) {
   return level < LevelCount ? LevelNames[level] : "Level " + std::to_string(level - 1);
 }
 
+std::string roomName(uint8_t room) { return "room 0x" + hexByte(room); }
+
 bool roomHasNoData(const LevelTables& tables, uint8_t room) {
   return tables.roomTilePointers[room] == EmptyRoomOffset || tables.roomObjectPointers[room] == EmptyRoomOffset;
 }
 
 std::string placeText(const Editor& editor) {
   uint8_t room = editor.state.currentRoom;
-  std::string text = levelName(editor.state.currentLevel) + ", room " + hexByte(room);
+  std::string text = levelName(editor.state.currentLevel) + ", " + roomName(room);
   const LevelTables& tables = editor.tables;
   if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded)
     text += ": the level's room tables could not be read from the image; nothing of it can be saved";
   else if (editor.roomUnread)
     text += " could not be read from the image (move to it again to read it); it cannot be saved";
   else if (roomHasNoData(editor.tables, room))
-    text += " has no data of its own (the cells shown are still those of the room before); Create New Room gives "
-            "it space";
+    text += " is empty: it has no data of its own (the cells shown are still those of the room before); Create "
+            "New Room gives it space";
   else
     text += sharedDataText(editor);
   if (editor.readOnly) text += " (read-only: another editor has the image)";

@@ -173,11 +173,14 @@ void refreshViews(Editor& editor, ImageSource* image = nullptr);
 // "World Map", "Caves", "Level 1" to "Level 8", "Final".
 std::string levelName(uint8_t level);
 
+// "room 0x73": how the status bar, the titles and the command line write a room.
+std::string roomName(uint8_t room);
+
 // Whether a room of the current level points at no data: loading it reads nothing, so the cells shown stay
 // those of the room shown before it.
 bool roomHasNoData(const LevelTables& tables, uint8_t room);
 
-// "World Map, room 77", with a note when the level's tables or the room could not be read, or the room has no
+// "World Map, room 0x77", with a note when the level's tables or the room could not be read, or the room has no
 // data of its own, and when the editor only looks at an image another editor has.
 std::string placeText(const Editor& editor);
 // "Painting tile 5A", "Painting object 1 code 12", "Painting object 2 code FF"; with a brush of several codes

@@ -97,7 +97,7 @@ bool readCurrentRoom(Editor& editor, ImageSource* image) {
 }
 
 void tellRoomUnread(Editor& editor) {
-  std::string room = hexText(editor.state.currentRoom, 2);
+  std::string room = "0x" + hexText(editor.state.currentRoom, 2);
   editor.platform->showMessage(WindowId::Main,
                                "Room " + room + " could not be read from the image (another program "
                                "may be holding it).\nIt is shown empty and cannot be saved until it has been read: "

@@ -6,10 +6,10 @@ namespace tolvane {
 
 namespace {
 
-// "12, 3A": the rooms as the status bar writes rooms.
+// "0x12, 0x3A": the rooms as the status bar writes rooms.
 std::string roomsText(const std::vector<uint8_t>& rooms) {
   std::string text;
-  for (uint8_t room : rooms) text += (text.empty() ? "" : ", ") + hexText(room, 2);
+  for (uint8_t room : rooms) text += (text.empty() ? "0x" : ", 0x") + hexText(room, 2);
   return text;
 }
 

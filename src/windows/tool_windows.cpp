@@ -223,7 +223,7 @@ std::string pointerText(const Editor& editor, WindowId window, uint16_t x, uint1
   if (window == WindowId::RoomSelection) {
     if (x >= RoomMapSide || y >= RoomMapSide) return "";
     uint8_t room = uint8_t(x / 8 + 16 * (y / 8));
-    return "Room " + hexByte(room) + (roomHasNoData(editor.tables, room) ? ": no data of its own" : "");
+    return "Room 0x" + hexByte(room) + (roomHasNoData(editor.tables, room) ? ": empty, no data of its own" : "");
   }
   if (x >= SheetSide || y >= SheetSide) return "";
   uint8_t code = uint8_t(x / 16 + 16 * (y / 16));

@@ -39,7 +39,7 @@ TEST_F(CliErrors, WrongArgumentsAreNamed) {
       {{"sheet", q(demo), "0", "tiles", q(png), "--bogus"}, 2, "bogus"},
       {{"sheet", q(demo), "0", "tiles", q(dir.file("no/such/folder.png"))}, 1, "cannot write"},
       {{"room-image", q(demo), "0", "256", q(png)}, 2, "ROOM must be a number from 0 to 255"},
-      {{"room-image", q(demo), "0", "0", q(png)}, 1, "room 0 of level 0 has no data"},
+      {{"room-image", q(demo), "0", "0", q(png)}, 1, "room 0x00 of level 0 is empty"},
       {{"room-image", q(demo), "0", "0x56", q(png), "--layers", "3"}, 2, "--layers must be none, 1, 2 or both"},
       {{"level-image", q(demo), "-1", q(png)}, 2, "'-1' is not a number"},
       {{"map-image", q(demo), "0", q(png), "--current", "300"}, 2, "--current"},

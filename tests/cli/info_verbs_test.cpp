@@ -29,8 +29,11 @@ TEST(CliRoom, PrintsOneJsonObjectOfTheRoom) {
   image.fillRoom(0x48200, 0x48300, [](uint32_t i) { return 255 - i; }, [](uint32_t i) { return i << 8 | 0x07; });
   TempDir dir;
   std::string path = dir.write("image.bin", image.bytes);
-  for (const char* room : {"171", "0xAB", "0xab"}) {
-    CliResult result = runCli({"room", q(path), "3", room});
+  // A level by its number or by its name in the editor's Level menu, in any case; a room in either base.
+  const std::pair<const char*, const char*> places[] = {{"3", "171"}, {"level2", "0xAB"}, {"LEVEL2", "0xab"},
+                                                        {"0x3", "0xAB"}};
+  for (auto [level, room] : places) {
+    CliResult result = runCli({"room", q(path), level, room});
     ASSERT_EQ(result.status, 0) << result.err;
     QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(result.out)).object();
     EXPECT_EQ(json["level"].toInt(), 3);
@@ -54,6 +57,7 @@ TEST(CliReading, RefusesDamagedImagesAndBadArguments) {
   image.setRoom(0, 1, 0, 0x100, 0x48300);                // tiles in the header
   image.setRoom(0, 2, 0, 0x48200, BaseImageEnd - 100);   // objects past the end
   image.setRoom(0, 3, 0, EmptyRoomOffset, EmptyRoomOffset);
+  image.setRoom(0, 73, 0, EmptyRoomOffset, EmptyRoomOffset);
   image.placeTables(1, 0x50000, BaseImageEnd - 10);      // object pointer table past the end
   TempDir dir;
   std::string good = dir.write("image.bin", image.bytes);
@@ -72,8 +76,16 @@ TEST(CliReading, RefusesDamagedImagesAndBadArguments) {
       {{"room", q(tiny), "0", "0"}, 1, "too short"},
       {{"room", q(good), "0", "1"}, 1, "outside the image"},
       {{"room", q(good), "0", "2"}, 1, "outside the image"},
-      {{"room", q(good), "0", "3"}, 1, "deleted room"},
-      {{"room", q(good), "0", "0x03"}, 1, "room 0x03 of level 0"},
+      {{"room", q(good), "0", "3"}, 1, "room 0x03 of level 0 is empty: it has no data in the image\n"},
+      {{"room", q(good), "World", "0x03"}, 1, "room 0x03 of level World is empty"},
+      // Decimal where the editor's hexadecimal was meant, and hexadecimal digits without their prefix.
+      {{"room", q(good), "world", "73"}, 1, "room 0x49 of level world is empty: it has no data in the image ('73' is "
+                                            "read as decimal: for room 0x73 write 0x73)"},
+      {{"room", q(good), "0", "7a"}, 2, "not '7a'; for room 0x7a write 0x7a"},
+      {{"room", q(good), "0", "FF"}, 2, "for room 0xFF write 0xFF"},
+      {{"room", q(good), "worlds", "0"}, 2, "or a name: world, caves, level1 to level8, final (in any case), not "
+                                            "'worlds'"},
+      {{"room", q(good), "level9", "0"}, 2, "not 'level9'"},
       {{"room", q(good), "1", "0"}, 1, "room tables of level 1"},
       {{"room", q(good), "11", "0"}, 2, "LEVEL"},
       {{"room", q(good), "0", "256"}, 2, "ROOM"},

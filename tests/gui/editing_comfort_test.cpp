@@ -86,8 +86,8 @@ TEST_F(GuiTest, StatusBarSaysWhereTheUserIsWhatIsUnderThePointerAndWhatIsSelecte
     Editor& editor = run.editor();
     // The standard image's rooms 00, 10, ... F0 all point at one room's data.
     EXPECT_EQ(statusText(run, StatusPart::Place),
-              "World Map, room 00 shares its cells with rooms 10, 20, 30, 40, 50, 60, 70, 80, 90, A0, B0, C0, D0, "
-              "E0, F0");
+              "World Map, room 0x00 shares its cells with rooms 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, "
+              "0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0");
     EXPECT_EQ(statusText(run, StatusPart::Selection), "Painting tile 00");
     // Cell 0x24 of the standard room holds tile 24; it is given an object of each set.
     editor.room.cells[0x24].objects = 0x050D;
@@ -103,7 +103,7 @@ TEST_F(GuiTest, StatusBarSaysWhereTheUserIsWhatIsUnderThePointerAndWhatIsSelecte
         {WindowId::TileSelection, cellCentre(0x5A), "Tile 5A"},
         {WindowId::ObjectSelection, cellCentre(0x00), "Object 1 " + objectCodeText(ObjectSet::Set1, 0)},
         {WindowId::ObjectSelection2, cellCentre(0xFF), "Object 2 FF: Nothing."},
-        {WindowId::RoomSelection, QPoint(5 * 8 + 1, 3 * 8 + 1), "Room 35"},
+        {WindowId::RoomSelection, QPoint(5 * 8 + 1, 3 * 8 + 1), "Room 0x35"},
     };
     for (const Case& c : sheets) {
       moveTo(run.front(c.window), c.at);
@@ -117,8 +117,8 @@ TEST_F(GuiTest, StatusBarSaysWhereTheUserIsWhatIsUnderThePointerAndWhatIsSelecte
     editor.tables.roomObjectPointers[0x35] = EmptyRoomOffset;
     click(run.front(WindowId::RoomSelection), QPoint(5 * 8 + 1, 3 * 8 + 1));
     EXPECT_EQ(statusText(run, StatusPart::Place),
-              "World Map, room 35 has no data of its own (the cells shown are still those of the room before); "
-              "Create New Room gives it space");
+              "World Map, room 0x35 is empty: it has no data of its own (the cells shown are still those of the "
+              "room before); Create New Room gives it space");
   });
 }
 

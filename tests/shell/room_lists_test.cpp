@@ -107,14 +107,14 @@ TEST_F(RoomListsTest, CheckLevelListsTheFindingsInWordsAndGoesToTheirRooms) {
 
 TEST_F(RoomListsTest, TheStatusBarSaysWhichRoomsShareTheCellsAndTheFirstStrokeSaysTheyChange) {
   showStateStatus(editor);
-  EXPECT_EQ(platform.status[StatusPart::Place], "World Map, room 77 shares its cells with room 78");
+  EXPECT_EQ(platform.status[StatusPart::Place], "World Map, room 0x77 shares its cells with room 0x78");
   mapDataLeftButtonDown(editor, 40, 40);
   EXPECT_EQ(platform.status[StatusPart::Place],
-            "World Map, room 77: painting here changes room 78 too, as it shares its cells");
+            "World Map, room 0x77: painting here changes room 0x78 too, as it shares its cells");
   leftButtonReleased(editor);
-  EXPECT_EQ(platform.status[StatusPart::Place], "World Map, room 77 shares its cells with room 78");
+  EXPECT_EQ(platform.status[StatusPart::Place], "World Map, room 0x77 shares its cells with room 0x78");
   mapDataLeftButtonDown(editor, 60, 40);
-  EXPECT_EQ(platform.status[StatusPart::Place], "World Map, room 77 shares its cells with room 78") << "once";
+  EXPECT_EQ(platform.status[StatusPart::Place], "World Map, room 0x77 shares its cells with room 0x78") << "once";
   leftButtonReleased(editor);
 
   platform.answers({Answer::No});

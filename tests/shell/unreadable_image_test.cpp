@@ -51,7 +51,7 @@ TEST_F(ImageSafetyTest, ALevelWhoseTablesCannotBeReadKeepsNoTablesOfAnotherAndIs
       }
     }
     EXPECT_TRUE(allBlank(editor.room)) << "no room of level 3 is shown";
-    EXPECT_EQ(platform.status[StatusPart::Place], "Level 4, room 71: the level's room tables could not be read from "
+    EXPECT_EQ(platform.status[StatusPart::Place], "Level 4, room 0x71: the level's room tables could not be read from "
                                                   "the image; nothing of it can be saved");
 
     paintCell();
@@ -73,12 +73,12 @@ TEST_F(ImageSafetyTest, ARoomThatCouldNotBeReadIsReportedAndNotSavedUntilItIsRea
     auto start = std::chrono::steady_clock::now();
     navigateRoom(editor, Direction::Right);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "reads wait a while";
-    EXPECT_EQ(platform.shown(), (Messages{{"Error", "Room 35 could not be read from the image (another program may be "
+    EXPECT_EQ(platform.shown(), (Messages{{"Error", "Room 0x35 could not be read from the image (another program may be "
                                                     "holding it).\nIt is shown empty and cannot be saved until it has "
                                                     "been read: move to it again to read it."}}));
     EXPECT_TRUE(editor.roomUnread);
     EXPECT_TRUE(allBlank(editor.room)) << "room 34's cells are not shown as room 35's";
-    EXPECT_EQ(platform.status[StatusPart::Place], "Level 1, room 35 could not be read from the image (move to it "
+    EXPECT_EQ(platform.status[StatusPart::Place], "Level 1, room 0x35 could not be read from the image (move to it "
                                                   "again to read it); it cannot be saved");
     paintCell();
     dispatchCommand(editor, WindowId::Main, CommandSaveMap);

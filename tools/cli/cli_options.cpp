@@ -65,18 +65,21 @@ int cliUsage(const char* usage) {
   return MisuseStatus;
 }
 
-std::optional<CliNumber> parseCliNumber(const QString& text, int low, int high, const char* name) {
+std::optional<int> readCliNumber(const QString& text, int low, int high) {
   bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
   QString digits = hex ? text.mid(2) : text;
   bool ok = !digits.isEmpty() && digits.size() <= 8;
   for (QChar c : digits) ok = ok && (hex ? isxdigit(c.toLatin1()) != 0 : c.isDigit());
   qlonglong value = ok ? digits.toLongLong(&ok, hex ? 16 : 10) : 0;
-  if (!ok || value < low || value > high) {
-    cliError(QStringLiteral("%1 must be a number from %2 to %3 (decimal or 0x-hexadecimal), not '%4'")
-                 .arg(QString::fromLatin1(name)).arg(low).arg(high).arg(text));
-    return std::nullopt;
-  }
-  return CliNumber{int(value), text};
+  if (!ok || value < low || value > high) return std::nullopt;
+  return int(value);
+}
+
+std::optional<CliNumber> parseCliNumber(const QString& text, int low, int high, const char* name) {
+  if (std::optional<int> value = readCliNumber(text, low, high)) return CliNumber{*value, text};
+  cliError(QStringLiteral("%1 must be a number from %2 to %3 (decimal or 0x-hexadecimal), not '%4'")
+               .arg(QString::fromLatin1(name)).arg(low).arg(high).arg(text));
+  return std::nullopt;
 }
 
 void warnDamagedRooms(int count, const QString& level) {
@@ -237,13 +240,14 @@ std::optional<RoomData> roomCells(const std::string& image, const LevelTables& t
                                   const CliNumber& level) {
   uint32_t tiles = tables.roomTilePointers[room.value], objects = tables.roomObjectPointers[room.value];
   if (tiles == EmptyRoomOffset || objects == EmptyRoomOffset) {
-    cliError(QStringLiteral("room %1 of level %2 has no data in the image (deleted room)").arg(room.typed, level.typed));
+    cliError(QStringLiteral("%1 of level %2 is empty: it has no data in the image%3")
+                 .arg(roomLabel(room), level.typed, decimalRoomHint(room)));
     return std::nullopt;
   }
   RoomData data;
   if (!loadRoomTiles(cliFiles(), image, tiles, data) || !loadRoomObjects(cliFiles(), image, objects, data)) {
-    cliError(QStringLiteral("the data of room %1 of level %2 lies outside the image (tiles at 0x%3, objects at 0x%4)")
-                 .arg(room.typed, level.typed).arg(tiles, 0, 16).arg(objects, 0, 16));
+    cliError(QStringLiteral("the data of %1 of level %2 lies outside the image (tiles at 0x%3, objects at 0x%4)")
+                 .arg(roomLabel(room), level.typed).arg(tiles, 0, 16).arg(objects, 0, 16));
     return std::nullopt;
   }
   return data;

@@ -36,8 +36,21 @@ struct CliNumber {
   int value = 0;
   QString typed;
 };
-// A whole decimal or 0x-prefixed hexadecimal number from low to high; otherwise an error naming `name`.
+// A whole decimal or 0x-prefixed hexadecimal number from low to high; otherwise nothing.
+std::optional<int> readCliNumber(const QString& text, int low, int high);
+// The same, with an error naming `name` when it is not one.
 std::optional<CliNumber> parseCliNumber(const QString& text, int low, int high, const char* name);
+
+// Levels and rooms as the editor names them (cli_names.cpp).
+// A level's number (0 to 10) or its name in the Level menu: world, caves, level1 to level8, final, in any case.
+std::optional<CliNumber> parseCliLevel(const QString& text);
+// A room 0 to 255; text of hexadecimal digits without the 0x prefix ("7A") is refused with a hint.
+std::optional<CliNumber> parseCliRoom(const QString& text, const char* name = "ROOM");
+// "room 0x73", as the editor's status bar writes it.
+QString roomLabel(const CliNumber& room);
+// For a room of two or more decimal digits, a note that it was read as decimal and how hexadecimal is written;
+// empty otherwise.
+QString decimalRoomHint(const CliNumber& room);
 
 // Warns that some rooms of a level (as typed) have data outside the image and are drawn from what was read.
 void warnDamagedRooms(int count, const QString& level);
@@ -87,7 +100,7 @@ std::optional<Layers> parseLayers(const QString& text);
 // The level's room tables, when both lie whole inside the image; otherwise an error and nothing.
 std::optional<LevelTables> levelTables(const std::string& image, const LevelRecord& record, const CliNumber& level);
 
-// A room's 256 cells when its data lies whole inside the image; otherwise an error naming why (deleted room, data
+// A room's 256 cells when its data lies whole inside the image; otherwise an error naming why (an empty room, data
 // outside the image) and nothing.
 std::optional<RoomData> roomCells(const std::string& image, const LevelTables& tables, const CliNumber& room,
                                   const CliNumber& level);

@@ -37,7 +37,7 @@ struct SourceOrStatus {
 };
 
 SourceOrStatus<LevelSource> levelSource(const QString& path, const QString& levelText, const QString& out) {
-  auto level = parseCliNumber(levelText, 0, LevelCount - 1, "LEVEL");
+  auto level = parseCliLevel(levelText);
   if (!level) return {std::nullopt, MisuseStatus};
   auto image = openableImage(path);
   if (!image || !outputAllowed(out, {path})) return {std::nullopt, FailureStatus};
@@ -62,7 +62,7 @@ SourceOrStatus<RoomPictureSource> roomPictureSource(const char* verb, const QStr
   auto positional = parseVerb(parser, verb, arguments, withRoom ? 4 : 3, usage);
   auto layers = positional ? parseLayers(parser.value(QStringLiteral("layers"))) : std::nullopt;
   std::optional<CliNumber> room = CliNumber{};
-  if (layers && withRoom) room = parseCliNumber((*positional)[2], 0, 255, "ROOM");
+  if (layers && withRoom) room = parseCliRoom((*positional)[2]);
   if (!layers || !room) return {std::nullopt, MisuseStatus};
   auto [source, status] = levelSource((*positional)[0], (*positional)[1], positional->last());
   if (!source) return {std::nullopt, status};
@@ -136,7 +136,7 @@ int mapImageVerb(const QStringList& arguments) {
   if (!positional) return MisuseStatus;
   std::optional<uint8_t> currentRoom;
   if (parser.isSet(current)) {
-    auto room = parseCliNumber(parser.value(current), 0, 255, "--current");
+    auto room = parseCliRoom(parser.value(current), "--current");
     if (!room) return MisuseStatus;
     currentRoom = uint8_t(room->value);
   }

@@ -49,8 +49,8 @@ int infoVerb(const QStringList& arguments) {
 
 int roomVerb(const QStringList& arguments) {
   if (arguments.size() != 3) return cliUsage("room IMAGE LEVEL ROOM");
-  auto level = parseCliNumber(arguments[1], 0, LevelCount - 1, "LEVEL");
-  auto room = level ? parseCliNumber(arguments[2], 0, 255, "ROOM") : std::nullopt;
+  auto level = parseCliLevel(arguments[1]);
+  auto room = level ? parseCliRoom(arguments[2]) : std::nullopt;
   if (!room) return MisuseStatus;
   auto image = openableImage(arguments[0]);
   if (!image) return FailureStatus;

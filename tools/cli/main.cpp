@@ -62,8 +62,10 @@ constexpr Verb Verbs[] = {
 };
 
 constexpr const char* Notes =
-    "LEVEL is 0 World Map, 1 Caves, 2 to 9 levels 1 to 8 (the editor's keys 1 to 8), 10 Final.\n"
-    "LEVEL and ROOM are decimal or 0x-hexadecimal; rooms are 0 to 255 (column = low 4 bits, row = high 4 bits).\n"
+    "LEVEL is a name as the editor's Level menu shows it, in any case: world, caves, level1 to level8, final;\n"
+    "or its number: 0 World Map, 1 Caves, 2 to 9 levels 1 to 8 (the editor's keys 1 to 8), 10 Final.\n"
+    "ROOM is 0 to 255, decimal or 0x-hexadecimal (column = low 4 bits, row = high 4 bits); the editor shows\n"
+    "rooms as room 0x73, which is ROOM 0x73 here.\n"
     "A LEVEL left out (find, replace, check) means every level.\n"
     "Only import-tmx and replace write to IMAGE; an output is never the image itself nor a settings file\n"
     "(tolme.dat), and no file that an editor has open is written or replaced.\n"

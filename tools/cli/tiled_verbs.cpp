@@ -41,7 +41,7 @@ std::optional<TiledArguments> tiledArguments(const char* verb, const char* usage
   parser.addOption(option);
   auto positional = parseVerb(parser, verb, arguments, 3, usage);
   if (!positional) return std::nullopt;
-  auto level = parseCliNumber((*positional)[1], 0, LevelCount - 1, "LEVEL");
+  auto level = parseCliLevel((*positional)[1]);
   if (!level) return std::nullopt;
   return TiledArguments{(*positional)[0].toStdString(), uint8_t(level->value),
                         QFile::encodeName((*positional)[2]).toStdString(), parser.isSet(option)};

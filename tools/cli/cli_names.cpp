@@ -1,0 +1,54 @@
+// How the command line reads levels and rooms as the editor names them: a level by its number or by its name in
+// the Level menu (world, caves, level1 to level8, final, in any case), a room in decimal or 0x-hexadecimal, with
+// a hint where the text looks meant the other way.
+#include <QRegularExpression>
+
+#include <array>
+
+#include "cli_options.h"
+#include "rom/layout.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::array<const char*, LevelCount> CliLevelNames = {
+    "world", "caves", "level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8", "final"};
+
+QString hexRoom(int room) {
+  return QStringLiteral("0x") + QString::number(room, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+
+}  // namespace
+
+std::optional<CliNumber> parseCliLevel(const QString& text) {
+  for (int level = 0; level < LevelCount; ++level)
+    if (text.compare(QLatin1String(CliLevelNames[level]), Qt::CaseInsensitive) == 0) return CliNumber{level, text};
+  if (std::optional<int> level = readCliNumber(text, 0, LevelCount - 1)) return CliNumber{*level, text};
+  cliError(QStringLiteral("LEVEL must be a number from 0 to %1 (decimal or 0x-hexadecimal) or a name: world, caves, "
+                          "level1 to level8, final (in any case), not '%2'")
+               .arg(LevelCount - 1)
+               .arg(text));
+  return std::nullopt;
+}
+
+std::optional<CliNumber> parseCliRoom(const QString& text, const char* name) {
+  // "7A" or "ff": hexadecimal digits without the prefix that says so.
+  static const QRegularExpression hexWithoutPrefix(QStringLiteral("^[0-9]?[A-Fa-f][0-9A-Fa-f]?$|^[A-Fa-f][0-9]$"));
+  if (hexWithoutPrefix.match(text).hasMatch()) {
+    cliError(QStringLiteral("%1 must be a number from 0 to 255 (decimal or 0x-hexadecimal), not '%2'; for room "
+                            "0x%2 write 0x%2")
+                 .arg(QLatin1String(name), text));
+    return std::nullopt;
+  }
+  return parseCliNumber(text, 0, 255, name);
+}
+
+QString roomLabel(const CliNumber& room) { return QStringLiteral("room ") + hexRoom(room.value); }
+
+QString decimalRoomHint(const CliNumber& room) {
+  if (room.typed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) || room.value < 10) return {};
+  return QStringLiteral(" ('%1' is read as decimal: for room 0x%1 write 0x%1)").arg(room.typed);
+}
+
+}  // namespace tolvane
