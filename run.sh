@@ -22,14 +22,8 @@ data="${XDG_DATA_HOME:-$HOME/.local/share}/tolvane-editor"
 demo="$data/demo.bin"
 if [ ! -f "$demo" ]; then
   mkdir -p "$data"
+  # make-demo writes the settings of a first run beside it: the demo's own pictures, both object layers, the
+  # World Map's start room, and the tool windows laid out by the editor.
   "$build/tools/cli/tolvane-cli" make-demo "$demo"
-  # The demo's settings file starts empty: the editor lays its tool windows out itself. It opens in the World
-  # Map's start room (0x77) rather than in the empty corner room 0.
-  printf '\167' | dd of="$data/tolme.dat" bs=1 seek=311 conv=notrunc status=none
-  # Its pictures come from the demo's own graphics, with both object layers shown: option bytes 0, 1 and 4 (the
-  # three sheets from the image) and 6, 7 (the layers), at offset 55 + byte.
-  for byte in 0 1 4 6 7; do
-    printf '\001' | dd of="$data/tolme.dat" bs=1 seek=$((55 + byte)) conv=notrunc status=none
-  done
 fi
 exec "$editor" "$demo"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rom/file_handle.h"
+#include "rom/first_run_settings.h"
 #include "rom/layout.h"
 #include "shell/editor.h"
 
@@ -142,8 +143,12 @@ void readSettings(Editor& editor) {
   SettingsPlace place;
   if (auto why = settingsPlace(files, *path, place)) return reportError(editor, "Settings not read from " + *path, *why);
   std::optional<FileHandle> file = FileHandle::open(files, place.target, FileMode::Read);
-  // No file yet is the first run beside this image: nothing to say, the file is made at close.
-  if (!file && errno == ENOENT) return;
+  // No file yet is the first run beside this image: nothing to say, it starts as a first run's file would have
+  // it (showing the game's own pictures), and the file is made at close.
+  if (!file && errno == ENOENT) {
+    std::array<uint8_t, SettingsFileSize> firstRun = firstRunSettings();
+    return decodeSettings(firstRun, editor.state);
+  }
   if (!file) return reportError(editor, "Settings not read from " + *path, errno);
   // Everything the reader takes lies before the freed-rooms part; a short file delivers fewer bytes, and the
   // fields past its end keep their start-up values.

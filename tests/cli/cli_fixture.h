@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli_runner.h"
+#include "rom/first_run_settings.h"
 #include "support/synthetic_image.h"
 
 namespace tolvane {

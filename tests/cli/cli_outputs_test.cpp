@@ -104,7 +104,8 @@ TEST_F(CliOutputs, MakeDemoMakesItsFolderAndReplacesOnlyRegularFiles) {
   CliResult made = runCli({"make-demo", q(dir.file("a/b/demo.bin"))});
   EXPECT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(readFile(dir.file("a/b/demo.bin")), demoBytes);
-  EXPECT_EQ(readFile(dir.file("a/b/tolme.dat")), std::vector<uint8_t>(SettingsFileSize, 0));
+  std::array<uint8_t, SettingsFileSize> firstRun = firstRunSettings();
+  EXPECT_EQ(readFile(dir.file("a/b/tolme.dat")), std::vector<uint8_t>(firstRun.begin(), firstRun.end()));
 
   mkfifo(dir.file("pipe").c_str(), 0600);
   std::filesystem::create_directories(dir.file("c/tolme.dat"));

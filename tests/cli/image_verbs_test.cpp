@@ -47,9 +47,11 @@ std::string* CliPictures::demo = nullptr;
 
 }  // namespace
 
-TEST_F(CliPictures, MakeDemoWritesTheImageAndAnEmptySettingsFileBeside) {
+// The demo opens as an editor's first run beside an image would: its own pictures, both layers, the start room.
+TEST_F(CliPictures, MakeDemoWritesTheImageAndTheSettingsOfAFirstRunBeside) {
   EXPECT_EQ(readFile(*demo).size(), BaseImageEnd);
-  EXPECT_EQ(readFile(dir->file("tolme.dat")), std::vector<uint8_t>(SettingsFileSize, 0));
+  std::array<uint8_t, SettingsFileSize> firstRun = firstRunSettings();
+  EXPECT_EQ(readFile(dir->file("tolme.dat")), std::vector<uint8_t>(firstRun.begin(), firstRun.end()));
 }
 
 TEST_F(CliPictures, SheetsFromTheImageOrBuiltInAsEightBitRgb) {

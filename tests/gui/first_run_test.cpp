@@ -5,8 +5,13 @@
 #include <QScreen>
 #include <filesystem>
 
+#include <QAction>
+
+#include "demo/demo_image.h"
+#include "graphics/views.h"
 #include "gui/gui_fixture.h"
 #include "platform/qt/desk.h"
+#include "resources/ui_resources.h"
 #include "shell/start_up.h"
 
 namespace tolvane {
@@ -54,6 +59,36 @@ TEST_F(FirstRunTest, WindowsAreLaidOutApartInsideTheMainWindowAndTheNextRunReope
   next.run(image, [&] {
     EXPECT_EQ(frames(next), laidOut);
     EXPECT_EQ(next.mainWindow()->desk()->size(), client);
+  });
+  EXPECT_TRUE(script.seen.empty());
+}
+
+// Beside an image without a settings file the editor shows the game: the three sheets built from the image, both
+// object layers on, and the World Map's start room; the menu items say so.
+TEST_F(FirstRunTest, ShowsTheImagesOwnPicturesBothLayersAndTheWorldMapsStartRoom) {
+  std::string demo = temp.write("demo.bin", makeDemoImage());
+  ModalScript script;
+  run.run(demo, [&] {
+    Editor& editor = run.editor();
+    EXPECT_EQ(editor.state.currentLevel, 0);
+    EXPECT_EQ(editor.state.currentRoom, LevelStartRooms[0]);
+    EXPECT_EQ(statusText(run, "placeStatus"), "World Map, room 0x77");
+    auto fromImage = std::make_unique<Sheet>();
+    const LevelRecord& world = editor.directory.levels[0];
+    const struct {
+      SheetKind kind;
+      const Sheet& shown;
+      int bitmapItem;
+    } sheets[] = {{SheetKind::Tiles, editor.views.tileSheet, CommandUseTileBitmap},
+                  {SheetKind::Objects1, editor.views.objectSheet1, CommandUseObject1Bitmap},
+                  {SheetKind::Objects2, editor.views.objectSheet2, CommandUseObject2Bitmap}};
+    for (const auto& sheet : sheets) {
+      makeSheet(sheet.kind, true, *editor.files, demo, world, 0, *fromImage);
+      EXPECT_EQ(sheet.shown, *fromImage) << int(sheet.kind);
+      EXPECT_FALSE(run.mainWindow()->action(sheet.bitmapItem)->isChecked()) << int(sheet.kind);
+    }
+    EXPECT_TRUE(run.mainWindow()->action(CommandObjects)->isChecked());
+    EXPECT_TRUE(run.mainWindow()->action(CommandObjects2)->isChecked());
   });
   EXPECT_TRUE(script.seen.empty());
 }

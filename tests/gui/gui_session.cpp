@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QStatusBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -192,6 +194,10 @@ void writeSpreadSettings(const std::string& imagePath) {
 QRgb shownColour(uint16_t rgb555) {
   auto widen = [](int c) { return (c << 3) | (c >> 2); };
   return qRgb(widen((rgb555 >> 10) & 31), widen((rgb555 >> 5) & 31), widen(rgb555 & 31));
+}
+
+QString statusText(EditorRun& run, const char* part) {
+  return run.mainWindow()->statusBar()->findChild<QLabel*>(part)->text();
 }
 
 }  // namespace tolvane

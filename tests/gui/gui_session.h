@@ -121,6 +121,9 @@ protected:
 
 // A 4414-byte zero settings file beside an image, as the editor expects to find it.
 void writeEmptySettings(const std::string& imagePath);
+
+// The text of a part of the main window's status bar: "placeStatus", "pointerStatus" or "selectionStatus".
+QString statusText(EditorRun& run, const char* part);
 // The colour a view shows for an RGB555 pixel, as Qt converts it.
 QRgb shownColour(uint16_t rgb555);
 

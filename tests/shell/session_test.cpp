@@ -114,10 +114,10 @@ TEST_F(ShellTest, SessionWithoutSettingsFileSaysNothingLaysTheWindowsOutAndMakes
     LevelTables tables;
     loadLevelTables(testFiles(), romPath, loadLevelDirectory(testFiles(), romPath).levels[0], tables);
     return tables;
-  }(), 0, expectedRoom);
+  }(), LevelStartRooms[0], expectedRoom);
   platform.onMessageLoop([&] {
     EXPECT_EQ(editor.state.currentLevel, 0);
-    EXPECT_EQ(editor.state.currentRoom, 0);
+    EXPECT_EQ(editor.state.currentRoom, LevelStartRooms[0]);
     for (int i = 0; i < 256; ++i) {
       EXPECT_EQ(editor.room.cells[i].tile, expectedRoom.cells[i].tile);
       EXPECT_EQ(editor.room.cells[i].objects, expectedRoom.cells[i].objects);

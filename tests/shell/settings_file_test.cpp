@@ -6,6 +6,7 @@
 
 #include "support/test_files.h"
 #include "rom/file_handle.h"
+#include "rom/first_run_settings.h"
 #include "shell/start_up.h"
 #include "shell/settings_file.h"
 #include "shell_fixture.h"
@@ -189,15 +190,32 @@ TEST_F(SettingsFileTest, ShortFileIsLengthenedOnlyUpToTheLayout) {
   EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.begin() + 20), std::vector<uint8_t>(20, 0x55));
 }
 
-TEST_F(SettingsFileTest, AMissingFileIsMadeWholeAtCloseWithoutAWord) {
-  editor.state.windowPositions[3] = 0x00400030;
+// No file is a first run: the game's own pictures, both object layers and the World Map's start room, with no
+// word said, and the file made whole at close. A file of zeros, as older runs and images keep, means what it
+// always meant: the built-in pictures, no layers, room 0.
+TEST_F(SettingsFileTest, AMissingFileStartsAsAFirstRunAndAFileOfZerosKeepsItsMeaning) {
   readSettings(editor);
-  EXPECT_EQ(editor.state.windowPositions[3], 0x00400030u);
+  const EditorState& state = editor.state;
+  for (int option : {OptionFlags::tilesFromImage, OptionFlags::objects1FromImage, OptionFlags::objects2FromImage,
+                     OptionFlags::showObjects1, OptionFlags::showObjects2})
+    EXPECT_EQ(state.options[option], 1) << "option byte " << option;
+  EXPECT_EQ(state.options[OptionFlags::noSaveState], 0);
+  EXPECT_EQ(state.currentLevel, 0);
+  EXPECT_EQ(state.currentRoom, LevelStartRooms[0]);
+  EXPECT_EQ(state.windowPositions, (std::array<uint32_t, 7>{}));
   writeSettings(editor);
   EXPECT_TRUE(platform.shown().empty());
-  std::vector<uint8_t> file = readFile(settingsFile);
-  ASSERT_EQ(file.size(), SettingsFileSize);
-  EXPECT_EQ(std::vector<uint8_t>(file.begin() + 24, file.begin() + 28), (std::vector<uint8_t>{0x30, 0, 0x40, 0}));
+  std::array<uint8_t, SettingsFileSize> firstRun = firstRunSettings();
+  EXPECT_EQ(readFile(settingsFile), std::vector<uint8_t>(firstRun.begin(), firstRun.end()));
+
+  std::unique_ptr<Editor> zeros = withTestFiles(std::make_unique<Editor>());
+  zeros->platform = &platform;
+  zeros->state.romPath = editor.state.romPath;
+  dir.write("tolme.dat", std::vector<uint8_t>(SettingsFileSize, 0));
+  readSettings(*zeros);
+  EXPECT_EQ(zeros->state.options.bytes, OptionFlags{}.bytes);
+  EXPECT_EQ(zeros->state.currentRoom, 0);
+  EXPECT_TRUE(platform.shown().empty());
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeReadOrWrittenIsReportedByNameAndWhy) {

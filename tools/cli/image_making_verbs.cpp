@@ -9,6 +9,7 @@
 
 #include "cli_options.h"
 #include "demo/demo_image.h"
+#include "rom/first_run_settings.h"
 #include "rom/image_file.h"
 #include "rom/layout.h"
 
@@ -50,7 +51,8 @@ int makeDemoVerb(const QStringList& arguments) {
   std::optional<ImageClaim> claim;
   if (!claimFromEditors(imagePath, QStringLiteral("'%1' was not replaced").arg(imagePath), claim)) return FailureStatus;
   if (!writeWholeFile(imagePath, makeDemoImage())) return FailureStatus;
-  if (!writeWholeFile(settingsPath, std::vector<uint8_t>(SettingsFileSize, 0))) return FailureStatus;
+  // The settings of an editor's first run beside an image: the demo opens showing its own pictures.
+  if (!writeWholeFile(settingsPath, firstRunSettings())) return FailureStatus;
   std::printf("wrote %s and %s\n", QDir::toNativeSeparators(imagePath).toLocal8Bit().constData(),
               QDir::toNativeSeparators(settingsPath).toLocal8Bit().constData());
   return 0;

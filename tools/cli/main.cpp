@@ -34,7 +34,7 @@ constexpr Verb Verbs[] = {
     {"map-image", mapImageVerb, "map-image IMAGE LEVEL OUT.png [--current ROOM]",
      "writes the 128 x 128 room map, room ROOM inverted"},
     {"make-demo", makeDemoVerb, "make-demo OUT_IMAGE [--force]",
-     "writes the demo image and an empty settings file beside it (making the folder)"},
+     "writes the demo image and the settings file of a first run beside it (making the folder)"},
     {"add-header", addHeaderVerb, "add-header IN OUT",
      "writes OUT: a 512-byte header of zeros, then IN (an image without its header); OUT must not exist"},
     {"export-tmx", exportTmxVerb, "export-tmx IMAGE LEVEL OUT.tmx [--builtin]",
