@@ -90,7 +90,7 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
 
 void selectLevel(Editor& editor, uint8_t level) {
   // A room or level that the user chose to save but that could not be saved keeps the editor where it is.
-  if (!promptSaveIfChanged(editor) || !promptSaveLevelIfChanged(editor)) return;
+  if (!promptSaveRoomAndLevel(editor)) return;
   EditorState& state = editor.state;
   state.currentLevel = level;
   state.tablesChanged = false;

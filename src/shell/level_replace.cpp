@@ -56,7 +56,7 @@ void replaceInLevelCommand(Editor& editor) {
   std::optional<Asked> asked = askCodes(editor);
   if (!asked) return;
   // As the import does: the replace rewrites rooms, the current one among them, and the level is read again.
-  if (!promptSaveIfChanged(editor) || !promptSaveLevelIfChanged(editor)) return;
+  if (!promptSaveRoomAndLevel(editor)) return;
   const EditorState& state = editor.state;
   uint8_t level = state.currentLevel;
   ReplacePlan plan = readingImage(*editor.files, state.romPath,

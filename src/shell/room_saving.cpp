@@ -85,47 +85,53 @@ bool saveCurrentLevel(Editor& editor, WindowId owner) {
 constexpr const char* UnsavedRoomQuestion = "Map has been changed but not saved!\nWould you like to save now?";
 constexpr const char* UnsavedLevelQuestion = "Level has been changed but not saved!\nWould you like to save now?";
 
-}  // namespace
+// How a question about unsaved work ended: answered (saved, or No), Cancel (also Escape and the close button),
+// or Yes with a save that failed (its "Error" box has been shown).
+enum class Outcome { Answered, Cancelled, SaveFailed };
 
-bool offerToSaveRoom(Editor& editor) {
-  if (editor.state.mapChanged != 1) return true;
-  Answer answer = editor.platform->askYesNo(WindowId::MapData, UnsavedRoomQuestion, "Message");
-  return answer != Answer::Yes || saveCurrentRoom(editor, WindowId::MapData);
+Outcome askAboutRoom(Editor& editor, WindowId owner) {
+  if (editor.state.mapChanged != 1) return Outcome::Answered;
+  Answer answer = editor.platform->askYesNoCancel(owner, UnsavedRoomQuestion, "Message");
+  if (answer == Answer::Cancel) return Outcome::Cancelled;
+  return answer != Answer::Yes || saveCurrentRoom(editor, owner) ? Outcome::Answered : Outcome::SaveFailed;
 }
 
+Outcome askAboutLevel(Editor& editor, WindowId owner) {
+  if (!editor.state.tablesChanged) return Outcome::Answered;
+  Answer answer = editor.platform->askYesNoCancel(owner, UnsavedLevelQuestion, "Message");
+  if (answer == Answer::Cancel) return Outcome::Cancelled;
+  return answer != Answer::Yes || saveCurrentLevel(editor, owner) ? Outcome::Answered : Outcome::SaveFailed;
+}
+
+// The room's edits were saved or declined: they count as done with, and undoing past here marks the room changed
+// again.
+void setRoomEditsAside(Editor& editor) {
+  if (editor.state.mapChanged == 1) markRoomClean(editor);
+  editor.state.mapChanged = 0;
+}
+
+}  // namespace
+
+bool offerToSaveRoom(Editor& editor) { return askAboutRoom(editor, WindowId::MapData) == Outcome::Answered; }
+
 bool promptSaveIfChanged(Editor& editor, WindowId owner) {
-  EditorState& state = editor.state;
-  if (state.mapChanged == 1) {
-    Answer answer = editor.platform->askYesNo(owner, UnsavedRoomQuestion, "Message");
-    if (answer == Answer::Yes && !saveCurrentRoom(editor, owner)) return false;
-    editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
-    // Saved or declined, the edits count as done with: undoing past here marks the room changed again.
-    markRoomSaved(editor);
-  }
-  state.mapChanged = 0;
+  if (askAboutRoom(editor, owner) != Outcome::Answered) return false;
+  setRoomEditsAside(editor);
   return true;
 }
 
-bool promptSaveLevelIfChanged(Editor& editor) {
-  if (!editor.state.tablesChanged) return true;
-  Answer answer = editor.platform->askYesNo(WindowId::Main, UnsavedLevelQuestion, "Message");
-  return answer != Answer::Yes || saveCurrentLevel(editor, WindowId::Main);
+bool promptSaveRoomAndLevel(Editor& editor) {
+  // Nothing is set aside until both questions are answered: a Cancel at the second keeps the room's edits too.
+  if (askAboutRoom(editor, WindowId::MapData) != Outcome::Answered ||
+      askAboutLevel(editor, WindowId::Main) != Outcome::Answered)
+    return false;
+  setRoomEditsAside(editor);
+  return true;
 }
 
 bool mayCloseEditor(Editor& editor) {
-  EditorState& state = editor.state;
-  // Nothing is dropped until both questions are answered: a Cancel at the second keeps the room's edits too.
-  if (state.mapChanged == 1) {
-    Answer answer = editor.platform->askYesNoCancel(WindowId::Main, UnsavedRoomQuestion, "Message");
-    if (answer == Answer::Cancel) return false;
-    if (answer == Answer::Yes && !saveCurrentRoom(editor, WindowId::Main)) return false;
-  }
-  if (state.tablesChanged) {
-    Answer answer = editor.platform->askYesNoCancel(WindowId::Main, UnsavedLevelQuestion, "Message");
-    if (answer == Answer::Cancel) return false;
-    if (answer == Answer::Yes && !saveCurrentLevel(editor, WindowId::Main)) return false;
-  }
-  return true;
+  return askAboutRoom(editor, WindowId::Main) == Outcome::Answered &&
+         askAboutLevel(editor, WindowId::Main) == Outcome::Answered;
 }
 
 void saveMap(Editor& editor) {
@@ -134,8 +140,11 @@ void saveMap(Editor& editor) {
 }
 
 void saveLevel(Editor& editor) {
-  // A room that could not be saved has been reported; the level's tables are saved all the same.
-  promptSaveIfChanged(editor);
+  // Cancel at the room's question saves nothing. A room that could not be saved has been reported (and stays
+  // changed); the level's tables are saved all the same.
+  Outcome room = askAboutRoom(editor, WindowId::MapData);
+  if (room == Outcome::Cancelled) return;
+  if (room == Outcome::Answered) setRoomEditsAside(editor);
   saveCurrentLevel(editor, WindowId::Main);
 }
 

@@ -7,24 +7,28 @@
 
 namespace tolvane {
 
-// Asks "Map has been changed but not saved!..." when the room was edited and saves it on Yes. Returns false
-// only when the user chose to save and the save failed: the edits, mapChanged and the title are then kept, and
-// the caller stays in the room. The question and any "Error" box are owned by `owner`.
+// The questions before the editor leaves unsaved work, each with Yes, No and Cancel (also Escape and the box's
+// close button): Yes saves, No drops, Cancel stays. Each returns whether the caller may go on: false on Cancel,
+// and when a save chosen with Yes failed (its "Error" box has been shown); the work, mapChanged and the title are
+// then kept.
+
+// "Map has been changed but not saved!..." when the room was edited, the question and any "Error" box owned by
+// `owner`. On Yes or No the edits count as done with (the caller reads the room again).
 bool promptSaveIfChanged(Editor& editor, WindowId owner = WindowId::MapData);
-// For what reads the image as it is and leaves the room in place (Export Patch): asks the same question when the
-// room was edited and saves it on Yes; on No the edits stay in memory, still marked changed. False only when
-// the save chosen with Yes failed.
+// For what reads the image as it is and leaves the room in place (Export Patch): the same question; on No the
+// edits stay in memory, still marked changed.
 bool offerToSaveRoom(Editor& editor);
-// Asks "Level has been changed but not saved!..." when the level's tables were changed and saves them on Yes.
-// Returns false only when the user chose to save and the save failed; on No the changes are dropped by the
-// caller's next load of the tables.
-bool promptSaveLevelIfChanged(Editor& editor);
-// Before the editor closes: the room's question, then the level's, each with Yes, No and Cancel. True when the
-// editor may close; false on Cancel or when a save chosen with Yes failed (its "Error" box has been shown).
+// Before the level is left (another level, a Tiled import): the room's question, then "Level has been changed but
+// not saved!..." when the level's tables were changed (on No the caller's next load of the tables drops them).
+// The room's edits are set aside only once both are answered, so a Cancel at the second keeps them too.
+bool promptSaveRoomAndLevel(Editor& editor);
+// Before the editor closes: the room's question, then the level's (both owned by the main window); the edits stay
+// in memory either way, as the editor ends.
 bool mayCloseEditor(Editor& editor);
 // Save Map (401): writes the current room; "Map saved." on success, an "Error" box when it could not be saved.
 void saveMap(Editor& editor);
-// Save Level (402): the unsaved-room question, then the level's room tables; an "Error" box if they fail.
+// Save Level (402): the unsaved-room question (Cancel saves nothing), then the level's room tables; an "Error"
+// box if they fail.
 void saveLevel(Editor& editor);
 
 

@@ -96,7 +96,7 @@ void importLevelFromTiledCommand(Editor& editor) {
   if (!chosen) return;
   // As when the editor leaves the level: the import rewrites rooms, the current one among them, and the level's
   // tables are read again afterwards.
-  if (!promptSaveIfChanged(editor) || !promptSaveLevelIfChanged(editor)) return;
+  if (!promptSaveRoomAndLevel(editor)) return;
   TiledImportPlan plan = planTiledImport(*editor.files, state.romPath, state.currentLevel, *chosen);
   std::string outcome = conflictsText(editor, plan);
   std::vector<uint8_t> rooms = plan.rooms();

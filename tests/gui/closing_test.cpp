@@ -87,7 +87,7 @@ TEST_F(GuiTest, AnotherLevelAsksAboutTheRoomThenTheLevel) {
   ASSERT_EQ(script.seen.size(), 3u);
   EXPECT_EQ(script.seen[1].text, RoomQuestion);
   EXPECT_EQ(script.seen[2].text, LevelQuestion);
-  EXPECT_EQ(script.seen[2].buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(script.seen[2].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   EXPECT_NE(imageTile(0, 9), run.editor().state.selectedTile);
   EXPECT_EQ(readFile(image)[SyntheticImage::standard().tilesTable(0)], uint8_t(0xF0 | (exitsBefore & 0x0F) | 1));
 }

@@ -41,16 +41,11 @@ TEST_F(GuiTest, SaveMapKeyWritesTheRoomAndSaysSo) {
 
 TEST_F(GuiTest, ArrowAndLevelKeysMoveAfterAskingAboutUnsavedEdits) {
   ModalScript script;
-  script
-      .inside("Message",
-              [](QWidget* question) {
-                // The question has no Cancel: Escape and the close box answer nothing.
-                QTest::keyClick(question, Qt::Key_Escape);
-                question->close();
-                QTest::qWait(10);
-                EXPECT_TRUE(question->isVisible());
-                qobject_cast<QMessageBox*>(question)->button(QMessageBox::No)->click();
-              })
+  // Escape and the question's close button answer Cancel, as its Cancel button does.
+  script.inside("Message", [](QWidget* question) { QTest::keyClick(question, Qt::Key_Escape); })
+      .inside("Message", [](QWidget* question) { question->close(); })
+      .press("Message", QMessageBox::Cancel)
+      .press("Message", QMessageBox::No)
       .press("Message", QMessageBox::Yes);
   run.run(image, [&] {
     EditorState& state = run.editor().state;
@@ -67,6 +62,13 @@ TEST_F(GuiTest, ArrowAndLevelKeysMoveAfterAskingAboutUnsavedEdits) {
     EXPECT_EQ(state.currentRoom, 0x00);
 
     paintCell(run, 3);
+    for (int cancelled = 0; cancelled < 3; ++cancelled) {
+      typeKey(Qt::Key_Right);  // Cancel: the editor stays in the room with its edit
+      EXPECT_EQ(state.currentRoom, 0x00);
+      EXPECT_EQ(state.mapChanged, 1);
+      EXPECT_EQ(run.editor().room.cells[3].tile, 0xA5);
+      EXPECT_EQ(run.tool(WindowId::MapData)->windowTitle(), "Map Data (Changed)");
+    }
     typeKey(Qt::Key_Right);  // answered No: the edit is dropped, nothing written
     EXPECT_EQ(state.currentRoom, 0x01);
     EXPECT_NE(imageTile(0, 3), 0xA5);
@@ -86,10 +88,10 @@ TEST_F(GuiTest, ArrowAndLevelKeysMoveAfterAskingAboutUnsavedEdits) {
     EXPECT_EQ(state.currentLevel, 1);
     EXPECT_EQ(state.currentRoom, 0x6E);
   });
-  ASSERT_EQ(script.seen.size(), 2u);
+  ASSERT_EQ(script.seen.size(), 5u);
   for (const SeenModal& question : script.seen) {
     EXPECT_EQ(question.text, UnsavedQuestion);
-    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_EQ(question.owner, run.tool(WindowId::MapData));
   }
 }

@@ -80,16 +80,25 @@ TEST_F(TiledCommands, ImportAsksAboutUnsavedEditsThenWritesAndShowsTheRooms) {
   expected[SyntheticImage::standardTileOffset(0, 0) + 100] = 0xEE;
 
   ModalScript script;
+  // First Cancel at the level's question: nothing is imported and the room keeps its edit.
   script.inside("Import Level from Tiled", choose(map))
+      .press("Message", QMessageBox::No)
+      .press("Message", QMessageBox::Cancel)
+      .inside("Import Level from Tiled", choose(map))
       .press("Message", QMessageBox::No)
       .press("Message", QMessageBox::No)
       .press("Message", QMessageBox::Ok);
+  std::vector<uint8_t> before = readFile(image);
   run.run(image, [&] {
     click(run.front(WindowId::TileSelection), QPoint(5 * 16 + 1, 10 * 16 + 1));  // tile 0xA5
     click(run.front(WindowId::MapData), QPoint(3 * 16 + 8, 8));                  // cell 3, not saved
     run.editor().state.tablesChanged = true;  // as after exits stored with OK in Room Properies
-    run.mainWindow()->action(CommandImportFromTiled)->trigger();
     const Editor& editor = run.editor();
+    run.mainWindow()->action(CommandImportFromTiled)->trigger();
+    EXPECT_EQ(readFile(image), before);
+    EXPECT_EQ(editor.room.cells[3].tile, 0xA5);
+    EXPECT_EQ(editor.state.mapChanged, 1);
+    run.mainWindow()->action(CommandImportFromTiled)->trigger();
     EXPECT_EQ(editor.room.cells[100].tile, 0xEE);  // the current room was read again
     EXPECT_NE(editor.room.cells[3].tile, 0xA5);    // and the edit the user did not save is gone
     EXPECT_EQ(editor.state.mapChanged, 0);
@@ -98,10 +107,10 @@ TEST_F(TiledCommands, ImportAsksAboutUnsavedEditsThenWritesAndShowsTheRooms) {
     EXPECT_EQ(shown.pixel(4 * 16 + 3, 6 * 16 + 3), shownColour(editor.views.roomView[(6 * 16 + 3) * 256 + 4 * 16 + 3]));
   });
   ASSERT_TRUE(script.finished());
-  ASSERT_EQ(script.seen.size(), 4u);
-  EXPECT_EQ(script.seen[1].text, UnsavedQuestion);
-  EXPECT_EQ(script.seen[2].text, UnsavedLevelQuestion);
-  EXPECT_EQ(script.seen[3].text, "Wrote 16 rooms of level 0: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, "
+  ASSERT_EQ(script.seen.size(), 7u);
+  EXPECT_EQ(script.seen[4].text, UnsavedQuestion);
+  EXPECT_EQ(script.seen[5].text, UnsavedLevelQuestion);
+  EXPECT_EQ(script.seen[6].text, "Wrote 16 rooms of level 0: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, "
                                  "0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0.");
   EXPECT_EQ(differences(readFile(image), expected), std::vector<size_t>{});
   EXPECT_EQ(readFile(image + ".bak").size(), expected.size());

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "resources/ui_resources.h"
 #include "rom/image_file.h"
@@ -140,13 +141,53 @@ TEST_F(UnsavedWorkTest, EveryTableChangeIsFlaggedAndALoadOrASaveClearsTheFlag) {
   EXPECT_FALSE(editor.state.tablesChanged);
 }
 
+// Cancel at the room's question (or at the level's, after No at the room's) wherever the editor would go: it
+// stays in the room with its edits and the level's changes, marked changed, and writes nothing.
+TEST_F(UnsavedWorkTest, CancelStaysInTheRoomWithItsChangesWhereverTheEditorWouldGo) {
+  struct Case {
+    const char* name;
+    std::initializer_list<Answer> answers;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {
+      {"an arrow key", {Answer::Cancel}, [&] { navigateRoom(editor, Direction::Right); }},
+      {"a click in Room Selection", {Answer::Cancel}, [&] { roomSelectionLeftClick(editor, 1, 1); }},
+      {"another level, Cancel at the room", {Answer::Cancel},
+       [&] { dispatchCommand(editor, WindowId::Main, CommandLevelWorldMap + 1); }},
+      {"another level, Cancel at the level", {Answer::No, Answer::Cancel},
+       [&] { dispatchCommand(editor, WindowId::Main, CommandLevelWorldMap + 1); }},
+      {"Save Level", {Answer::Cancel}, [&] { dispatchCommand(editor, WindowId::Main, CommandSaveLevel); }},
+      {"Export Patch", {Answer::Cancel}, [&] { dispatchCommand(editor, WindowId::Main, CommandExportPatch); }},
+  };
+  std::vector<uint8_t> before = imageOnDisk();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openImage(0, Room);
+    paintCell();
+    changeExits();
+    platform.shown();
+    platform.answers(c.answers);
+    c.leave();
+    EXPECT_EQ(platform.shown().size(), c.answers.size());
+    EXPECT_TRUE(platform.boxes.back().withCancel);
+    EXPECT_EQ(editor.state.currentLevel, 0);
+    EXPECT_EQ(editor.state.currentRoom, Room);
+    EXPECT_EQ(editor.state.mapChanged, 1);
+    EXPECT_TRUE(editor.state.tablesChanged);
+    EXPECT_EQ(editor.room.cells[0x22].tile, 0x3C);
+    EXPECT_EQ(platform.titles[WindowId::MapData], MapDataChangedTitle);
+    EXPECT_TRUE(platform.fileDialogs.empty());
+    EXPECT_EQ(imageOnDisk(), before);
+  }
+}
+
 TEST_F(UnsavedWorkTest, AnotherLevelIsChosenAfterTheRoomsQuestionThenTheLevels) {
   paintCell();
   changeExits();
   platform.answers({Answer::No, Answer::Yes});
   dispatchCommand(editor, WindowId::Main, CommandLevelWorldMap + 1);
   EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion, LevelQuestion}));
-  EXPECT_FALSE(platform.boxes.back().withCancel);
+  EXPECT_TRUE(platform.boxes.back().withCancel);
   EXPECT_EQ(editor.state.currentLevel, 1);
   EXPECT_NE(storedTile(), 0x3C);
   EXPECT_EQ(storedExits(), 0xF9);
