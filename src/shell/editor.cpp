@@ -120,6 +120,12 @@ void showStateStatus(Editor& editor) {
   editor.platform->showStatus(StatusPart::Place, placeText(editor));
   editor.platform->showStatus(StatusPart::Selection,
                                selectionText(editor.state, editor.tools.brushWidth, editor.tools.brushHeight));
+  if (const auto& at = editor.pointer; at && at->describe)
+    editor.platform->showStatus(StatusPart::Pointer, at->describe(editor, at->window, at->x, at->y));
+}
+
+void tellInStatusBar(Editor& editor, const std::string& text) {
+  if (editor.platform) editor.platform->showStatus(StatusPart::Message, text);
 }
 
 }  // namespace tolvane

@@ -106,6 +106,16 @@ struct RecoveryKeeping {
   bool failureTold = false;   // a record that could not be written has been reported (once a run)
 };
 
+struct Editor;
+
+// Where the pointer rests over a tool window (in picture pixels), and how the tool windows describe what lies
+// there: the status bar's text for it is made again whenever the editor's state changes under a still pointer.
+struct PointerPlace {
+  WindowId window = WindowId::None;
+  uint16_t x = 0, y = 0;
+  std::string (*describe)(const Editor& editor, WindowId window, uint16_t x, uint16_t y) = nullptr;
+};
+
 // The one aggregate of the editor's state: made once by main (or by a test), passed by reference.
 struct Editor {
   EditorState state;
@@ -133,6 +143,7 @@ struct Editor {
   SharedDataNotice sharedNotice;
   RecoveryKeeping recovery;
   CompareView compare;      // the image compared with, and the marks of what differs
+  std::optional<PointerPlace> pointer;  // nothing while the pointer is outside the tool windows
 };
 
 // Everything the editor knows of one of the five tool windows, in the order they are made.
@@ -187,7 +198,10 @@ std::string placeText(const Editor& editor);
 // "Painting 3 x 2 block, tiles from 5A".
 std::string selectionText(const EditorState& state, int brushWidth = 1, int brushHeight = 1);
 
-// Shows both texts; refreshViews calls it with every redraw.
+// Shows both texts, and the text for a resting pointer made again; refreshViews calls it with every redraw.
 void showStateStatus(Editor& editor);
+// Says in the status bar what a command did that shows no box ("Level saved.", "room 0x12 copied to the
+// buffer."); the text gives way to the next one, or after a few seconds to the status bar's own texts.
+void tellInStatusBar(Editor& editor, const std::string& text);
 
 }  // namespace tolvane

@@ -80,6 +80,11 @@ void errorInCreateDialog(Editor& editor, const std::string& text) {
   editor.platform->showMessage(WindowId::CreateRoomDialog, text, "Error", Icon::Error);
 }
 
+// Says in the status bar what a room command did to the current room: "Room 0x12" and the rest of the sentence.
+void tellRoomNews(Editor& editor, const std::string& rest) {
+  tellInStatusBar(editor, "Room 0x" + hexText(editor.state.currentRoom, 2) + rest);
+}
+
 // A level whose tables were not read whole cannot store a room's new location, so no room of it is created.
 bool levelTablesReadable(Editor& editor) {
   if (editor.tables.exitsAndTilePointersLoaded && editor.tables.objectPointersLoaded) return true;
@@ -110,6 +115,7 @@ bool shareBuffered(Editor& editor) {
   recordEdit(editor, EditKind::ShareBufferedRoom, before);
   markRoomClean(editor);
   refreshViews(editor);
+  tellRoomNews(editor, " now shares the buffered room's data; Save Level writes its locations.");
   return true;
 }
 
@@ -149,6 +155,9 @@ bool giveRoomSpace(Editor& editor, bool fromBuffer) {
   if (plan.expansion != Expansion::None)
     editor.platform->showMessage(WindowId::Main, ExpansionCompleteMessage, "Message", Icon::None);
   refreshViews(editor);
+  tellRoomNews(editor, fromBuffer ? " has space of its own with the buffered room's cells; Save Map writes the "
+                                    "cells, Save Level its locations."
+                                  : " has space of its own; Save Level writes its locations.");
   return true;
 }
 
@@ -180,6 +189,7 @@ bool roomPropertiesCommand(Editor& editor, int controlId, const ExitTicks& ticks
       EditSnapshot before = beginEdit(editor);
       editor.tables.exits[editor.state.currentRoom] = exits;
       recordEdit(editor, EditKind::Exits, before);
+      tellRoomNews(editor, "'s exits are stored; Save Level writes them.");
       return true;
     }
     case RoomPropertiesCancel:
@@ -190,11 +200,13 @@ bool roomPropertiesCommand(Editor& editor, int controlId, const ExitTicks& ticks
       deleteRoom(context);
       recordEdit(editor, EditKind::DeleteRoom, before);
       refreshViews(editor);
+      tellRoomNews(editor, " is now empty; Save Level writes its locations.");
       return false;
     }
     case RoomPropertiesCopyToBuffer: {
       RoomContext context = roomContext(editor);
       copyRoomToBuffer(context);
+      tellRoomNews(editor, " is copied to the buffer.");
       return false;
     }
     default:

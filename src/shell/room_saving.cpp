@@ -145,7 +145,9 @@ void saveLevel(Editor& editor) {
   Outcome room = askAboutRoom(editor, WindowId::MapData);
   if (room == Outcome::Cancelled) return;
   if (room == Outcome::Answered) setRoomEditsAside(editor);
-  saveCurrentLevel(editor, WindowId::Main);
+  if (saveCurrentLevel(editor, WindowId::Main))
+    tellInStatusBar(editor, "Level saved: the exits and room locations of " + levelName(editor.state.currentLevel) +
+                                " are in the image.");
 }
 
 

@@ -139,6 +139,7 @@ void undoEdit(Editor& editor) {
   showSavedState(editor);
   updateEditMenu(editor);
   refreshViews(editor);
+  tellInStatusBar(editor, std::string("Undone: ") + stepName(history.steps[history.position].kind) + ".");
 }
 
 void redoEdit(Editor& editor) {
@@ -150,6 +151,7 @@ void redoEdit(Editor& editor) {
   showSavedState(editor);
   updateEditMenu(editor);
   refreshViews(editor);
+  tellInStatusBar(editor, std::string("Redone: ") + stepName(history.steps[history.position - 1].kind) + ".");
 }
 
 void clearHistory(Editor& editor) {

@@ -236,10 +236,14 @@ std::string pointerText(const Editor& editor, WindowId window, uint16_t x, uint1
 }
 
 void showPointerStatus(Editor& editor, WindowId window, uint16_t x, uint16_t y) {
+  editor.pointer = PointerPlace{window, x, y, &pointerText};
   editor.platform->showStatus(StatusPart::Pointer, pointerText(editor, window, x, y));
 }
 
-void clearPointerStatus(Editor& editor) { editor.platform->showStatus(StatusPart::Pointer, ""); }
+void clearPointerStatus(Editor& editor) {
+  editor.pointer.reset();
+  editor.platform->showStatus(StatusPart::Pointer, "");
+}
 
 void toolPointerMoved(Editor& editor, WindowId window, uint16_t x, uint16_t y) {
   ToolState& tools = editor.tools;

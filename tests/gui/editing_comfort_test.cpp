@@ -38,8 +38,14 @@ TEST_F(GuiTest, EditMenuAndItsKeysUndoAndRedoAWholeDrag) {
     EXPECT_EQ(undo->text(), "&Undo Paint\tCtrl+Z");
     EXPECT_TRUE(undo->isEnabled());
 
+    EXPECT_TRUE(statusText(run, "pointerStatus").contains(QStringLiteral("| tile A5 |")));
     typeKey(Qt::Key_Z, Qt::ControlModifier);  // the whole drag at once, back to the room as loaded
     for (int cell : {1, 2, 3}) EXPECT_EQ(editor.room.cells[cell].tile, loaded.cells[cell].tile) << cell;
+    // The status bar says so at once, and what lies under the still pointer now, without a move.
+    EXPECT_EQ(run.mainWindow()->statusBar()->currentMessage(), "Undone: Paint.");
+    std::string underPointer = "| tile " + hexText(loaded.cells[3].tile, 2) + " |";
+    EXPECT_TRUE(statusText(run, "pointerStatus").contains(QString::fromStdString(underPointer)))
+        << statusText(run, "pointerStatus").toStdString();
     EXPECT_EQ(run.tool(WindowId::MapData)->windowTitle(), "Map Data");
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_EQ(redo->text(), "&Redo Paint\tCtrl+Shift+Z");
@@ -56,6 +62,16 @@ TEST_F(GuiTest, EditMenuAndItsKeysUndoAndRedoAWholeDrag) {
     // The picture follows the cells.
     EXPECT_EQ(map->grab().toImage().pixel(40, 8), shownColour(editor.views.roomView[8 * 256 + 40]));
   });
+}
+
+TEST_F(GuiTest, SaveLevelSaysWhatItDidInTheStatusBarWithoutABox) {
+  ModalScript script;
+  run.run(image, [&] {
+    typeKey(Qt::Key_L);
+    EXPECT_EQ(run.mainWindow()->statusBar()->currentMessage(),
+              "Level saved: the exits and room locations of World Map are in the image.");
+  });
+  EXPECT_TRUE(script.seen.empty());
 }
 
 TEST_F(GuiTest, TheKeyboardIsTheMainWindowsAgainAfterABoxCloses) {

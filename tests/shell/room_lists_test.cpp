@@ -119,7 +119,7 @@ TEST_F(RoomListsTest, TheStatusBarSaysWhichRoomsShareTheCellsAndTheFirstStrokeSa
 
   platform.answers({Answer::No});
   goToRoom(editor, 0, 0x10);
-  EXPECT_EQ(platform.status[StatusPart::Place], "World Map, room 10");
+  EXPECT_EQ(platform.status[StatusPart::Place], "World Map, room 0x10");
 }
 
 }  // namespace tolvane

@@ -30,6 +30,8 @@ namespace {
 constexpr QSize OuterSize(640, 480);
 // A stored client size below this is taken for a damaged one: the smallest tool window would not fit.
 constexpr QSize MinimumClientSize(160, 160);
+// How long what a command did stays in the status bar.
+constexpr int MessageMilliseconds = 6000;
 
 // Menu items show a check mark when they are checked and nothing otherwise, whether or not a mark was ever
 // set on them (the style would draw an empty box for an unchecked item that can carry one).
@@ -126,7 +128,11 @@ void EditorWindow::buildStatusBar() {
   statusBar()->addWidget(status_, 1);
 }
 
-void EditorWindow::showStatus(StatusPart part, const QString& text) { status_->setText(part, text); }
+void EditorWindow::showStatus(StatusPart part, const QString& text) {
+  // What a command did is the status bar's passing message, shown over the other texts for a while.
+  if (part == StatusPart::Message) return statusBar()->showMessage(text, MessageMilliseconds);
+  status_->setText(part, text);
+}
 
 QString EditorWindow::statusText(StatusPart part) const { return status_->text(part); }
 
