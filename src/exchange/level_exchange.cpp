@@ -236,17 +236,17 @@ QString gridProblemText(const GridProblem& problem) {
   return {};
 }
 
-// The map's path without its ".tmx" (in any case), which the sheets' names begin with.
-std::string withoutTmx(const std::string& mapPath) {
-  std::string end = mapPath.size() >= 4 ? mapPath.substr(mapPath.size() - 4) : "";
-  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return end == ".tmx" ? mapPath.substr(0, mapPath.size() - 4) : mapPath;
+// The map's path without its ".tmx", ".tmj" or ".json" (in any case), which the sheets' names begin with.
+std::string withoutMapSuffix(const std::string& mapPath) {
+  for (std::string suffix : {".tmx", ".tmj", ".json"})
+    if (endsWithSuffix(mapPath, suffix)) return mapPath.substr(0, mapPath.size() - suffix.size());
+  return mapPath;
 }
 
 TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t level, const std::string& mapPath,
                         SheetSources sheets, QString& error) {
   TiledExport result;
-  std::string base = withoutTmx(mapPath);
+  std::string base = withoutMapSuffix(mapPath);
   LevelMapFacts facts{level, 0, {}, {}};
   std::array<std::string, 3> sheetPaths;
   for (int which = 0; which < 3; ++which) {
@@ -287,7 +287,8 @@ TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t
   std::unique_ptr<LevelGrid> grid = gridFromRooms(*source.rooms);
   facts.levelAtExport = levelAtExportText(*grid);
   // The map last, so that a map on disk always has its sheets beside it.
-  if (!saveBytes(files, mapPath, levelTmx(*grid, facts), error)) return result;
+  std::string text = isJsonMapPath(mapPath) ? levelTmj(*grid, facts) : levelTmx(*grid, facts);
+  if (!saveBytes(files, mapPath, text, error)) return result;
   result.written = {mapPath, sheetPaths[0], sheetPaths[1], sheetPaths[2]};
   return result;
 }

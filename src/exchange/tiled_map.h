@@ -94,6 +94,12 @@ struct LevelMapFacts {
 
 // The TMX text of a level's grid: orthogonal, 16 x 16-pixel tiles, three embedded tilesets, CSV layer data.
 std::string levelTmx(const LevelGrid& grid, const LevelMapFacts& facts);
+// The same map in Tiled's JSON format, its layer data as arrays of gids.
+std::string levelTmj(const LevelGrid& grid, const LevelMapFacts& facts);
+// Whether a map path names Tiled's JSON format (it ends in .tmj or .json, in any case) rather than TMX.
+bool isJsonMapPath(const std::string& path);
+// Whether a path ends in the suffix, in any case (".TMX" as ".tmx").
+bool endsWithSuffix(const std::string& path, const std::string& suffix);
 
 
 // A tile layer's data as Tiled writes it: comma-separated gids, or base64 of little-endian 32-bit gids,

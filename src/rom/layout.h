@@ -87,6 +87,11 @@ class ImageSource;
 
 LevelDirectory loadLevelDirectory(ImageSource& image);
 
+// An image of whole 32 KiB banks has lost its 512-byte header (the game's own images are a header longer), so
+// every offset read from it is 512 bytes off.
+inline constexpr uint64_t RomBankSize = 0x8000;
+inline constexpr bool looksHeaderless(uint64_t length) { return length > 0 && length % RomBankSize == 0; }
+
 // The settings file the editor keeps beside the image: its name and fixed layout of 4414 bytes.
 inline constexpr const char* SettingsFileName = "tolme.dat";
 inline constexpr uint32_t SettingsFileSize = 4414;

@@ -159,8 +159,6 @@ std::optional<std::string> romPathProblem(std::string_view path) {
 
 namespace {
 
-constexpr uint64_t BankSize = 0x8000;
-
 std::string hex(uint64_t value) { return "0x" + hexText(value); }
 
 // A path as a shell takes it: quoted when it holds anything but the plainest characters.
@@ -191,7 +189,7 @@ std::optional<std::string> imageLengthWarning(const std::string& imagePath, uint
                      "the game is " + hex(expectedImageLength(0)) + " bytes long (a 512-byte header and 8 megabits), "
                      "or " + hex(expectedImageLength(1)) + ", " + hex(expectedImageLength(2)) + " or " +
                      hex(expectedImageLength(3)) + " once expanded.\n";
-  if (length > 0 && length % BankSize == 0)
+  if (looksHeaderless(length))
     return text + "Its length is a whole number of 32 KiB banks: it has no 512-byte header, so every offset the "
                   "editor reads and writes would miss by 512 bytes. Make a copy with the header and open that:\n"
                   "tolvane-cli add-header " + shellWord(imagePath) + " " + shellWord(headeredName(imagePath));

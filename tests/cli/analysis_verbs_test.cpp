@@ -77,8 +77,8 @@ TEST_F(AnalysisVerbs, CheckPrintsJsonOrWordsAndExitsOneWithFindings) {
 TEST_F(AnalysisVerbs, ReplaceWritesSharedDataOnceAfterABackup) {
   CliResult replaced = run({"replace", q(path), "tiles", "2F", "30"});
   EXPECT_EQ(replaced.status, 0) << replaced.err;
-  EXPECT_EQ(replaced.out, "replaced tile 2F with 30: 5 cells in 3 rooms changed; 3 cells written, as 1 room "
-                          "shares its data with another\n");
+  EXPECT_EQ(replaced.out, "wrote " + path + ": replaced tile 2F with 30: 5 cells in 3 rooms changed; 3 cells "
+                          "written, as 1 room shares its data with another\n");
   std::vector<uint8_t> after = readFile(path);
   EXPECT_EQ(differences(after, bytes), (std::vector<size_t>{SharedTiles + 3, SharedTiles + 200, Tiles73 + 9}));
   EXPECT_EQ(after[SharedTiles + 200], 0x30);

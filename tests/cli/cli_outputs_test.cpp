@@ -40,33 +40,38 @@ std::vector<QStringList> pictureVerbs(const QString& image, const QString& out) 
 }  // namespace
 
 TEST_F(CliOutputs, AnOutputIsNeverTheImageNorItsSettingsFile) {
-  std::filesystem::create_symlink(demo, dir.file("link.bin"));
-  std::filesystem::create_hard_link(demo, dir.file("hard.bin"));
-  std::filesystem::create_directory(dir.file("folder"));
-  mkfifo(dir.file("pipe").c_str(), 0600);
+  // Named as pictures, so that what refuses them is the clash and not the name.
+  std::filesystem::create_symlink(demo, dir.file("link.png"));
+  std::filesystem::create_hard_link(demo, dir.file("hard.png"));
+  std::filesystem::create_directory(dir.file("folder.png"));
+  mkfifo(dir.file("pipe.png").c_str(), 0600);
   struct Case {
     std::string out;
+    int status;
     const char* naming;
   };
   const Case cases[] = {
-      {demo, "is the same file as the input"},
-      {dir.file("link.bin"), "is the same file as the input"},
-      {dir.file("hard.bin"), "is the same file as the input"},
-      {dir.file("./sub/../demo.bin"), "is the same file as the input"},
-      {settings, "is the settings file of the image"},
-      {dir.file("folder/tolme.dat"), "is the settings file of the images in its folder"},
-      {dir.file("folder"), "not a regular file"},
-      {dir.file("pipe"), "not a regular file"},
+      {demo, 2, "must end in .png"},
+      {settings, 2, "must end in .png"},
+      {dir.file("link.png"), 1, "is the same file as the input"},
+      {dir.file("hard.png"), 1, "is the same file as the input"},
+      {dir.file("folder.png"), 1, "not a regular file"},
+      {dir.file("pipe.png"), 1, "not a regular file"},
   };
   for (const Case& c : cases)
     for (const QStringList& arguments : pictureVerbs(q(demo), q(c.out)))
-      EXPECT_TRUE(refused(runCli(arguments), 1, c.naming)) << arguments.join(' ').toStdString();
-  // Through a link both settings files count: the one beside the link and the one beside the file it names.
+      EXPECT_TRUE(refused(runCli(arguments), c.status, c.naming)) << arguments.join(' ').toStdString();
+  // An image named as a picture, and OUT its own path through a folder that does not exist.
+  std::string imageAsPicture = dir.file("image.png");
+  std::filesystem::create_hard_link(demo, imageAsPicture);
+  for (const QStringList& arguments : pictureVerbs(q(imageAsPicture), q(dir.file("./sub/../image.png"))))
+    EXPECT_TRUE(refused(runCli(arguments), 1, "is the same file as the input")) << arguments.join(' ').toStdString();
+  // Through a link neither settings file is written: the one beside the link nor the one beside the file it names.
   std::filesystem::create_directory(dir.file("elsewhere"));
   std::string linked = dir.file("elsewhere/image.bin");
   std::filesystem::create_symlink(demo, linked);
   for (const std::string& out : {settings, dir.file("elsewhere/tolme.dat")})
-    EXPECT_TRUE(refused(runCli({"sheet", q(linked), "0", "tiles", q(out)}), 1, "settings file")) << out;
+    EXPECT_TRUE(refused(runCli({"sheet", q(linked), "0", "tiles", q(out)}), 2, "must end in .png")) << out;
   EXPECT_EQ(readFile(demo), demoBytes);
   EXPECT_EQ(readFile(settings), settingsBytes);
   EXPECT_FALSE(QFileInfo::exists(q(dir.file("elsewhere/tolme.dat"))));

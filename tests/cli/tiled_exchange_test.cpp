@@ -60,18 +60,26 @@ protected:
 
 }  // namespace
 
+// The map in each format export-tmx writes, by OUT's name: TMX, or Tiled's JSON format for .tmj and .json.
 TEST_F(TiledExchange, TiledDrawsTheExportedMapAsLevelImageDoes) {
-  for (int level : {0, 1, 10}) {
-    exportLevel(level, map);
+  const std::pair<int, std::string> exports[] = {{0, map}, {1, file("level.tmj")}, {10, file("level.json")}};
+  for (const auto& [level, out] : exports) {
+    exportLevel(level, out);
+    bool json = out.ends_with(".tmj") || out.ends_with(".json");
+    EXPECT_EQ(readFile(out).front(), json ? '{' : '<') << out;
     std::string drawn = file("tiled.png"), picture = file("level.png");
-    CliResult raster = runTiledProgram("tmxrasterizer", {"--no-smoothing", q(map), q(drawn)});
+    CliResult raster = runTiledProgram("tmxrasterizer", {"--no-smoothing", q(out), q(drawn)});
     ASSERT_EQ(raster.status, 0) << raster.err;
     CliResult ours = runCli({"level-image", q(image), QString::number(level), q(picture)});
     ASSERT_EQ(ours.status, 0) << ours.err;
     LevelTables tables;
     LevelRecord record = loadLevelDirectory(testFiles(), image).levels[level];
     loadLevelTables(testFiles(), image, record, tables);
-    EXPECT_TRUE(drawnAlike(drawn, picture, tables, uint8_t(level))) << "level " << level;
+    EXPECT_TRUE(drawnAlike(drawn, picture, tables, uint8_t(level))) << out;
+    // Read back as it was written, it changes no room.
+    CliResult back = runCli({"import-tmx", q(image), QString::number(level), q(out), "--dry-run"});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_NE(back.out.find("nothing written"), std::string::npos) << back.out;
   }
 }
 

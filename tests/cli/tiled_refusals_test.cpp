@@ -186,6 +186,8 @@ TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
   exported(0);
   std::string sheetNamed = dir.write("view-tiles.png", demoImage());
   std::string pipeMap = dir.file("pipe.tmx"), pipeSheet = dir.file("other-objects2.png");
+  std::string imageAsMap = dir.file("image.tmj");
+  std::filesystem::create_hard_link(image, imageAsMap);
   ASSERT_EQ(mkfifo(pipeMap.c_str(), 0600), 0);
   ASSERT_EQ(mkfifo(pipeSheet.c_str(), 0600), 0);
   struct Case {
@@ -194,15 +196,18 @@ TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
     const char* naming;
   };
   const Case cases[] = {
-      {{"export-tmx", q(image), "0"}, 2, "usage: tolvane-cli export-tmx IMAGE LEVEL OUT.tmx [--builtin]"},
+      {{"export-tmx", q(image), "0"}, 2, "usage: tolvane-cli export-tmx IMAGE LEVEL OUT.tmx|OUT.tmj [--builtin]"},
+      {{"export-tmx", q(image), "0", q(dir.file("level.xml"))}, 2, "must end in .tmx or .tmj or .json"},
       {{"import-tmx", q(image), "0", q(map), "extra"}, 2, "usage: tolvane-cli import-tmx"},
       {{"export-tmx", q(image), "11", q(map)}, 2, "LEVEL must be a number from 0 to 10"},
       {{"import-tmx", q(image), "zero", q(map)}, 2, "LEVEL must be a number"},
       {{"import-tmx", q(image), "0", q(map), "--dry"}, 2, "Unknown option 'dry'"},
-      {{"export-tmx", q(image), "0", q(image)}, 1, "is the image itself; choose another output path"},
+      {{"export-tmx", q(image), "0", q(image)}, 2, "must end in .tmx or .tmj or .json"},
+      {{"export-tmx", q(image), "0", q(imageAsMap)}, 1, "is the image itself; choose another output path"},
       {{"export-tmx", q(sheetNamed), "0", q(dir.file("view.tmx"))}, 1, "view-tiles.png' is the image itself"},
       {{"export-tmx", q(image), "0", q(dir.file("no/such/level.tmx"))}, 1, "cannot write"},
-      {{"export-tmx", q(image), "0", q(dir.file("tolme.dat"))}, 1, "is the settings file of the images in its folder"},
+      // A settings file is no map: refused by its name before it could be taken for one.
+      {{"export-tmx", q(image), "0", q(dir.file("tolme.dat"))}, 2, "must end in .tmx or .tmj or .json"},
       {{"export-tmx", q(image), "0", q(pipeMap)}, 1, "pipe.tmx' is not a regular file; it is not replaced"},
       {{"export-tmx", q(image), "0", q(dir.file("other.tmx"))}, 1, "objects2.png' is not a regular file"},
       {{"export-tmx", q(dir.file("missing.bin")), "0", q(map)}, 1, "cannot open image"},

@@ -67,7 +67,7 @@ std::optional<QueryArguments> parseQuery(const char* verb, const QStringList& ar
   if (!positional) return std::nullopt;
   QueryArguments query{*positional, std::nullopt, takesJson && parser.isSet(json)};
   if (positional->size() > fixedCount) {
-    auto number = parseCliNumber((*positional)[fixedCount], 0, LevelCount - 1, "LEVEL");
+    auto number = parseCliLevel((*positional)[fixedCount]);
     if (!number) return std::nullopt;
     query.level = uint8_t(number->value);
   }
@@ -162,7 +162,7 @@ int replaceVerb(const QStringList& arguments) {
     size_t refused = 0;
     ImageStatus status = writeReplace(opened, plan, &refused);
     if (status == ImageStatus::Done) {
-      printLine(replaceSummary(plan));
+      printLine("wrote " + image + ": " + replaceSummary(plan));  // as every verb that writes a file says
       return std::string();
     }
     return "the image was not changed: " + replaceRefusal(plan, status, refused);

@@ -1,9 +1,11 @@
-// How the command line reads levels and rooms as the editor names them: a level by its number or by its name in
-// the Level menu (world, caves, level1 to level8, final, in any case), a room in decimal or 0x-hexadecimal, with
-// a hint where the text looks meant the other way.
+// How the command line names things as the editor does: a level by its number or by its name in the Level menu
+// (world, caves, level1 to level8, final, in any case), a room in decimal or 0x-hexadecimal, with a hint where
+// the text looks meant the other way; and the files a verb writes, by their suffix and in its "wrote" line.
+#include <QDir>
 #include <QRegularExpression>
 
 #include <array>
+#include <cstdio>
 
 #include "cli_options.h"
 #include "rom/layout.h"
@@ -49,6 +51,18 @@ QString roomLabel(const CliNumber& room) { return QStringLiteral("room ") + hexR
 QString decimalRoomHint(const CliNumber& room) {
   if (room.typed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) || room.value < 10) return {};
   return QStringLiteral(" ('%1' is read as decimal: for room 0x%1 write 0x%1)").arg(room.typed);
+}
+
+void printWrote(const QString& path, const QString& what) {
+  std::printf("wrote %s (%s)\n", QDir::toNativeSeparators(path).toLocal8Bit().constData(),
+              what.toLocal8Bit().constData());
+}
+
+bool outputSuffixWritten(const QString& out, const QStringList& suffixes) {
+  for (const QString& suffix : suffixes)
+    if (out.endsWith(suffix, Qt::CaseInsensitive)) return true;
+  cliError(QStringLiteral("'%1' must end in %2: that is the format written").arg(out, suffixes.join(QStringLiteral(" or "))));
+  return false;
 }
 
 }  // namespace tolvane

@@ -260,7 +260,9 @@ bool writeRgb555Png(const QString& path, int width, int height, const std::funct
     cliError(QStringLiteral("cannot make the picture for '%1'").arg(path));
     return false;
   }
-  return writeWholeFile(path, *png);
+  if (!writeWholeFile(path, *png)) return false;
+  printWrote(path, QStringLiteral("a %1 x %2 PNG picture").arg(width).arg(height));
+  return true;
 }
 
 bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height) {

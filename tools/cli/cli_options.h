@@ -90,6 +90,13 @@ std::optional<std::vector<uint8_t>> readWholeFile(const QString& path, uint64_t 
 // disk, so a failed write leaves no half file. False, with an error, when it could not be written.
 bool writeWholeFile(const QString& path, std::span<const uint8_t> bytes);
 
+// Prints "wrote PATH (WHAT)" on stdout: what every verb that writes a file says once it is written.
+void printWrote(const QString& path, const QString& what);
+
+// Whether OUT ends in one of the suffixes (".png", in any case), which name the format a verb writes; otherwise
+// an error naming them, and false: the caller exits with MisuseStatus.
+bool outputSuffixWritten(const QString& out, const QStringList& suffixes);
+
 // Which object layers a room view shows.
 struct Layers {
   bool objects1 = true;

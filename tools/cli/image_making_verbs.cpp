@@ -88,7 +88,9 @@ int addHeaderVerb(const QStringList& arguments) {
     return FailureStatus;
   }
   bytes.insert(bytes.end(), rom.begin(), rom.end());
-  return writeWholeFile(out, bytes) ? 0 : FailureStatus;
+  if (!writeWholeFile(out, bytes)) return FailureStatus;
+  printWrote(out, QStringLiteral("%1 bytes: a 512-byte header of zeros, then %2").arg(bytes.size()).arg(in));
+  return 0;
 }
 
 }  // namespace tolvane

@@ -38,7 +38,8 @@ struct SourceOrStatus {
 
 SourceOrStatus<LevelSource> levelSource(const QString& path, const QString& levelText, const QString& out) {
   auto level = parseCliLevel(levelText);
-  if (!level) return {std::nullopt, MisuseStatus};
+  // The pictures are PNG files only: a name that says another format would hold what it does not say.
+  if (!level || !outputSuffixWritten(out, {QStringLiteral(".png")})) return {std::nullopt, MisuseStatus};
   auto image = openableImage(path);
   if (!image || !outputAllowed(out, {path})) return {std::nullopt, FailureStatus};
   return {LevelSource{*image, *level, loadLevelDirectory(cliFiles(), *image).levels[level->value]}, 0};

@@ -29,6 +29,12 @@ int infoVerb(const QStringList& arguments) {
   uint64_t length = file->length();
   std::optional<ExpansionHeader> header = readExpansionHeader(*file);
   file->close();
+  // The offsets printed are those an image with its header holds; one without it gives offsets 512 bytes off.
+  if (looksHeaderless(length))
+    cliError(QStringLiteral("warning: '%1' is %2 bytes, a whole number of 32 KiB banks: it looks like an image "
+                            "without its 512-byte header, so the offsets below are 512 bytes off; make a copy "
+                            "with the header with: tolvane-cli add-header IN OUT")
+                 .arg(arguments[0]).arg(length));
   LevelDirectory directory = loadLevelDirectory(cliFiles(), *image);
   std::printf("image: %s\nsize: %llu bytes (0x%llX)\n", image->c_str(), static_cast<unsigned long long>(length),
               static_cast<unsigned long long>(length));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "cli_options.h"
@@ -37,8 +38,8 @@ constexpr Verb Verbs[] = {
      "writes the demo image and the settings file of a first run beside it (making the folder)"},
     {"add-header", addHeaderVerb, "add-header IN OUT",
      "writes OUT: a 512-byte header of zeros, then IN (an image without its header); OUT must not exist"},
-    {"export-tmx", exportTmxVerb, "export-tmx IMAGE LEVEL OUT.tmx [--builtin]",
-     "writes a whole level as a Tiled map with the level's sheets beside it"},
+    {"export-tmx", exportTmxVerb, "export-tmx IMAGE LEVEL OUT.tmx|OUT.tmj [--builtin]",
+     "writes a whole level as a Tiled map (TMX, or JSON for .tmj and .json) with the level's sheets beside it"},
     {"import-tmx", importTmxVerb, "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run]",
      "writes the rooms a Tiled map changed into the image, after a backup"},
     {"find", findVerb, "find IMAGE tiles|objects1|objects2 CODE [LEVEL] [--json]",
@@ -61,25 +62,30 @@ constexpr Verb Verbs[] = {
      "writes NEW's level as level-image does, every changed cell framed and the unchanged rooms dimmed"},
 };
 
-constexpr const char* Notes =
+// What LEVEL and ROOM are, printed with the verbs that take them.
+constexpr const char* LevelNotes =
     "LEVEL is a name as the editor's Level menu shows it, in any case: world, caves, level1 to level8, final;\n"
     "or its number: 0 World Map, 1 Caves, 2 to 9 levels 1 to 8 (the editor's keys 1 to 8), 10 Final.\n"
     "ROOM is 0 to 255, decimal or 0x-hexadecimal (column = low 4 bits, row = high 4 bits); the editor shows\n"
     "rooms as room 0x73, which is ROOM 0x73 here.\n"
-    "A LEVEL left out (find, replace, check) means every level.\n"
+    "A LEVEL left out (find, replace, check) means every level.\n";
+constexpr const char* Notes =
     "Only import-tmx and replace write to IMAGE; an output is never the image itself nor a settings file\n"
     "(tolme.dat), and no file that an editor has open is written or replaced.\n"
+    "Every verb that writes a file says \"wrote\" and the file's name on success.\n"
     "Exit status: 0 done, 1 failed (an image that cannot be read, a room without data, an output that cannot be\n"
     "written), 2 wrong arguments; diff exits as cmp does (0 the same, 1 different, 2 trouble).\n";
 
 void printUsage() {
   std::printf("usage: tolvane-cli VERB ARGUMENTS...\n       tolvane-cli VERB --help\n       tolvane-cli --version\n");
   for (const Verb& verb : Verbs) std::printf("  tolvane-cli %s\n      %s\n", verb.usage, verb.summary);
-  std::printf("%s", Notes);
+  std::printf("%s%s", LevelNotes, Notes);
 }
 
+// A verb's own usage, with the notes on LEVEL and ROOM only for a verb that takes them.
 void printVerbUsage(const Verb& verb) {
-  std::printf("usage: tolvane-cli %s\n%s.\n%s", verb.usage, verb.summary, Notes);
+  bool takesLevel = std::strstr(verb.usage, "LEVEL") || std::strstr(verb.usage, "ROOM");
+  std::printf("usage: tolvane-cli %s\n%s.\n%s%s", verb.usage, verb.summary, takesLevel ? LevelNotes : "", Notes);
 }
 
 bool isHelp(const QString& argument) {

@@ -58,7 +58,7 @@ std::optional<std::vector<uint8_t>> patchedImage(const std::vector<uint8_t>& ima
 }
 
 void printWritten(const QString& path, size_t bytes, const char* what) {
-  std::printf("wrote %s (%s of %zu bytes)\n", QDir::toNativeSeparators(path).toLocal8Bit().constData(), what, bytes);
+  printWrote(path, QStringLiteral("%1 of %2 bytes").arg(QLatin1String(what)).arg(bytes));
 }
 
 int createVerb(const QStringList& arguments) {

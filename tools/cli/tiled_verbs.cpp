@@ -13,7 +13,7 @@ namespace tolvane {
 
 namespace {
 
-const char* const ExportUsage = "export-tmx IMAGE LEVEL OUT.tmx [--builtin]";
+const char* const ExportUsage = "export-tmx IMAGE LEVEL OUT.tmx|OUT.tmj [--builtin]";
 const char* const ImportUsage = "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run]";
 
 // The exchange's lines are UTF-8, as QString::fromStdString reads them.
@@ -52,7 +52,9 @@ std::optional<TiledArguments> tiledArguments(const char* verb, const char* usage
 int exportTmxVerb(const QStringList& arguments) {
   auto given = tiledArguments("export-tmx", ExportUsage, "builtin", "the built-in sheets instead of the image's",
                               arguments);
-  if (!given) return 2;
+  // TMX for .tmx, Tiled's JSON format for .tmj and .json.
+  const QStringList mapSuffixes{QStringLiteral(".tmx"), QStringLiteral(".tmj"), QStringLiteral(".json")};
+  if (!given || !outputSuffixWritten(QFile::decodeName(QByteArray::fromStdString(given->map)), mapSuffixes)) return 2;
   bool fromImage = !given->switched;
   TiledExport result =
       exportLevelToTiled(cliFiles(), given->image, given->level, given->map, SheetSources{fromImage, fromImage, fromImage});
