@@ -7,7 +7,21 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::array<MenuEntry, 8> filePopup = {{
+// Filled by the editor with the images opened last.
+constexpr std::array<MenuEntry, 8> recentPopup = {{
+    {CommandOpenRecentFirst, "", {}},
+    {CommandOpenRecentFirst + 1, "", {}},
+    {CommandOpenRecentFirst + 2, "", {}},
+    {CommandOpenRecentFirst + 3, "", {}},
+    {CommandOpenRecentFirst + 4, "", {}},
+    {CommandOpenRecentFirst + 5, "", {}},
+    {CommandOpenRecentFirst + 6, "", {}},
+    {CommandOpenRecentFirst + 7, "", {}},
+}};
+
+constexpr std::array<MenuEntry, 10> filePopup = {{
+    {CommandOpen, "&Open...\tCtrl+O", {}},
+    {0, "Open &Recent", recentPopup},
     {CommandSaveLevel, "Save &Level	L", {}},
     {CommandSaveMap, "Save &Map	M", {}},
     {CommandExportPatch, "&Export Patch...", {}},
@@ -134,7 +148,8 @@ std::span<const Accelerator> acceleratorTable() { return accelerators; }
 
 namespace {
 
-constexpr std::array<ShortcutKey, 17> shortcuts = {{
+constexpr std::array<ShortcutKey, 18> shortcuts = {{
+    {"Ctrl+O", CommandOpen},
     {"Ctrl+Z", CommandUndo},
     {"Ctrl+Shift+Z", CommandRedo},
     {"Ctrl+Y", CommandRedo},

@@ -19,6 +19,9 @@ enum CommandId : int {
   CommandImportFromTiled = 405,
   CommandCompareWithBackup = 406,
   CommandCompareWithImage = 407,
+  CommandOpen = 420,
+  CommandOpenRecentFirst = 421,  // 421 + n, the n-th of the images opened last, up to 428
+  CommandOpenRecentLast = 428,
   CommandLevelWorldMap = 4003,  // 4003 + level, up to 4013 Final
   CommandLevelFinal = 4013,
   CommandObjects = 4015,
@@ -54,7 +57,8 @@ enum CommandId : int {
 };
 
 // One entry of a popup: a command item (commandId != 0, no children) or a sub-popup (commandId 0, children).
-// No item starts checked or greyed, and the menu has no separators.
+// No item starts checked or greyed, and the menu has no separators. An item whose text is empty is not shown
+// (the Open Recent items the editor has no image for).
 struct MenuEntry {
   int commandId;
   std::string_view text;

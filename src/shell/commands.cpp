@@ -1,12 +1,14 @@
 #include "shell/commands.h"
 
 #include <algorithm>
+#include <array>
 
 #include "resources/ui_resources.h"
 #include "shell/cell_clipboard.h"
 #include "shell/editing_tools.h"
 #include "shell/editor.h"
 #include "shell/image_compare.h"
+#include "shell/image_opening.h"
 #include "shell/image_session.h"
 #include "shell/level_replace.h"
 #include "shell/room_lists.h"
@@ -38,6 +40,10 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
     selectLevel(editor, uint8_t(commandId - CommandLevelWorldMap));
     return;
   }
+  if (commandId >= CommandOpenRecentFirst && commandId <= CommandOpenRecentLast) {
+    openRecentCommand(editor, size_t(commandId - CommandOpenRecentFirst));
+    return;
+  }
   for (const ToolWindowInfo& tool : ToolWindows) {
     if (tool.menuCommand == commandId) {
       toggleToolWindow(editor, tool);
@@ -48,6 +54,7 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
     case CommandSaveMap: saveMap(editor); break;
     case CommandSaveLevel: saveLevel(editor); break;
     case CommandExportPatch: exportPatch(editor); break;
+    case CommandOpen: openImageCommand(editor); break;
     case CommandExportToTiled: exportLevelToTiledCommand(editor); break;
     case CommandImportFromTiled: importLevelFromTiledCommand(editor); break;
     case CommandCompareWithBackup: compareWithBackup(editor); break;
@@ -115,16 +122,18 @@ void checkLevelMenuItem(Editor& editor, uint8_t level) {
   editor.platform->setMenuCheck(levelCommandId(level), true);
 }
 
-void initMenuChecks(Editor& editor) {
-  EditorState& state = editor.state;
+namespace {
+
+struct MenuMark {
+  int commandId;
+  bool checked;
+};
+
+// Every item that carries a mark, and whether the state gives it one.
+std::array<MenuMark, 12> menuMarks(EditorState& state) {
   const OptionFlags& options = state.options;
-  Platform& platform = *editor.platform;
-  platform.setMenuCheck(levelCommandId(state.currentLevel), true);
   auto shown = [&state](WindowId window) { return hiddenFlag(state, *toolWindowInfo(window)) == 0; };
-  const struct {
-    int commandId;
-    bool checked;
-  } marks[] = {
+  return {{
       {CommandMapDataWindow, shown(WindowId::MapData)},
       {CommandTileSelectionWindow, shown(WindowId::TileSelection)},
       {CommandRoomSelectionWindow, shown(WindowId::RoomSelection)},
@@ -137,10 +146,23 @@ void initMenuChecks(Editor& editor) {
       {CommandSaveState, options[OptionFlags::noSaveState] == 0},
       {CommandUseObject2Bitmap, options[OptionFlags::objects2FromImage] == 0},
       {CommandObjectSelection2Window, shown(WindowId::ObjectSelection2)},
-  };
+  }};
+}
+
+}  // namespace
+
+void initMenuChecks(Editor& editor) {
+  EditorState& state = editor.state;
+  Platform& platform = *editor.platform;
+  platform.setMenuCheck(levelCommandId(state.currentLevel), true);
   // The items start without a mark, so only marks are added.
-  for (const auto& mark : marks)
+  for (const MenuMark& mark : menuMarks(state))
     if (mark.checked) platform.setMenuCheck(mark.commandId, true);
+}
+
+void refreshMenuChecks(Editor& editor) {
+  checkLevelMenuItem(editor, editor.state.currentLevel);
+  for (const MenuMark& mark : menuMarks(editor.state)) editor.platform->setMenuCheck(mark.commandId, mark.checked);
 }
 
 void toggleToolWindow(Editor& editor, const ToolWindowInfo& tool) {

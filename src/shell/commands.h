@@ -19,6 +19,8 @@ void selectLevel(Editor& editor, uint8_t level);
 void checkLevelMenuItem(Editor& editor, uint8_t level);
 // Puts the start-up check marks on the menu, in the fixed order.
 void initMenuChecks(Editor& editor);
+// Sets every mark (and the level's) as the state now has it, for an editor whose options were read again.
+void refreshMenuChecks(Editor& editor);
 // Hides a shown tool window or shows a hidden one (a flag other than 0 counts as hidden) and marks its item.
 void toggleToolWindow(Editor& editor, const ToolWindowInfo& tool);
 // Flips an option byte (0 becomes 1, anything else 0) and sets its item's mark with the item's sense.

@@ -16,6 +16,10 @@ std::string otherEditorText(int64_t process) {
   return process > 0 ? "another Tolvane Editor (process " + std::to_string(process) + ")" : "another Tolvane Editor";
 }
 
+std::string claimedText(const std::string& path, int64_t process) {
+  return path + " is open in " + otherEditorText(process) + ".\nOnly one editor at a time may change an image.";
+}
+
 // Claims the image; when another editor has it, the user chooses between looking only and quitting.
 bool claimImage(Editor& editor, bool askWhenClaimed) {
   ImageClaimResult result = ImageClaim::take(*editor.files, editor.state.romPath);
@@ -23,8 +27,7 @@ bool claimImage(Editor& editor, bool askWhenClaimed) {
   editor.readOnly = result.status == ImageClaim::Status::ClaimedByOther;
   editor.otherEditor = result.otherProcess;
   if (!editor.readOnly) return true;
-  std::string text = editor.state.romPath + " is open in " + otherEditorText(result.otherProcess) +
-                     ".\nOnly one editor at a time may change an image.";
+  std::string text = claimedText(editor.state.romPath, result.otherProcess);
   if (!askWhenClaimed) {
     editor.platform->showMessage(WindowId::Main, text + "\nThis editor now only shows it: nothing will be written.",
                                  "Message", Icon::Information);
@@ -109,12 +112,26 @@ void tellRoomUnread(Editor& editor) {
 
 bool openImageSession(Editor& editor) {
   if (!claimImage(editor, true)) return false;
+  startImageSession(editor);
+  return true;
+}
+
+void startImageSession(Editor& editor) {
   if (!editor.readOnly) {
     recoverUnfinishedChange(editor);
     offerToCutTail(editor);
   }
   editor.openedImage = fileIdentity(*editor.files, editor.state.romPath);
-  return true;
+}
+
+std::optional<ImageClaimResult> claimAnotherImage(Editor& editor, const std::string& path) {
+  ImageClaimResult result = ImageClaim::take(*editor.files, path);
+  if (result.status != ImageClaim::Status::ClaimedByOther) return result;
+  std::string question = claimedText(path, result.otherProcess) +
+                         "\n\nOpen it read-only, to look at it without changing it?\n(No keeps " +
+                         editor.state.romPath + " open.)";
+  if (editor.platform->askYesNo(WindowId::Main, question, "Message") != Answer::Yes) return std::nullopt;
+  return result;
 }
 
 std::optional<ImageStatus> writeThroughGate(Editor& editor, WindowId owner, const ImageWriter& write) {

@@ -47,6 +47,15 @@ void loadCurrentRoom(Editor& editor);
 // come once the views show the level.
 void showCurrentLevel(Editor& editor);
 
+// For opening another image while this one is open: claims the image at `path` before the current claim is
+// let go. When another editor has it, asks (owned by the main window) whether to look at it read-only; No gives
+// nothing, and the editor keeps its image.
+std::optional<ImageClaimResult> claimAnotherImage(Editor& editor, const std::string& path);
+// Once the claim on the image at romPath is held (or found taken by another editor, so read-only): rolls back a
+// journal left by a stopped run and offers to cut off an unfinished expansion, as start-up does, and records
+// the image's identity.
+void startImageSession(Editor& editor);
+
 // Reads the level directory, the level's tables and the room again from the file now at the image's path,
 // dropping unsaved changes, and claims that file.
 void reopenImage(Editor& editor);

@@ -163,6 +163,9 @@ public:
   // like the zoom; false until one is set.
   virtual bool viewPreference(const std::string& name) = 0;
   virtual void setViewPreference(const std::string& name, bool on) = 0;
+  // The images opened last, newest first, kept by the platform between runs as the zoom is.
+  virtual std::vector<std::string> recentImages() = 0;
+  virtual void setRecentImages(const std::vector<std::string>& paths) = 0;
 };
 
 }  // namespace tolvane

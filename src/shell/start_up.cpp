@@ -8,6 +8,7 @@
 #include "shell/commands.h"
 #include "shell/editing_tools.h"
 #include "shell/editor.h"
+#include "shell/image_opening.h"
 #include "shell/image_session.h"
 #include "shell/recovery.h"
 #include "shell/settings_file.h"
@@ -20,9 +21,8 @@ namespace {
 
 constexpr const char* FileNotValid = "File not valid!";
 
-// Why a path that can be stored cannot be taken as the image, or nothing: "File not valid!" when it does not
-// open for reading and writing. A folder, device or pipe is refused by name before it is opened, since the
-// editor would take it for an image of no bytes (and saves into /dev/null would report what they never kept).
+}  // namespace
+
 std::optional<std::string> imagePathRefusal(FileSystem& files, const std::string& path) {
   if (auto problem = romPathProblem(path)) return problem;
   if (auto identity = fileIdentity(files, path); identity && !identity->regular)
@@ -30,6 +30,8 @@ std::optional<std::string> imagePathRefusal(FileSystem& files, const std::string
   if (!romPathIsValid(files, path)) return std::string(FileNotValid);
   return std::nullopt;
 }
+
+namespace {
 
 // Takes the argument as the image path when it can be stored whole and opens for reading and writing;
 // otherwise says why (no owner: no window exists yet) and asks in "Open File".
@@ -81,6 +83,7 @@ int runEditor(Editor& editor, const std::string& argument) {
   platform.createMainWindow(state.windowPositions[WindowSlot::Main], state.windowSizes[WindowSlot::Main]);
   initMenuChecks(editor);
   initTools(editor);
+  rememberCurrentImage(editor);
   setZoom(editor, platform.zoom());  // the factor the platform kept from the last run, and its items' state
   editor.directory = loadLevelDirectory(*editor.files, state.romPath);
   loadCurrentLevel(editor);

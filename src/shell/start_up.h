@@ -21,6 +21,11 @@ inline constexpr int OpenFileEdit = 5002;
 // (empty: ask for it in "Open File"). Returns the loop's exit code.
 int runEditor(Editor& editor, const std::string& argument);
 
+// Why a path cannot be taken as the image, or nothing: "File not valid!" when it does not open for reading and
+// writing. A folder, device or pipe is refused by name before it is opened, since the editor would take it for
+// an image of no bytes (and saves into /dev/null would report what they never kept).
+std::optional<std::string> imagePathRefusal(FileSystem& files, const std::string& path);
+
 // Runs the modal "Open File" dialog (no owner) until it has taken a valid path; false when the platform ended
 // the dialog without one.
 bool askRomPath(Editor& editor);

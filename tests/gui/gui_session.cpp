@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QStatusBar>
 #include <QSettings>
@@ -194,6 +196,17 @@ void writeSpreadSettings(const std::string& imagePath) {
 QRgb shownColour(uint16_t rgb555) {
   auto widen = [](int c) { return (c << 3) | (c >> 2); };
   return qRgb(widen((rgb555 >> 10) & 31), widen((rgb555 >> 5) & 31), widen(rgb555 & 31));
+}
+
+std::function<void(QWidget*)> choose(const std::string& path) {
+  return [path](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_TRUE(dialog) << "not a file dialog";
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(name) << "no file name field";
+    name->setText(QString::fromStdString(path));
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, public through QDialog
+  };
 }
 
 QString statusText(EditorRun& run, const char* part) {

@@ -122,6 +122,10 @@ protected:
 // A 4414-byte zero settings file beside an image, as the editor expects to find it.
 void writeEmptySettings(const std::string& imagePath);
 
+// Picks a file in the editor's file dialog as a user does: types its path into the name field and accepts (a step
+// of a ModalScript).
+std::function<void(QWidget*)> choose(const std::string& path);
+
 // The text of a part of the main window's status bar: "placeStatus", "pointerStatus" or "selectionStatus".
 QString statusText(EditorRun& run, const char* part);
 // The colour a view shows for an RGB555 pixel, as Qt converts it.

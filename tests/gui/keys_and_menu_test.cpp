@@ -175,6 +175,7 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
     QStringList texts;
     std::function<void(QMenu*, QString)> walk = [&](QMenu* menu, QString path) {
       for (QAction* action : menu->actions()) {
+        if (!action->isVisible()) continue;  // the Open Recent items without an image
         texts << path + action->text();
         if (action->menu()) walk(action->menu(), path + action->text() + " > ");
       }
@@ -184,8 +185,9 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
       walk(popup->menu(), popup->text() + " > ");
     }
     QStringList expected = {
-        "&File", "&File > Save &Level	L", "&File > Save &Map	M", "&File > &Export Patch...",
-        "&File > Export Level to &Tiled...", "&File > &Import Level from Tiled...",
+        "&File", "&File > &Open...\tCtrl+O", "&File > Open &Recent",
+        "&File > Open &Recent > &1 " + QString::fromStdString(image), "&File > Save &Level	L", "&File > Save &Map	M",
+        "&File > &Export Patch...", "&File > Export Level to &Tiled...", "&File > &Import Level from Tiled...",
         "&File > Compare with &Backup\tCtrl+B", "&File > Compare with Ima&ge...\tCtrl+Shift+B", "&File > E&xit	X",
         "&Edit", "&Edit > &Undo	Ctrl+Z", "&Edit > &Redo	Ctrl+Shift+Z", "&Edit > &Copy\tCtrl+C",
         "&Edit > &Paste\tCtrl+V", "&Edit > &Delete Objects\tDel", "&Edit > Select &All\tCtrl+A",

@@ -2,7 +2,6 @@
 // question about unsaved edits, the boxes, and the room shown afterwards.
 #include <QFileDialog>
 #include <QImage>
-#include <QLineEdit>
 #include <QTest>
 #include <filesystem>
 
@@ -18,18 +17,6 @@ namespace {
 
 constexpr const char* UnsavedQuestion = "Map has been changed but not saved!\nWould you like to save now?";
 constexpr const char* UnsavedLevelQuestion = "Level has been changed but not saved!\nWould you like to save now?";
-
-// Picks a file in the editor's file dialog as a user does: types its path into the name field and accepts.
-std::function<void(QWidget*)> choose(const std::string& path) {
-  return [path](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    ASSERT_TRUE(dialog) << "not a file dialog";
-    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_TRUE(name) << "no file name field";
-    name->setText(QString::fromStdString(path));
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, public through QDialog
-  };
-}
 
 class TiledCommands : public GuiTest {
 protected:

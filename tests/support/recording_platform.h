@@ -75,6 +75,7 @@ public:
   int zoomFactor = 1;
   ClipboardContent clipboardContent;  // what the system clipboard holds
   std::map<std::string, bool> preferences;
+  std::vector<std::string> recent;  // the images opened last, as the platform keeps them
   std::map<WindowId, bool> visible;
   std::map<WindowId, uint32_t> createdAt;
   uint32_t mainClientSize = 0;  // as the main window was made with
@@ -143,6 +144,8 @@ public:
   ClipboardContent clipboard() override { return clipboardContent; }
   bool viewPreference(const std::string& name) override { return preferences[name]; }
   void setViewPreference(const std::string& name, bool on) override { preferences[name] = on; }
+  std::vector<std::string> recentImages() override { return recent; }
+  void setRecentImages(const std::vector<std::string>& paths) override { recent = paths; }
 
 private:
   Answer nextAnswer(const std::string& text);

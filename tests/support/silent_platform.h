@@ -36,6 +36,8 @@ public:
   ClipboardContent clipboard() override { return {}; }
   bool viewPreference(const std::string&) override { return false; }
   void setViewPreference(const std::string&, bool) override {}
+  std::vector<std::string> recentImages() override { return {}; }
+  void setRecentImages(const std::vector<std::string>&) override {}
 };
 
 }  // namespace tolvane

@@ -3,6 +3,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -21,6 +25,7 @@
 #include "platform/qt/tool_window.h"
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
+#include "shell/image_opening.h"
 #include "shell/room_saving.h"
 
 namespace tolvane {
@@ -64,6 +69,7 @@ std::optional<Direction> arrowDirection(int qtKey) {
 }  // namespace
 
 EditorWindow::EditorWindow(Editor& editor) : editor_(editor) {
+  setAcceptDrops(true);
   setObjectName("tolvane2WndClass");
   setWindowTitle("Tolvane Editor");
   // The keyboard stays with the main window: tool windows never take the focus, so arrows always navigate.
@@ -90,6 +96,7 @@ void EditorWindow::buildMenu() {
         continue;
       }
       QAction* action = menu->addAction(text);
+      action->setVisible(!text.isEmpty());
       int commandId = entry.commandId;
       action->setObjectName(QString::number(commandId));
       actions_[commandId] = action;
@@ -140,6 +147,7 @@ void EditorWindow::setMenuItem(int commandId, const QString& text, bool enabled)
   if (QAction* item = action(commandId)) {
     item->setText(text);
     item->setEnabled(enabled);
+    item->setVisible(!text.isEmpty());
   }
 }
 
@@ -243,6 +251,30 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   QCoreApplication::exit(0);
+}
+
+namespace {
+
+// The path of the one local file a drag carries, or nothing.
+std::optional<QString> droppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+    return std::nullopt;
+  return data->urls().front().toLocalFile();
+}
+
+}  // namespace
+
+void EditorWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (droppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void EditorWindow::dropEvent(QDropEvent* event) {
+  std::optional<QString> path = droppedFile(event->mimeData());
+  if (!path) return;
+  event->acceptProposedAction();
+  // The questions and boxes of opening wait until the drag has ended.
+  std::string image = QFile::encodeName(*path).toStdString();
+  QTimer::singleShot(0, this, [this, image] { openAnotherImage(editor_, image); });
 }
 
 }  // namespace tolvane

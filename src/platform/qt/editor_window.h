@@ -1,7 +1,7 @@
 #pragma once
 // The main window "Tolvane Editor": menu 600 and the accelerator keys of table 5003 built from the resource
 // data, the client area that holds the five tool windows, the status bar, the keys, moves and sizes it reports
-// to the behaviour, and the Tiled commands of the File menu. The menu's check marks change only when the
+// to the behaviour, an image file dropped on it, and the Tiled commands of the File menu. The menu's check marks change only when the
 // behaviour sets them.
 #include <QMainWindow>
 #include <map>
@@ -39,6 +39,9 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // One local file dragged over the window opens as the image, once the drop is over.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void buildMenu();

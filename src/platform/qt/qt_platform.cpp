@@ -29,6 +29,7 @@ namespace {
 // The zoom is one of the editor's own preferences, kept by Qt beside the user's other settings (the settings
 // file beside the image has a fixed layout without a place for it).
 constexpr const char* ZoomKey = "view/zoom";
+constexpr const char* RecentImagesKey = "files/recentImages";
 
 int storedZoom() { return std::clamp(QSettings().value(ZoomKey, 1).toInt(), MinZoom, MaxZoom); }
 
@@ -286,6 +287,19 @@ void QtPlatform::showComparisonList(const std::optional<ComparisonList>& list) {
     if (main_) comparison_->move(main_->frameGeometry().topRight() + QPoint(8, 0));
   }
   comparisonWindow()->showList(*list);
+}
+
+std::vector<std::string> QtPlatform::recentImages() {
+  std::vector<std::string> paths;
+  for (const QString& path : QSettings().value(RecentImagesKey).toStringList())
+    paths.push_back(QFile::encodeName(path).toStdString());
+  return paths;
+}
+
+void QtPlatform::setRecentImages(const std::vector<std::string>& paths) {
+  QStringList list;
+  for (const std::string& path : paths) list << QFile::decodeName(QByteArray::fromStdString(path));
+  QSettings().setValue(RecentImagesKey, list);
 }
 
 }  // namespace tolvane

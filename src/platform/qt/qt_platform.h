@@ -53,6 +53,8 @@ public:
   ClipboardContent clipboard() override;
   bool viewPreference(const std::string& name) override;
   void setViewPreference(const std::string& name, bool on) override;
+  std::vector<std::string> recentImages() override;
+  void setRecentImages(const std::vector<std::string>& paths) override;
 
   EditorWindow* mainWindow() const { return main_.get(); }
   ToolWindow* toolWindow(WindowId window) const;
