@@ -17,8 +17,6 @@ namespace {
 
 QPoint cellCentre(int cell) { return QPoint((cell % 16) * 16 + 8, (cell / 16) * 16 + 8); }
 
-QString statusText(EditorRun& run, StatusPart part) { return run.mainWindow()->statusText(part); }
-
 TEST_F(GuiTest, EditMenuAndItsKeysUndoAndRedoAWholeDrag) {
   ModalScript script;
   script.press("Message", QMessageBox::No);  // closing asks about the painted room
@@ -38,14 +36,14 @@ TEST_F(GuiTest, EditMenuAndItsKeysUndoAndRedoAWholeDrag) {
     EXPECT_EQ(undo->text(), "&Undo Paint\tCtrl+Z");
     EXPECT_TRUE(undo->isEnabled());
 
-    EXPECT_TRUE(statusText(run, "pointerStatus").contains(QStringLiteral("| tile A5 |")));
+    EXPECT_TRUE(statusText(run, StatusPart::Pointer).contains(QStringLiteral("| tile A5 |")));
     typeKey(Qt::Key_Z, Qt::ControlModifier);  // the whole drag at once, back to the room as loaded
     for (int cell : {1, 2, 3}) EXPECT_EQ(editor.room.cells[cell].tile, loaded.cells[cell].tile) << cell;
     // The status bar says so at once, and what lies under the still pointer now, without a move.
     EXPECT_EQ(run.mainWindow()->statusBar()->currentMessage(), "Undone: Paint.");
     std::string underPointer = "| tile " + hexText(loaded.cells[3].tile, 2) + " |";
-    EXPECT_TRUE(statusText(run, "pointerStatus").contains(QString::fromStdString(underPointer)))
-        << statusText(run, "pointerStatus").toStdString();
+    EXPECT_TRUE(statusText(run, StatusPart::Pointer).contains(QString::fromStdString(underPointer)))
+        << statusText(run, StatusPart::Pointer).toStdString();
     EXPECT_EQ(run.tool(WindowId::MapData)->windowTitle(), "Map Data");
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_EQ(redo->text(), "&Redo Paint\tCtrl+Shift+Z");

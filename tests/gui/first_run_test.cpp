@@ -72,7 +72,7 @@ TEST_F(FirstRunTest, ShowsTheImagesOwnPicturesBothLayersAndTheWorldMapsStartRoom
     Editor& editor = run.editor();
     EXPECT_EQ(editor.state.currentLevel, 0);
     EXPECT_EQ(editor.state.currentRoom, LevelStartRooms[0]);
-    EXPECT_EQ(statusText(run, "placeStatus"), "World Map, room 0x77");
+    EXPECT_EQ(statusText(run, StatusPart::Place), "World Map, room 0x77");
     auto fromImage = std::make_unique<Sheet>();
     const LevelRecord& world = editor.directory.levels[0];
     const struct {

@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QLabel>
-#include <QStatusBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -209,8 +207,6 @@ std::function<void(QWidget*)> choose(const std::string& path) {
   };
 }
 
-QString statusText(EditorRun& run, const char* part) {
-  return run.mainWindow()->statusBar()->findChild<QLabel*>(part)->text();
-}
+QString statusText(EditorRun& run, StatusPart part) { return run.mainWindow()->statusText(part); }
 
 }  // namespace tolvane

@@ -127,7 +127,7 @@ void writeEmptySettings(const std::string& imagePath);
 std::function<void(QWidget*)> choose(const std::string& path);
 
 // The text of a part of the main window's status bar: "placeStatus", "pointerStatus" or "selectionStatus".
-QString statusText(EditorRun& run, const char* part);
+QString statusText(EditorRun& run, StatusPart part);
 // The colour a view shows for an RGB555 pixel, as Qt converts it.
 QRgb shownColour(uint16_t rgb555);
 

@@ -42,11 +42,11 @@ TEST_F(GuiTest, CtrlOADroppedFileAndOpenRecentOpenAnotherImage) {
     const EditorState& state = run.editor().state;
     typeKey(Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(state.romPath, second);
-    EXPECT_TRUE(statusText(run, "placeStatus").startsWith("World Map, room 0x77")) << statusText(run, "placeStatus").toStdString();
+    EXPECT_TRUE(statusText(run, StatusPart::Place).startsWith("World Map, room 0x77")) << statusText(run, StatusPart::Place).toStdString();
 
     EXPECT_TRUE(dropOn(run.mainWindow(), {QUrl::fromLocalFile(QString::fromStdString(image))}));
     EXPECT_EQ(state.romPath, image);
-    EXPECT_TRUE(statusText(run, "placeStatus").startsWith("World Map, room 0x00")) << statusText(run, "placeStatus").toStdString();
+    EXPECT_TRUE(statusText(run, StatusPart::Place).startsWith("World Map, room 0x00")) << statusText(run, StatusPart::Place).toStdString();
     // Two files at once, or something that is not a file, is not taken.
     EXPECT_FALSE(dropOn(run.mainWindow(), {QUrl::fromLocalFile(QString::fromStdString(second)),
                                            QUrl::fromLocalFile(QString::fromStdString(image))}));
