@@ -14,11 +14,11 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$build/tools/cli/tolvane-cli" make-demo "$work/demo.bin" >/dev/null
 # Under the virtual server the editor starts as on a first run beside the demo, in a screen large enough for its
-# laid-out tool windows; the grab waits until the window is mapped and then a moment for its first paint.
+# laid-out tool windows; the window is grabbed once it can be, and again a moment later, after its first paint.
 xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
   "$1" "$2" & editor=$!
   for _ in $(seq 100); do
-    xwininfo -name "Tolvane Editor" >/dev/null 2>&1 && break
+    import -window "Tolvane Editor" "$3" 2>/dev/null && break
     sleep 0.2
   done
   sleep 2
