@@ -3,6 +3,8 @@
 #   setup.sh run    what building and running the editor and tolvane-cli need (run.sh)
 #   setup.sh test   that, and the test tools as well (test.sh): clang and its sanitizer runtimes, GoogleTest,
 #                   Google Benchmark, Tiled, strace, Xvfb, and lintian with dpkg-dev for the package test
+#   setup.sh screenshot   what running the editor needs, with Xvfb, xwininfo and ImageMagick to grab its window
+#                   (tools/screenshot.sh)
 set -euo pipefail
 purpose="${1:-test}"
 packages=(cmake ninja-build g++ qt6-base-dev zlib1g-dev libpng-dev)
@@ -10,7 +12,8 @@ case "$purpose" in
   run) ;;
   test) packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev tiled strace xvfb xauth
                    lintian dpkg-dev) ;;
-  *) echo "usage: setup.sh run|test" >&2; exit 2 ;;
+  screenshot) packages+=(xvfb xauth x11-utils imagemagick) ;;
+  *) echo "usage: setup.sh run|test|screenshot" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
