@@ -6,7 +6,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/setup.sh" run
 build="$here/build-release"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF >/dev/null
-cmake --build "$build" --target tolvane-editor tolvane-cli
+# The whole build without tests: the two programs and what an install or the package holds beside them.
+cmake --build "$build"
 editor="$build/src/platform/qt/tolvane-editor"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
