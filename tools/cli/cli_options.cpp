@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <png.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <zlib.h>
 
@@ -49,9 +48,10 @@ bool sameFile(const QString& a, const QString& b) {
 
 // The length of the open file as the file system holds it.
 std::optional<uint64_t> lengthOnDisk(QSaveFile& file) {
-  struct stat status {};
-  if (file.handle() < 0 || fstat(file.handle(), &status) != 0) return std::nullopt;
-  return uint64_t(status.st_size);
+  if (file.handle() < 0) return std::nullopt;
+  std::optional<FileStatus> status = cliFiles().status(file.handle());
+  if (!status) return std::nullopt;
+  return status->length;
 }
 
 }  // namespace
