@@ -9,7 +9,7 @@
 #include "editor_fixture.h"
 #include "ratio_report.h"
 #include "shell/commands.h"
-#include "shell/image_compare.h"
+#include "shell/level/image_compare.h"
 
 using namespace tolvane;
 

@@ -18,7 +18,7 @@
 #include "editor_fixture.h"
 #include "platform/qt/tool_window.h"
 #include "ratio_report.h"
-#include "shell/undo_history.h"
+#include "shell/editing/undo_history.h"
 
 using namespace tolvane;
 

@@ -5,7 +5,7 @@
 
 #include "support/test_files.h"
 #include "shell/start_up.h"
-#include "shell/settings_file.h"
+#include "shell/session/settings_file.h"
 #include "support/silent_platform.h"
 
 using namespace tolvane;

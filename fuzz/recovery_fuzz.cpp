@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "rom/layout.h"
-#include "shell/recovery_record.h"
+#include "shell/session/recovery_record.h"
 
 using namespace tolvane;
 

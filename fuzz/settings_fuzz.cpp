@@ -8,7 +8,7 @@
 
 #include "rom/layout.h"
 #include "shell/editor.h"
-#include "shell/settings_file.h"
+#include "shell/session/settings_file.h"
 #include "shell/start_up.h"
 
 using namespace tolvane;

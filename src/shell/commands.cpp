@@ -4,17 +4,17 @@
 #include <array>
 
 #include "resources/ui_resources.h"
-#include "shell/cell_clipboard.h"
-#include "shell/editing_tools.h"
+#include "shell/editing/cell_clipboard.h"
+#include "shell/editing/editing_tools.h"
 #include "shell/editor.h"
-#include "shell/image_compare.h"
+#include "shell/level/image_compare.h"
 #include "shell/image_opening.h"
-#include "shell/image_session.h"
-#include "shell/level_replace.h"
-#include "shell/room_lists.h"
-#include "shell/room_saving.h"
-#include "shell/tiled_commands.h"
-#include "shell/undo_history.h"
+#include "shell/session/image_session.h"
+#include "shell/level/level_replace.h"
+#include "shell/level/room_lists.h"
+#include "shell/level/room_saving.h"
+#include "shell/level/tiled_commands.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 
@@ -95,32 +95,8 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
   }
 }
 
-void selectLevel(Editor& editor, uint8_t level) {
-  // A room or level that the user chose to save but that could not be saved keeps the editor where it is.
-  if (!promptSaveRoomAndLevel(editor)) return;
-  EditorState& state = editor.state;
-  state.currentLevel = level;
-  state.tablesChanged = false;
-  state.currentRoom = LevelStartRooms[level];
-  checkLevelMenuItem(editor, level);
-  clearHistory(editor);
-  showCurrentLevel(editor);
-}
 
-void reloadLevel(Editor& editor) {
-  EditorState& state = editor.state;
-  loadLevelTables(*editor.files, state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
-  state.tablesChanged = false;
-  loadRoom(*editor.files, state.romPath, editor.tables, state.currentRoom, editor.room);
-  clearHistory(editor);
-  editor.tools.neighboursReadFor.reset();  // the rooms around may have changed in the image too
-  refreshViews(editor);
-}
 
-void checkLevelMenuItem(Editor& editor, uint8_t level) {
-  for (uint8_t other = 0; other < LevelCount; ++other) editor.platform->setMenuCheck(levelCommandId(other), false);
-  editor.platform->setMenuCheck(levelCommandId(level), true);
-}
 
 namespace {
 
@@ -187,23 +163,6 @@ uint32_t packWindowPosition(Platform& platform, uint16_t x, uint16_t y) {
   return frameX + frameY * 65536u;
 }
 
-void navigateRoom(Editor& editor, Direction direction) {
-  if (!promptSaveIfChanged(editor)) return;
-  EditorState& state = editor.state;
-  uint8_t room = state.currentRoom;
-  uint8_t column = room & 0x0F;
-  switch (direction) {
-    case Direction::Left: if (column > 0) room -= 1; break;
-    case Direction::Right: if (column < 15) room += 1; break;
-    case Direction::Up: if (room >= 0x10) room -= 16; break;
-    case Direction::Down: if (room < 0xF0) room += 16; break;
-  }
-  state.currentRoom = room;
-  // Read back even when the room stayed, so edits the user chose not to save are dropped from the screen too.
-  loadCurrentRoom(editor);
-  clearHistory(editor);
-  refreshViews(editor);
-}
 
 void mainWindowMoved(Editor& editor, uint16_t x, uint16_t y) {
   editor.state.windowPositions[WindowSlot::Main] = packWindowPosition(*editor.platform, x, y);

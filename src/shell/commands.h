@@ -5,18 +5,13 @@
 
 #include "resources/ui_resources.h"
 #include "shell/editor.h"
+#include "shell/level/level_navigation.h"
 
 namespace tolvane {
 
-// Level L (0..10) has the Level menu's command 4003 + L.
-inline constexpr int levelCommandId(uint8_t level) { return CommandLevelWorldMap + level; }
 
 // Carries out a command received by a window (always the main window); unknown ids do nothing.
 void dispatchCommand(Editor& editor, WindowId window, int commandId);
-// Switches to a level (0..10; also the current one) at its start room, rebuilding the sheets.
-void selectLevel(Editor& editor, uint8_t level);
-// Makes the level's item the only checked one of the Level menu.
-void checkLevelMenuItem(Editor& editor, uint8_t level);
 // Puts the start-up check marks on the menu, in the fixed order.
 void initMenuChecks(Editor& editor);
 // Sets every mark (and the level's) as the state now has it, for an editor whose options were read again.
@@ -26,19 +21,14 @@ void toggleToolWindow(Editor& editor, const ToolWindowInfo& tool);
 // Flips an option byte (0 becomes 1, anything else 0) and sets its item's mark with the item's sense.
 void toggleOption(Editor& editor, int optionByte, int commandId);
 
+
 // What the main window does with its events, and the packed positions that every window records.
-enum class Direction { Left, Up, Right, Down };
 
 // The packed frame position (x low 16 bits, y high 16 bits) of a window whose client origin is (x, y), with
 // the platform's dialog-frame and caption metrics taken off.
 uint32_t packWindowPosition(Platform& platform, uint16_t x, uint16_t y);
 
-// Reads the level's tables and the current room again from the image and redraws, after the image's rooms were
-// changed other than by the editor's own saves.
-void reloadLevel(Editor& editor);
 
-// Asks to save unsaved edits, moves one room on the 16 x 16 grid unless at its edge, reloads the room, redraws.
-void navigateRoom(Editor& editor, Direction direction);
 
 // The main window's client origin moved to (x, y) (screen coordinates): records windowPositions slot 0.
 void mainWindowMoved(Editor& editor, uint16_t x, uint16_t y);

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "resources/ui_resources.h"
-#include "shell/neighbour_strips.h"
-#include "shell/shared_data_notice.h"
+#include "shell/level/neighbour_strips.h"
+#include "shell/editing/shared_data_notice.h"
 
 namespace tolvane {
 

@@ -14,9 +14,9 @@
 #include "rom/layout.h"
 #include "rom/room_data.h"
 #include "rom/room_management.h"
-#include "shell/image_compare.h"
-#include "shell/tool_state.h"
-#include "shell/undo_history.h"
+#include "shell/level/image_compare.h"
+#include "shell/editing/tool_state.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

@@ -7,13 +7,13 @@
 
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
-#include "shell/image_compare.h"
-#include "shell/recovery.h"
-#include "shell/image_session.h"
-#include "shell/room_saving.h"
-#include "shell/settings_file.h"
+#include "shell/level/image_compare.h"
+#include "shell/session/recovery.h"
+#include "shell/session/image_session.h"
+#include "shell/level/room_saving.h"
+#include "shell/session/settings_file.h"
 #include "shell/start_up.h"
-#include "shell/undo_history.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

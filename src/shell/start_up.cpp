@@ -6,14 +6,14 @@
 #include "rom/image_file.h"
 #include "rom/room_management.h"
 #include "shell/commands.h"
-#include "shell/editing_tools.h"
+#include "shell/editing/editing_tools.h"
 #include "shell/editor.h"
 #include "shell/image_opening.h"
-#include "shell/image_session.h"
-#include "shell/recovery.h"
-#include "shell/settings_file.h"
-#include "shell/tool_window_layout.h"
-#include "shell/undo_history.h"
+#include "shell/session/image_session.h"
+#include "shell/session/recovery.h"
+#include "shell/session/settings_file.h"
+#include "shell/session/tool_window_layout.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

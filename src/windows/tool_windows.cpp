@@ -5,14 +5,14 @@
 
 #include "graphics/sheet_assembly.h"
 #include "graphics/views.h"
-#include "shell/cell_clipboard.h"
+#include "shell/editing/cell_clipboard.h"
 #include "shell/commands.h"
-#include "shell/editing_tools.h"
+#include "shell/editing/editing_tools.h"
 #include "shell/editor.h"
-#include "shell/image_session.h"
-#include "shell/room_dialogs.h"
-#include "shell/room_saving.h"
-#include "shell/undo_history.h"
+#include "shell/session/image_session.h"
+#include "shell/level/room_dialogs.h"
+#include "shell/level/room_saving.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

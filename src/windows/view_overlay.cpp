@@ -1,6 +1,6 @@
 #include "windows/view_overlay.h"
 
-#include "shell/cell_clipboard.h"
+#include "shell/editing/cell_clipboard.h"
 
 namespace tolvane {
 

@@ -7,7 +7,7 @@
 
 #include "gui/gui_fixture.h"
 #include "resources/ui_resources.h"
-#include "shell/cell_clipboard.h"
+#include "shell/editing/cell_clipboard.h"
 
 namespace tolvane {
 

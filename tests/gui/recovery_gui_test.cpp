@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "gui/gui_fixture.h"
-#include "shell/recovery.h"
+#include "shell/session/recovery.h"
 
 namespace tolvane {
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "gui/gui_fixture.h"
-#include "shell/room_dialogs.h"
+#include "shell/level/room_dialogs.h"
 #include "rom/layout.h"
 #include "platform/qt/dialogs.h"
 #include "rom/room_management.h"

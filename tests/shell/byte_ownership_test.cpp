@@ -6,7 +6,7 @@
 #include "resources/ui_resources.h"
 #include "rom/room_management.h"
 #include "shell/commands.h"
-#include "shell/room_dialogs.h"
+#include "shell/level/room_dialogs.h"
 #include "shell_fixture.h"
 #include "windows/tool_windows.h"
 

@@ -3,7 +3,7 @@
 // the status bar's two values, and the refusals in a box that mark nothing.
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
-#include "shell/room_saving.h"
+#include "shell/level/room_saving.h"
 #include "shell_fixture.h"
 #include "windows/tool_windows.h"
 

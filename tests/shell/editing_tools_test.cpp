@@ -2,10 +2,10 @@
 // copy and paste through the clipboard (across rooms and levels, clipped at the room's edges), the clipboard's
 // text, fill, stamps, the grid and a pointer move that stays in its cell.
 #include "resources/ui_resources.h"
-#include "shell/cell_clipboard.h"
+#include "shell/editing/cell_clipboard.h"
 #include "shell/commands.h"
-#include "shell/editing_tools.h"
-#include "shell/undo_history.h"
+#include "shell/editing/editing_tools.h"
+#include "shell/editing/undo_history.h"
 #include "shell_fixture.h"
 #include "windows/tool_windows.h"
 

@@ -5,7 +5,7 @@
 
 #include "rom/image_journal.h"
 #include "shell/commands.h"
-#include "shell/settings_file.h"
+#include "shell/session/settings_file.h"
 #include "image_safety_fixture.h"
 
 namespace tolvane {

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 
 #include "rom/image_journal.h"
-#include "shell/image_session.h"
+#include "shell/session/image_session.h"
 #include "support/child_process.h"
 #include "image_safety_fixture.h"
 

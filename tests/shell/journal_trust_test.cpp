@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "rom/image_journal.h"
-#include "shell/image_session.h"
+#include "shell/session/image_session.h"
 #include "shell_fixture.h"
 #include "support/child_process.h"
 #include "support/journal_bytes.h"

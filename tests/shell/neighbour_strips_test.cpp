@@ -2,8 +2,8 @@
 // edge or for a room without data, and a click on a strip going there as an arrow key does.
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
-#include "shell/editing_tools.h"
-#include "shell/neighbour_strips.h"
+#include "shell/editing/editing_tools.h"
+#include "shell/level/neighbour_strips.h"
 #include "shell_fixture.h"
 #include "windows/tool_windows.h"
 

@@ -5,7 +5,7 @@
 #include "patch/patch_format.h"
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
-#include "shell/room_saving.h"
+#include "shell/level/room_saving.h"
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "shell/recovery_record.h"
+#include "shell/session/recovery_record.h"
 
 namespace tolvane {
 

@@ -5,8 +5,8 @@
 
 #include "rom/image_journal.h"
 #include "shell/commands.h"
-#include "shell/image_session.h"
-#include "shell/room_dialogs.h"
+#include "shell/session/image_session.h"
+#include "shell/level/room_dialogs.h"
 #include "support/child_process.h"
 #include "image_safety_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "analysis/analysis_fixture.h"
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
-#include "shell/room_lists.h"
+#include "shell/level/room_lists.h"
 #include "shell_fixture.h"
 #include "windows/tool_windows.h"
 

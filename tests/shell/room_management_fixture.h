@@ -15,7 +15,7 @@
 #include "support/test_files.h"
 #include "rom/room_management.h"
 #include "shell/editor.h"
-#include "shell/room_dialogs.h"
+#include "shell/level/room_dialogs.h"
 #include "support/silent_platform.h"
 #include "support/synthetic_image.h"
 

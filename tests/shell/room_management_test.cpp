@@ -1,7 +1,7 @@
 // Giving rooms space, expanding the image and reusing freed space, checked byte for byte in the image.
 #include "support/test_files.h"
 #include "room_management_fixture.h"
-#include "shell/undo_history.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

@@ -8,7 +8,7 @@
 #include "rom/file_handle.h"
 #include "rom/first_run_settings.h"
 #include "shell/start_up.h"
-#include "shell/settings_file.h"
+#include "shell/session/settings_file.h"
 #include "shell_fixture.h"
 #include "support/pipe_watch.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "rom/file_handle.h"
-#include "shell/settings_file.h"
+#include "shell/session/settings_file.h"
 #include "shell_fixture.h"
 #include "support/child_process.h"
 #include "support/test_files.h"

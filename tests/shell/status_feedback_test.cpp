@@ -4,8 +4,8 @@
 
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
-#include "shell/room_dialogs.h"
-#include "shell/undo_history.h"
+#include "shell/level/room_dialogs.h"
+#include "shell/editing/undo_history.h"
 #include "shell_fixture.h"
 #include "windows/tool_windows.h"
 

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "shell/image_session.h"
-#include "shell/room_saving.h"
+#include "shell/session/image_session.h"
+#include "shell/level/room_saving.h"
 #include "shell/shell_fixture.h"
-#include "shell/tiled_commands.h"
+#include "shell/level/tiled_commands.h"
 #include "support/map_text.h"
 #include "support/memory_files.h"
 #include "support/test_files.h"

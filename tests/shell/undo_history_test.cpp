@@ -2,9 +2,9 @@
 // the clean state that the title and the unsaved-room question follow, and the history's end at a room change.
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
-#include "shell/room_dialogs.h"
-#include "shell/room_saving.h"
-#include "shell/undo_history.h"
+#include "shell/level/room_dialogs.h"
+#include "shell/level/room_saving.h"
+#include "shell/editing/undo_history.h"
 #include "shell_fixture.h"
 #include "windows/tool_windows.h"
 

@@ -4,7 +4,7 @@
 
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
-#include "shell/room_dialogs.h"
+#include "shell/level/room_dialogs.h"
 #include "support/child_process.h"
 #include "image_safety_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "platform/qt/compare_marks.h"
 
-#include "shell/image_compare.h"
+#include "shell/level/image_compare.h"
 
 namespace tolvane {
 

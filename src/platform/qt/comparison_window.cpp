@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "shell/image_compare.h"
+#include "shell/level/image_compare.h"
 
 namespace tolvane {
 

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "shell/room_dialogs.h"
+#include "shell/level/room_dialogs.h"
 #include "shell/start_up.h"
 
 namespace tolvane {

@@ -26,7 +26,7 @@
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
 #include "shell/image_opening.h"
-#include "shell/room_saving.h"
+#include "shell/level/room_saving.h"
 
 namespace tolvane {
 

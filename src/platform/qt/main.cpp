@@ -8,7 +8,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "platform/posix/posix_files.h"
-#include "shell/recovery.h"
+#include "shell/session/recovery.h"
 #include "shell/start_up.h"
 
 using namespace tolvane;

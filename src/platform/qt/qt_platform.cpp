@@ -19,7 +19,7 @@
 #include "platform/qt/editor_window.h"
 #include "platform/qt/room_list_window.h"
 #include "platform/qt/tool_window.h"
-#include "shell/cell_clipboard.h"
+#include "shell/editing/cell_clipboard.h"
 #include "shell/commands.h"
 
 namespace tolvane {

@@ -13,7 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "shell/room_lists.h"
+#include "shell/level/room_lists.h"
 
 namespace tolvane {
 

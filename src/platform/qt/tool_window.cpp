@@ -13,8 +13,8 @@
 
 #include "platform/qt/compare_marks.h"
 #include "shell/commands.h"
-#include "shell/room_lists.h"
-#include "shell/neighbour_strips.h"
+#include "shell/level/room_lists.h"
+#include "shell/level/neighbour_strips.h"
 #include "windows/tool_windows.h"
 
 namespace tolvane {

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "platform/qt/tool_window.h"
-#include "shell/neighbour_strips.h"
+#include "shell/level/neighbour_strips.h"
 
 namespace tolvane {
 

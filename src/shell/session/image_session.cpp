@@ -1,12 +1,12 @@
-#include "shell/image_session.h"
+#include "shell/session/image_session.h"
 
 
 #include "rom/image_journal.h"
 #include "rom/room_management.h"
 #include "shell/editor.h"
-#include "shell/image_compare.h"
-#include "shell/unfinished_change.h"
-#include "shell/undo_history.h"
+#include "shell/level/image_compare.h"
+#include "shell/session/unfinished_change.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "shell/editor.h"
-#include "shell/undo_history.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

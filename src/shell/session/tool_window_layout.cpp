@@ -1,4 +1,4 @@
-#include "shell/tool_window_layout.h"
+#include "shell/session/tool_window_layout.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "shell/recovery_record.h"
+#include "shell/session/recovery_record.h"
 
 #include <zlib.h>
 

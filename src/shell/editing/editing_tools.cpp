@@ -1,10 +1,10 @@
-#include "shell/editing_tools.h"
+#include "shell/editing/editing_tools.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "resources/ui_resources.h"
-#include "shell/undo_history.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

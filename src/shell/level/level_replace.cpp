@@ -1,12 +1,12 @@
-#include "shell/level_replace.h"
+#include "shell/level/level_replace.h"
 
 #include <optional>
 #include <string>
 
 #include "analysis/replace_plan.h"
-#include "shell/commands.h"
-#include "shell/image_session.h"
-#include "shell/room_saving.h"
+#include "shell/level/level_navigation.h"
+#include "shell/session/image_session.h"
+#include "shell/level/room_saving.h"
 
 namespace tolvane {
 

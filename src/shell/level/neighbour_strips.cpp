@@ -1,4 +1,4 @@
-#include "shell/neighbour_strips.h"
+#include "shell/level/neighbour_strips.h"
 
 namespace tolvane {
 

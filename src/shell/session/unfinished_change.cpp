@@ -1,4 +1,4 @@
-#include "shell/unfinished_change.h"
+#include "shell/session/unfinished_change.h"
 
 #include <cstring>
 #include <string>

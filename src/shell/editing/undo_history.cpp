@@ -1,11 +1,11 @@
-#include "shell/undo_history.h"
+#include "shell/editing/undo_history.h"
 
 #include <algorithm>
 
 #include "resources/ui_resources.h"
 #include "shell/editor.h"
-#include "shell/recovery.h"
-#include "shell/shared_data_notice.h"
+#include "shell/session/recovery.h"
+#include "shell/editing/shared_data_notice.h"
 
 namespace tolvane {
 

@@ -1,4 +1,4 @@
-#include "shell/shared_data_notice.h"
+#include "shell/editing/shared_data_notice.h"
 
 #include "analysis/level_check.h"
 

@@ -1,11 +1,11 @@
-#include "shell/cell_clipboard.h"
+#include "shell/editing/cell_clipboard.h"
 
 #include <algorithm>
 #include <charconv>
 #include <vector>
 
-#include "shell/editing_tools.h"
-#include "shell/undo_history.h"
+#include "shell/editing/editing_tools.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

@@ -1,4 +1,4 @@
-#include "shell/room_saving.h"
+#include "shell/level/room_saving.h"
 
 #include <optional>
 #include <string>
@@ -7,8 +7,8 @@
 #include "patch/patch_format.h"
 #include "rom/file_handle.h"
 #include "rom/image_file.h"
-#include "shell/image_session.h"
-#include "shell/undo_history.h"
+#include "shell/session/image_session.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

@@ -1,4 +1,4 @@
-#include "shell/image_compare.h"
+#include "shell/level/image_compare.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "resources/ui_resources.h"
 #include "rom/image_file.h"
 #include "shell/editor.h"
-#include "shell/room_lists.h"
+#include "shell/level/room_lists.h"
 
 namespace tolvane {
 

@@ -1,4 +1,4 @@
-#include "shell/tiled_commands.h"
+#include "shell/level/tiled_commands.h"
 
 #include <cctype>
 #include <optional>
@@ -7,9 +7,9 @@
 
 #include "exchange/level_exchange.h"
 #include "rom/file_handle.h"
-#include "shell/commands.h"
-#include "shell/image_session.h"
-#include "shell/room_saving.h"
+#include "shell/level/level_navigation.h"
+#include "shell/session/image_session.h"
+#include "shell/level/room_saving.h"
 
 namespace tolvane {
 

@@ -1,12 +1,12 @@
-#include "shell/room_dialogs.h"
+#include "shell/level/room_dialogs.h"
 
 #include <string>
 
 #include "rom/room_management.h"
 #include "shell/editor.h"
-#include "shell/image_session.h"
-#include "shell/room_saving.h"
-#include "shell/undo_history.h"
+#include "shell/session/image_session.h"
+#include "shell/level/room_saving.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "shell/editor.h"
-#include "shell/recovery_record.h"
+#include "shell/session/recovery_record.h"
 
 namespace tolvane {
 

@@ -3,7 +3,7 @@
 
 #include "rom/image_file.h"
 #include "shell/editor.h"
-#include "shell/image_session.h"
+#include "shell/session/image_session.h"
 
 namespace tolvane {
 

@@ -1,4 +1,4 @@
-#include "shell/recovery.h"
+#include "shell/session/recovery.h"
 
 #include <chrono>
 #include <ctime>
@@ -6,8 +6,8 @@
 
 #include "rom/file_handle.h"
 #include "rom/image_file.h"
-#include "shell/image_session.h"
-#include "shell/undo_history.h"
+#include "shell/session/image_session.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 

@@ -3,7 +3,7 @@
 // read from the image, and a click there to go to that room.
 #include <optional>
 
-#include "shell/commands.h"
+#include "shell/level/level_navigation.h"
 #include "shell/editor.h"
 
 namespace tolvane {

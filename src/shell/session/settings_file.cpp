@@ -1,4 +1,4 @@
-#include "shell/settings_file.h"
+#include "shell/session/settings_file.h"
 
 #include <algorithm>
 #include <array>

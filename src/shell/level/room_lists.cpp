@@ -1,11 +1,11 @@
-#include "shell/room_lists.h"
+#include "shell/level/room_lists.h"
 
 #include "analysis/code_search.h"
 #include "analysis/level_check.h"
-#include "shell/commands.h"
-#include "shell/image_session.h"
-#include "shell/room_saving.h"
-#include "shell/undo_history.h"
+#include "shell/level/level_navigation.h"
+#include "shell/session/image_session.h"
+#include "shell/level/room_saving.h"
+#include "shell/editing/undo_history.h"
 
 namespace tolvane {
 
