@@ -9,105 +9,105 @@ namespace {
 
 // Filled by the editor with the images opened last.
 constexpr std::array<MenuEntry, 8> recentPopup = {{
-    {CommandOpenRecentFirst, "", {}},
-    {CommandOpenRecentFirst + 1, "", {}},
-    {CommandOpenRecentFirst + 2, "", {}},
-    {CommandOpenRecentFirst + 3, "", {}},
-    {CommandOpenRecentFirst + 4, "", {}},
-    {CommandOpenRecentFirst + 5, "", {}},
-    {CommandOpenRecentFirst + 6, "", {}},
-    {CommandOpenRecentFirst + 7, "", {}},
+    {CommandId::OpenRecentFirst, "", {}},
+    {CommandId::OpenRecentFirst + 1, "", {}},
+    {CommandId::OpenRecentFirst + 2, "", {}},
+    {CommandId::OpenRecentFirst + 3, "", {}},
+    {CommandId::OpenRecentFirst + 4, "", {}},
+    {CommandId::OpenRecentFirst + 5, "", {}},
+    {CommandId::OpenRecentFirst + 6, "", {}},
+    {CommandId::OpenRecentFirst + 7, "", {}},
 }};
 
 constexpr std::array<MenuEntry, 10> filePopup = {{
-    {CommandOpen, "&Open...\tCtrl+O", {}},
-    {0, "Open &Recent", recentPopup},
-    {CommandSaveLevel, "Save &Level	L", {}},
-    {CommandSaveMap, "Save &Map	M", {}},
-    {CommandExportPatch, "&Export Patch...", {}},
-    {CommandExportToTiled, "Export Level to &Tiled...", {}},
-    {CommandImportFromTiled, "&Import Level from Tiled...", {}},
-    {CommandCompareWithBackup, "Compare with &Backup\tCtrl+B", {}},
-    {CommandCompareWithImage, "Compare with Ima&ge...\tCtrl+Shift+B", {}},
-    {CommandExit, "E&xit\tX", {}},
+    {CommandId::Open, "&Open...\tCtrl+O", {}},
+    {CommandId::None, "Open &Recent", recentPopup},
+    {CommandId::SaveLevel, "Save &Level	L", {}},
+    {CommandId::SaveMap, "Save &Map	M", {}},
+    {CommandId::ExportPatch, "&Export Patch...", {}},
+    {CommandId::ExportToTiled, "Export Level to &Tiled...", {}},
+    {CommandId::ImportFromTiled, "&Import Level from Tiled...", {}},
+    {CommandId::CompareWithBackup, "Compare with &Backup\tCtrl+B", {}},
+    {CommandId::CompareWithImage, "Compare with Ima&ge...\tCtrl+Shift+B", {}},
+    {CommandId::Exit, "E&xit\tX", {}},
 }};
 
 // The tools a left press in Map Data uses; the editor marks the one in use.
 constexpr std::array<MenuEntry, 3> toolsPopup = {{
-    {CommandToolPaint, "&Paint\tB", {}},
-    {CommandToolSelect, "&Select\tR", {}},
-    {CommandToolFill, "&Fill\tF", {}},
+    {CommandId::ToolPaint, "&Paint\tB", {}},
+    {CommandId::ToolSelect, "&Select\tR", {}},
+    {CommandId::ToolFill, "&Fill\tF", {}},
 }};
 
 // Undo and Redo take the name of their step and are greyed by the editor as its history changes.
 constexpr std::array<MenuEntry, 10> editPopup = {{
-    {CommandUndo, "&Undo\tCtrl+Z", {}},
-    {CommandRedo, "&Redo\tCtrl+Shift+Z", {}},
-    {CommandCopy, "&Copy\tCtrl+C", {}},
-    {CommandPaste, "&Paste\tCtrl+V", {}},
-    {CommandDeleteObjects, "&Delete Objects\tDel", {}},
-    {CommandSelectAll, "Select &All\tCtrl+A", {}},
-    {CommandSelectNone, "Select &None\tEsc", {}},
-    {0, "&Tools", toolsPopup},
-    {CommandFind, "&Find...\tCtrl+F", {}},
-    {CommandReplaceInLevel, "R&eplace in Level...\tCtrl+H", {}},
+    {CommandId::Undo, "&Undo\tCtrl+Z", {}},
+    {CommandId::Redo, "&Redo\tCtrl+Shift+Z", {}},
+    {CommandId::Copy, "&Copy\tCtrl+C", {}},
+    {CommandId::Paste, "&Paste\tCtrl+V", {}},
+    {CommandId::DeleteObjects, "&Delete Objects\tDel", {}},
+    {CommandId::SelectAll, "Select &All\tCtrl+A", {}},
+    {CommandId::SelectNone, "Select &None\tEsc", {}},
+    {CommandId::None, "&Tools", toolsPopup},
+    {CommandId::Find, "&Find...\tCtrl+F", {}},
+    {CommandId::ReplaceInLevel, "R&eplace in Level...\tCtrl+H", {}},
 }};
 
 constexpr std::array<MenuEntry, 12> levelPopup = {{
-    {4003, "&World Map\t0", {}},
-    {4004, "&Caves\tC", {}},
-    {4005, "&1\t1", {}},
-    {4006, "&2\t2", {}},
-    {4007, "&3\t3", {}},
-    {4008, "&4\t4", {}},
-    {4009, "&5\t5", {}},
-    {4010, "&6\t6", {}},
-    {4011, "&7\t7", {}},
-    {4012, "&8\t8", {}},
-    {4013, "&Final\t9", {}},
-    {CommandCheckLevel, "Chec&k Level...", {}},
+    {CommandId::LevelWorldMap + 0, "&World Map\t0", {}},
+    {CommandId::LevelWorldMap + 1, "&Caves\tC", {}},
+    {CommandId::LevelWorldMap + 2, "&1\t1", {}},
+    {CommandId::LevelWorldMap + 3, "&2\t2", {}},
+    {CommandId::LevelWorldMap + 4, "&3\t3", {}},
+    {CommandId::LevelWorldMap + 5, "&4\t4", {}},
+    {CommandId::LevelWorldMap + 6, "&5\t5", {}},
+    {CommandId::LevelWorldMap + 7, "&6\t6", {}},
+    {CommandId::LevelWorldMap + 8, "&7\t7", {}},
+    {CommandId::LevelWorldMap + 9, "&8\t8", {}},
+    {CommandId::LevelWorldMap + 10, "&Final\t9", {}},
+    {CommandId::CheckLevel, "Chec&k Level...", {}},
 }};
 
 constexpr std::array<MenuEntry, 5> windowsPopup = {{
-    {CommandMapDataWindow, "&Map Data", {}},
-    {CommandTileSelectionWindow, "&Tile Selection", {}},
-    {CommandRoomSelectionWindow, "&Room Selection", {}},
-    {CommandObjectSelectionWindow, "&Object Selection", {}},
-    {CommandObjectSelection2Window, "O&bject Selection 2", {}},
+    {CommandId::MapDataWindow, "&Map Data", {}},
+    {CommandId::TileSelectionWindow, "&Tile Selection", {}},
+    {CommandId::RoomSelectionWindow, "&Room Selection", {}},
+    {CommandId::ObjectSelectionWindow, "&Object Selection", {}},
+    {CommandId::ObjectSelection2Window, "O&bject Selection 2", {}},
 }};
 
 constexpr std::array<MenuEntry, 8> viewPopup = {{
-    {0, "&Windows", windowsPopup},
-    {CommandObjects, "&Objects\tO", {}},
-    {CommandObjects2, "O&bjects 2", {}},
-    {CommandGrid, "&Grid\tG", {}},
-    {CommandNeighbours, "&Neighbours", {}},
-    {CommandZoomIn, "Zoom &In\tCtrl++", {}},
-    {CommandZoomOut, "Zoom O&ut\tCtrl+-", {}},
-    {CommandActualSize, "&Actual Size\tCtrl+0", {}},
+    {CommandId::None, "&Windows", windowsPopup},
+    {CommandId::Objects, "&Objects\tO", {}},
+    {CommandId::Objects2, "O&bjects 2", {}},
+    {CommandId::Grid, "&Grid\tG", {}},
+    {CommandId::Neighbours, "&Neighbours", {}},
+    {CommandId::ZoomIn, "Zoom &In\tCtrl++", {}},
+    {CommandId::ZoomOut, "Zoom O&ut\tCtrl+-", {}},
+    {CommandId::ActualSize, "&Actual Size\tCtrl+0", {}},
 }};
 
 constexpr std::array<MenuEntry, 5> optionsPopup = {{
-    {CommandUseTileBitmap, "Use &Tile Bitmap Resource", {}},
-    {CommandUseObject1Bitmap, "Use &Object 1 Bitmap Resource", {}},
-    {CommandUseObject2Bitmap, "Use O&bject 2 Bitmap Resource", {}},
-    {CommandSaveWindowPositions, "Save &Window Positions on exit", {}},
-    {CommandSaveState, "Save &State on exit", {}},
+    {CommandId::UseTileBitmap, "Use &Tile Bitmap Resource", {}},
+    {CommandId::UseObject1Bitmap, "Use &Object 1 Bitmap Resource", {}},
+    {CommandId::UseObject2Bitmap, "Use O&bject 2 Bitmap Resource", {}},
+    {CommandId::SaveWindowPositions, "Save &Window Positions on exit", {}},
+    {CommandId::SaveState, "Save &State on exit", {}},
 }};
 
 constexpr std::array<MenuEntry, 5> menuBar = {{
-    {0, "&File", filePopup},
-    {0, "&Edit", editPopup},
-    {0, "&Level", levelPopup},
-    {0, "&View", viewPopup},
-    {0, "&Options", optionsPopup},
+    {CommandId::None, "&File", filePopup},
+    {CommandId::None, "&Edit", editPopup},
+    {CommandId::None, "&Level", levelPopup},
+    {CommandId::None, "&View", viewPopup},
+    {CommandId::None, "&Options", optionsPopup},
 }};
 
 }  // namespace
 
 std::span<const MenuEntry> mainMenuPopups() { return menuBar; }
 
-std::string_view menuItemText(int commandId) {
+std::string_view menuItemText(CommandId commandId) {
   auto find = [commandId](auto& self, std::span<const MenuEntry> entries) -> std::string_view {
     for (const MenuEntry& entry : entries) {
       if (entry.commandId == commandId && entry.children.empty()) return entry.text;
@@ -121,25 +121,25 @@ std::string_view menuItemText(int commandId) {
 namespace {
 
 constexpr std::array<Accelerator, 19> accelerators = {{
-    {'M', CommandSaveMap},
-    {'L', CommandSaveLevel},
-    {'X', CommandExit},
-    {'0', 4003},
-    {'C', 4004},
-    {'1', 4005},
-    {'2', 4006},
-    {'3', 4007},
-    {'4', 4008},
-    {'5', 4009},
-    {'6', 4010},
-    {'7', 4011},
-    {'8', 4012},
-    {'9', 4013},
-    {'O', CommandObjects},
-    {'B', CommandToolPaint},
-    {'R', CommandToolSelect},
-    {'F', CommandToolFill},
-    {'G', CommandGrid},
+    {'M', CommandId::SaveMap},
+    {'L', CommandId::SaveLevel},
+    {'X', CommandId::Exit},
+    {'0', CommandId::LevelWorldMap + 0},
+    {'C', CommandId::LevelWorldMap + 1},
+    {'1', CommandId::LevelWorldMap + 2},
+    {'2', CommandId::LevelWorldMap + 3},
+    {'3', CommandId::LevelWorldMap + 4},
+    {'4', CommandId::LevelWorldMap + 5},
+    {'5', CommandId::LevelWorldMap + 6},
+    {'6', CommandId::LevelWorldMap + 7},
+    {'7', CommandId::LevelWorldMap + 8},
+    {'8', CommandId::LevelWorldMap + 9},
+    {'9', CommandId::LevelWorldMap + 10},
+    {'O', CommandId::Objects},
+    {'B', CommandId::ToolPaint},
+    {'R', CommandId::ToolSelect},
+    {'F', CommandId::ToolFill},
+    {'G', CommandId::Grid},
 }};
 
 }  // namespace
@@ -149,24 +149,24 @@ std::span<const Accelerator> acceleratorTable() { return accelerators; }
 namespace {
 
 constexpr std::array<ShortcutKey, 18> shortcuts = {{
-    {"Ctrl+O", CommandOpen},
-    {"Ctrl+Z", CommandUndo},
-    {"Ctrl+Shift+Z", CommandRedo},
-    {"Ctrl+Y", CommandRedo},
-    {"Ctrl++", CommandZoomIn},
-    {"Ctrl+=", CommandZoomIn},
-    {"Ctrl+-", CommandZoomOut},
-    {"Ctrl+0", CommandActualSize},
-    {"Ctrl+F", CommandFind},
-    {"Ctrl+H", CommandReplaceInLevel},
-    {"Ctrl+B", CommandCompareWithBackup},
-    {"Ctrl+Shift+B", CommandCompareWithImage},
-    {"Ctrl+C", CommandCopy},
-    {"Ctrl+V", CommandPaste},
-    {"Del", CommandDeleteObjects},
-    {"Ctrl+A", CommandSelectAll},
-    {"Esc", CommandSelectNone},
-    {"Ctrl+Shift+A", CommandSelectNone},
+    {"Ctrl+O", CommandId::Open},
+    {"Ctrl+Z", CommandId::Undo},
+    {"Ctrl+Shift+Z", CommandId::Redo},
+    {"Ctrl+Y", CommandId::Redo},
+    {"Ctrl++", CommandId::ZoomIn},
+    {"Ctrl+=", CommandId::ZoomIn},
+    {"Ctrl+-", CommandId::ZoomOut},
+    {"Ctrl+0", CommandId::ActualSize},
+    {"Ctrl+F", CommandId::Find},
+    {"Ctrl+H", CommandId::ReplaceInLevel},
+    {"Ctrl+B", CommandId::CompareWithBackup},
+    {"Ctrl+Shift+B", CommandId::CompareWithImage},
+    {"Ctrl+C", CommandId::Copy},
+    {"Ctrl+V", CommandId::Paste},
+    {"Del", CommandId::DeleteObjects},
+    {"Ctrl+A", CommandId::SelectAll},
+    {"Esc", CommandId::SelectNone},
+    {"Ctrl+Shift+A", CommandId::SelectNone},
 }};
 
 }  // namespace

@@ -10,57 +10,62 @@ namespace tolvane {
 inline constexpr int MainMenuId = 600;
 
 // The command ids of the menu; accelerator keys send the same ids.
-enum CommandId : int {
-  CommandExit = 300,
-  CommandSaveMap = 401,
-  CommandSaveLevel = 402,
-  CommandExportPatch = 403,
-  CommandExportToTiled = 404,
-  CommandImportFromTiled = 405,
-  CommandCompareWithBackup = 406,
-  CommandCompareWithImage = 407,
-  CommandOpen = 420,
-  CommandOpenRecentFirst = 421,  // 421 + n, the n-th of the images opened last, up to 428
-  CommandOpenRecentLast = 428,
-  CommandLevelWorldMap = 4003,  // 4003 + level, up to 4013 Final
-  CommandLevelFinal = 4013,
-  CommandObjects = 4015,
-  CommandMapDataWindow = 4016,
-  CommandTileSelectionWindow = 4017,
-  CommandRoomSelectionWindow = 4018,
-  CommandObjectSelectionWindow = 4019,
-  CommandUseObject1Bitmap = 5004,
-  CommandUseTileBitmap = 5005,
-  CommandSaveWindowPositions = 5006,
-  CommandSaveState = 5007,
-  CommandUseObject2Bitmap = 5008,
-  CommandObjectSelection2Window = 5009,
-  CommandObjects2 = 5010,
-  CommandUndo = 6001,
-  CommandRedo = 6002,
-  CommandZoomIn = 6003,
-  CommandZoomOut = 6004,
-  CommandActualSize = 6005,
-  CommandFind = 6006,
-  CommandCheckLevel = 6007,
-  CommandReplaceInLevel = 6008,
-  CommandCopy = 6011,
-  CommandPaste = 6012,
-  CommandDeleteObjects = 6013,
-  CommandSelectAll = 6014,
-  CommandSelectNone = 6015,
-  CommandToolPaint = 6016,
-  CommandToolSelect = 6017,
-  CommandToolFill = 6018,
-  CommandGrid = 6019,
-  CommandNeighbours = 6020,
+enum class CommandId : int {
+  None = 0,
+  Exit = 300,
+  SaveMap = 401,
+  SaveLevel = 402,
+  ExportPatch = 403,
+  ExportToTiled = 404,
+  ImportFromTiled = 405,
+  CompareWithBackup = 406,
+  CompareWithImage = 407,
+  Open = 420,
+  OpenRecentFirst = 421,  // 421 + n, the n-th of the images opened last, up to 428
+  OpenRecentLast = 428,
+  LevelWorldMap = 4003,  // 4003 + level, up to 4013 Final
+  LevelFinal = 4013,
+  Objects = 4015,
+  MapDataWindow = 4016,
+  TileSelectionWindow = 4017,
+  RoomSelectionWindow = 4018,
+  ObjectSelectionWindow = 4019,
+  UseObject1Bitmap = 5004,
+  UseTileBitmap = 5005,
+  SaveWindowPositions = 5006,
+  SaveState = 5007,
+  UseObject2Bitmap = 5008,
+  ObjectSelection2Window = 5009,
+  Objects2 = 5010,
+  Undo = 6001,
+  Redo = 6002,
+  ZoomIn = 6003,
+  ZoomOut = 6004,
+  ActualSize = 6005,
+  Find = 6006,
+  CheckLevel = 6007,
+  ReplaceInLevel = 6008,
+  Copy = 6011,
+  Paste = 6012,
+  DeleteObjects = 6013,
+  SelectAll = 6014,
+  SelectNone = 6015,
+  ToolPaint = 6016,
+  ToolSelect = 6017,
+  ToolFill = 6018,
+  Grid = 6019,
+  Neighbours = 6020,
 };
 
-// One entry of a popup: a command item (commandId != 0, no children) or a sub-popup (commandId 0, children).
+// Ids of a run (the levels, the recent images) are its first id plus an offset.
+constexpr CommandId operator+(CommandId first, int offset) { return CommandId(int(first) + offset); }
+constexpr int operator-(CommandId id, CommandId first) { return int(id) - int(first); }
+
+// One entry of a popup: a command item (a commandId, no children) or a sub-popup (CommandId::None, children).
 // No item starts checked or greyed, and the menu has no separators. An item whose text is empty is not shown
 // (the Open Recent items the editor has no image for).
 struct MenuEntry {
-  int commandId;
+  CommandId commandId;
   std::string_view text;
   std::span<const MenuEntry> children;
 };
@@ -68,7 +73,7 @@ struct MenuEntry {
 // The popups of the menu bar, left to right: "&File", "&Edit", "&Level", "&View", "&Options".
 std::span<const MenuEntry> mainMenuPopups();
 // The text of a command's item as the menu is built with it (empty for an id without an item).
-std::string_view menuItemText(int commandId);
+std::string_view menuItemText(CommandId commandId);
 
 // Accelerator table 5003 as data: the plain keys (no Shift, Ctrl or Alt) of the main keyboard, each the
 // virtual-key code of its upper-case letter or digit, and the command it sends to the main window: the fifteen
@@ -77,7 +82,7 @@ inline constexpr int AcceleratorTableId = 5003;
 
 struct Accelerator {
   char key;  // 'M', 'L', 'X', '0', 'C', '1'..'9', 'O', 'B', 'R', 'F', 'G'
-  int commandId;
+  CommandId commandId;
 };
 
 std::span<const Accelerator> acceleratorTable();
@@ -86,7 +91,7 @@ std::span<const Accelerator> acceleratorTable();
 // 5003; a key is given in the portable text form "Ctrl+Shift+Z". Several keys may send one command.
 struct ShortcutKey {
   std::string_view key;
-  int commandId;
+  CommandId commandId;
 };
 
 std::span<const ShortcutKey> shortcutKeys();

@@ -150,9 +150,9 @@ struct TileLook {
 };
 
 constexpr TileLook TileLooks[DemoTileCount] = {
-    {GrassArt},         {FlowersArt}, {WaterArt},  {SandArt},     {PathArt},   {TreeArt},
-    {TreeArt, 0, true}, {TreeArt, 1}, {BushArt},   {RockArt},     {WallArt},   {FloorArt},
-    {DoorwayArt},       {StairsArt},  {BridgeArt}, {CaveWallArt}, {PillarArt}, {LavaArt}};
+    {TileArt::Grass},         {TileArt::Flowers}, {TileArt::Water},  {TileArt::Sand},     {TileArt::Path},   {TileArt::Tree},
+    {TileArt::Tree, 0, true}, {TileArt::Tree, 1}, {TileArt::Bush},   {TileArt::Rock},     {TileArt::Wall},   {TileArt::Floor},
+    {TileArt::Doorway},       {TileArt::Stairs},  {TileArt::Bridge}, {TileArt::CaveWall}, {TileArt::Pillar}, {TileArt::Lava}};
 
 struct Object2Look {
   uint8_t code;
@@ -160,21 +160,21 @@ struct Object2Look {
 };
 
 constexpr Object2Look Object2Looks[] = {
-    {KeyItemObject, KeyItemArt},        {LockedDoorObject, LockedDoorArt}, {DungeonExitObject, DungeonExitArt},
-    {WeakWallObject, WeakWallArt},      {StairsDownObject, StairsDownArt}, {EntranceObject, EntranceArt},
-    {SwitchObject, SwitchArt},          {ChestObject, ChestArt},           {SignObject, SignArt},
-    {BurnableTreeObject, BurnableTreeArt}};
+    {KeyItemObject, TileArt::KeyItem},        {LockedDoorObject, TileArt::LockedDoor}, {DungeonExitObject, TileArt::DungeonExit},
+    {WeakWallObject, TileArt::WeakWall},      {StairsDownObject, TileArt::StairsDown}, {EntranceObject, TileArt::Entrance},
+    {SwitchObject, TileArt::Switch},          {ChestObject, TileArt::Chest},           {SignObject, TileArt::Sign},
+    {BurnableTreeObject, TileArt::BurnableTree}};
 
 TileArt object2Art(int code) {
   for (const Object2Look& look : Object2Looks)
     if (look.code == code) return look.art;
-  return BlankArt;
+  return TileArt::Blank;
 }
 
 // Four TileWords drawing a picture, mirrored left to right when asked (tiles trade columns and flip).
 void writeTileWords(Writer& out, uint32_t at, TileLook look) {
   for (int q = 0; q < 4; ++q) {
-    int tile = 4 * look.art + (look.mirrored ? q ^ 1 : q);
+    int tile = 4 * int(look.art) + (look.mirrored ? q ^ 1 : q);
     out.word(at + 2 * q, uint16_t(tile | look.row << 10 | (look.mirrored ? 0x4000 : 0)));
   }
 }
@@ -182,18 +182,18 @@ void writeTileWords(Writer& out, uint32_t at, TileLook look) {
 void writeMetatiles(Writer& out, int level) {
   uint32_t at = MetatilesOffset + level * 0x800;
   for (int code = 0; code < 256; ++code)
-    writeTileWords(out, at + 8 * code, code < DemoTileCount ? TileLooks[code] : TileLook{BlankArt});
+    writeTileWords(out, at + 8 * code, code < DemoTileCount ? TileLooks[code] : TileLook{TileArt::Blank});
 }
 
 // Sprites 0-7 lie in the shared tiles at 2s (16 to a row, so a large sprite is t, t+1, t+16, t+17); the
 // skeleton and those after it in the level's own tiles from 256, also at 2s.
 int spriteTile(SpriteArt sprite) {
-  if (sprite >= SkeletonSprite) return 256 + 2 * (sprite - SkeletonSprite);
-  return 2 * sprite;
+  if (sprite >= SpriteArt::Skeleton) return 256 + 2 * (int(sprite) - int(SpriteArt::Skeleton));
+  return 2 * int(sprite);
 }
 
 void writeSpriteTiles(Writer& out) {
-  for (int s = 0; s < SpriteArtCount; ++s) {
+  for (int s = 0; s < int(SpriteArt::Count); ++s) {
     int t = spriteTile(SpriteArt(s));
     uint32_t base = t < 256 ? SharedSpriteTilesOffset : LevelSpriteTilesOffset;
     int local = t & 0xFF;
@@ -201,11 +201,11 @@ void writeSpriteTiles(Writer& out) {
   }
 }
 
-enum Kind { Large, Small, PairAbove, PairSide };
+enum class Kind { Large, Small, PairAbove, PairSide };
 
 struct ObjectLook {
-  SpriteArt sprite = BlankSprite;
-  Kind kind = Large;
+  SpriteArt sprite = SpriteArt::Blank;
+  Kind kind = Kind::Large;
   int row = 0;
   bool mirrored = false;
 };
@@ -216,27 +216,27 @@ struct Object1Look {
 };
 
 constexpr Object1Look Object1Looks[] = {
-    {SlimeObject, {SlimeSprite}},
-    {RedSlimeObject, {SlimeSprite, Large, 1}},
-    {BatObject, {BatSprite, Large, 2}},
-    {LeftBatObject, {BatSprite, Large, 2, true}},
-    {HeartObject, {HeartSprite, Small, 1}},
-    {KeyObject, {KeySprite, PairAbove, 3}},
-    {SnakeObject, {SnakeSprite, PairSide, 0}},
-    {LeftSnakeObject, {SnakeSprite, PairSide, 0, true}},
-    {CoinObject, {CoinSprite, Small, 3}},
-    {FireObject, {FireSprite, Large, 1}},
-    {SkeletonObject, {SkeletonSprite, Large, 4}},
-    {GhostObject, {GhostSprite, Large, 5}},
-    {GoldSlimeObject, {SlimeSprite, Large, 3}},
-    {FairyObject, {FairySprite, Large, 7}},
-    {DungeonMapObject, {MapSprite, Large, 4}},
-    {MonsterDeathObject, {PuffSprite, Large, 5}},
-    {MonsterDeathObject + 1, {PuffSprite, Large, 6}},
-    {MonsterDeathObject + 2, {PuffSprite, Large, 1}},
-    {MonsterDeathObject + 3, {PuffSprite, Large, 2}},
-    {LastMonsterDeathObject, {PuffSprite, Large, 7}},
-    {LadderObject, {LadderSprite, Large, 6}},
+    {SlimeObject, {SpriteArt::Slime}},
+    {RedSlimeObject, {SpriteArt::Slime, Kind::Large, 1}},
+    {BatObject, {SpriteArt::Bat, Kind::Large, 2}},
+    {LeftBatObject, {SpriteArt::Bat, Kind::Large, 2, true}},
+    {HeartObject, {SpriteArt::Heart, Kind::Small, 1}},
+    {KeyObject, {SpriteArt::Key, Kind::PairAbove, 3}},
+    {SnakeObject, {SpriteArt::Snake, Kind::PairSide, 0}},
+    {LeftSnakeObject, {SpriteArt::Snake, Kind::PairSide, 0, true}},
+    {CoinObject, {SpriteArt::Coin, Kind::Small, 3}},
+    {FireObject, {SpriteArt::Fire, Kind::Large, 1}},
+    {SkeletonObject, {SpriteArt::Skeleton, Kind::Large, 4}},
+    {GhostObject, {SpriteArt::Ghost, Kind::Large, 5}},
+    {GoldSlimeObject, {SpriteArt::Slime, Kind::Large, 3}},
+    {FairyObject, {SpriteArt::Fairy, Kind::Large, 7}},
+    {DungeonMapObject, {SpriteArt::Map, Kind::Large, 4}},
+    {MonsterDeathObject, {SpriteArt::Puff, Kind::Large, 5}},
+    {MonsterDeathObject + 1, {SpriteArt::Puff, Kind::Large, 6}},
+    {MonsterDeathObject + 2, {SpriteArt::Puff, Kind::Large, 1}},
+    {MonsterDeathObject + 3, {SpriteArt::Puff, Kind::Large, 2}},
+    {LastMonsterDeathObject, {SpriteArt::Puff, Kind::Large, 7}},
+    {LadderObject, {SpriteArt::Ladder, Kind::Large, 6}},
 };
 
 // The look of a code of object set 1; the blank sprite for a code the demo does not use.
@@ -248,9 +248,9 @@ ObjectLook object1Look(int code) {
 
 // A sprite record at `at` whose tile pointer leads to the word at wordAt.
 void writeSpriteRecord(Writer& out, uint32_t at, uint32_t wordAt, const ObjectLook& look, uint16_t firstTile) {
-  out.byte(at + 0, look.kind == PairSide ? 7 : 0);
-  out.byte(at + 1, look.kind == PairAbove || look.kind == PairSide ? 2 : 0);
-  out.byte(at + 4, look.kind == Large ? 1 : 0);
+  out.byte(at + 0, look.kind == Kind::PairSide ? 7 : 0);
+  out.byte(at + 1, look.kind == Kind::PairAbove || look.kind == Kind::PairSide ? 2 : 0);
+  out.byte(at + 4, look.kind == Kind::Large ? 1 : 0);
   out.byte(at + 9, uint8_t(look.row << 1 | (look.mirrored ? 0x40 : 0)));
   out.pointer(at + 10, wordAt);
   out.word(wordAt, firstTile);
@@ -283,7 +283,7 @@ void writeObjectSet2(Writer& out) {
     writeTileWords(out, block, TileLook{object2Art(code)});
     out.byte(block + 9, 0);
     out.pointer(block + 10, block + 14);
-    out.word(block + 14, uint16_t(spriteTile(BlankSprite)));
+    out.word(block + 14, uint16_t(spriteTile(SpriteArt::Blank)));
   }
 }
 
@@ -320,11 +320,11 @@ bool isDemoObject1(uint8_t code) {
                      [code](const Object1Look& entry) { return entry.code == code; });
 }
 
-bool isDemoObject2(uint8_t code) { return object2Art(code) != BlankArt; }
+bool isDemoObject2(uint8_t code) { return object2Art(code) != TileArt::Blank; }
 
 std::vector<uint8_t> makeDemoImage() {
   Writer out;
-  for (int p = 0; p < TileArtCount; ++p) out.picture(TileArtRows[p], TileSetOffset, pictureTiles(p));
+  for (int p = 0; p < int(TileArt::Count); ++p) out.picture(TileArtRows[p], TileSetOffset, pictureTiles(p));
   writeSpriteTiles(out);
   writeObjectSet1(out);
   writeObjectSet2(out);

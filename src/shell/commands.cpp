@@ -26,7 +26,7 @@ bool markedWhenOne(int optionByte) {
   return optionByte == OptionFlags::showObjects1 || optionByte == OptionFlags::showObjects2;
 }
 
-void toggleGraphicsSource(Editor& editor, int optionByte, int commandId) {
+void toggleGraphicsSource(Editor& editor, int optionByte, CommandId commandId) {
   toggleOption(editor, optionByte, commandId);
   editor.state.rebuildGraphics = 1;
   refreshViews(editor);
@@ -35,13 +35,13 @@ void toggleGraphicsSource(Editor& editor, int optionByte, int commandId) {
 }  // namespace
 
 // Commands reach only the main window, so the receiving window is the main window that Exit asks to close.
-void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
-  if (commandId >= CommandLevelWorldMap && commandId <= CommandLevelFinal) {
-    selectLevel(editor, uint8_t(commandId - CommandLevelWorldMap));
+void dispatchCommand(Editor& editor, WindowId /*window*/, CommandId commandId) {
+  if (commandId >= CommandId::LevelWorldMap && commandId <= CommandId::LevelFinal) {
+    selectLevel(editor, uint8_t(commandId - CommandId::LevelWorldMap));
     return;
   }
-  if (commandId >= CommandOpenRecentFirst && commandId <= CommandOpenRecentLast) {
-    openRecentCommand(editor, size_t(commandId - CommandOpenRecentFirst));
+  if (commandId >= CommandId::OpenRecentFirst && commandId <= CommandId::OpenRecentLast) {
+    openRecentCommand(editor, size_t(commandId - CommandId::OpenRecentFirst));
     return;
   }
   for (const ToolWindowInfo& tool : ToolWindows) {
@@ -51,46 +51,46 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
     }
   }
   switch (commandId) {
-    case CommandSaveMap: saveMap(editor); break;
-    case CommandSaveLevel: saveLevel(editor); break;
-    case CommandExportPatch: exportPatch(editor); break;
-    case CommandOpen: openImageCommand(editor); break;
-    case CommandExportToTiled: exportLevelToTiledCommand(editor); break;
-    case CommandImportFromTiled: importLevelFromTiledCommand(editor); break;
-    case CommandCompareWithBackup: compareWithBackup(editor); break;
-    case CommandCompareWithImage: compareWithImage(editor); break;
-    case CommandExit: editor.platform->postClose(); break;
-    case CommandUndo: undoEdit(editor); break;
-    case CommandRedo: redoEdit(editor); break;
-    case CommandZoomIn: setZoom(editor, editor.platform->zoom() + 1); break;
-    case CommandZoomOut: setZoom(editor, editor.platform->zoom() - 1); break;
-    case CommandActualSize: setZoom(editor, 1); break;
-    case CommandFind: openFind(editor); break;
-    case CommandCheckLevel: openCheckLevel(editor); break;
-    case CommandReplaceInLevel: replaceInLevelCommand(editor); break;
-    case CommandToolPaint: chooseTool(editor, Tool::Paint); break;
-    case CommandToolSelect: chooseTool(editor, Tool::Select); break;
-    case CommandToolFill: chooseTool(editor, Tool::Fill); break;
-    case CommandCopy: copySelection(editor); break;
-    case CommandPaste: startPaste(editor); break;
-    case CommandDeleteObjects: deleteSelectedObjects(editor); break;
-    case CommandSelectAll: selectAll(editor); break;
-    case CommandSelectNone: selectNone(editor); break;
-    case CommandGrid: toggleGrid(editor); break;
-    case CommandNeighbours: toggleNeighbours(editor); break;
-    case CommandObjects:
+    case CommandId::SaveMap: saveMap(editor); break;
+    case CommandId::SaveLevel: saveLevel(editor); break;
+    case CommandId::ExportPatch: exportPatch(editor); break;
+    case CommandId::Open: openImageCommand(editor); break;
+    case CommandId::ExportToTiled: exportLevelToTiledCommand(editor); break;
+    case CommandId::ImportFromTiled: importLevelFromTiledCommand(editor); break;
+    case CommandId::CompareWithBackup: compareWithBackup(editor); break;
+    case CommandId::CompareWithImage: compareWithImage(editor); break;
+    case CommandId::Exit: editor.platform->postClose(); break;
+    case CommandId::Undo: undoEdit(editor); break;
+    case CommandId::Redo: redoEdit(editor); break;
+    case CommandId::ZoomIn: setZoom(editor, editor.platform->zoom() + 1); break;
+    case CommandId::ZoomOut: setZoom(editor, editor.platform->zoom() - 1); break;
+    case CommandId::ActualSize: setZoom(editor, 1); break;
+    case CommandId::Find: openFind(editor); break;
+    case CommandId::CheckLevel: openCheckLevel(editor); break;
+    case CommandId::ReplaceInLevel: replaceInLevelCommand(editor); break;
+    case CommandId::ToolPaint: chooseTool(editor, Tool::Paint); break;
+    case CommandId::ToolSelect: chooseTool(editor, Tool::Select); break;
+    case CommandId::ToolFill: chooseTool(editor, Tool::Fill); break;
+    case CommandId::Copy: copySelection(editor); break;
+    case CommandId::Paste: startPaste(editor); break;
+    case CommandId::DeleteObjects: deleteSelectedObjects(editor); break;
+    case CommandId::SelectAll: selectAll(editor); break;
+    case CommandId::SelectNone: selectNone(editor); break;
+    case CommandId::Grid: toggleGrid(editor); break;
+    case CommandId::Neighbours: toggleNeighbours(editor); break;
+    case CommandId::Objects:
       toggleOption(editor, OptionFlags::showObjects1, commandId);
       refreshViews(editor);
       break;
-    case CommandObjects2:
+    case CommandId::Objects2:
       toggleOption(editor, OptionFlags::showObjects2, commandId);
       refreshViews(editor);
       break;
-    case CommandUseTileBitmap: toggleGraphicsSource(editor, OptionFlags::tilesFromImage, commandId); break;
-    case CommandUseObject1Bitmap: toggleGraphicsSource(editor, OptionFlags::objects1FromImage, commandId); break;
-    case CommandUseObject2Bitmap: toggleGraphicsSource(editor, OptionFlags::objects2FromImage, commandId); break;
-    case CommandSaveWindowPositions: toggleOption(editor, OptionFlags::noSaveWindowPositions, commandId); break;
-    case CommandSaveState: toggleOption(editor, OptionFlags::noSaveState, commandId); break;
+    case CommandId::UseTileBitmap: toggleGraphicsSource(editor, OptionFlags::tilesFromImage, commandId); break;
+    case CommandId::UseObject1Bitmap: toggleGraphicsSource(editor, OptionFlags::objects1FromImage, commandId); break;
+    case CommandId::UseObject2Bitmap: toggleGraphicsSource(editor, OptionFlags::objects2FromImage, commandId); break;
+    case CommandId::SaveWindowPositions: toggleOption(editor, OptionFlags::noSaveWindowPositions, commandId); break;
+    case CommandId::SaveState: toggleOption(editor, OptionFlags::noSaveState, commandId); break;
     default: break;
   }
 }
@@ -101,7 +101,7 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, int commandId) {
 namespace {
 
 struct MenuMark {
-  int commandId;
+  CommandId commandId;
   bool checked;
 };
 
@@ -110,18 +110,18 @@ std::array<MenuMark, 12> menuMarks(EditorState& state) {
   const OptionFlags& options = state.options;
   auto shown = [&state](WindowId window) { return hiddenFlag(state, *toolWindowInfo(window)) == 0; };
   return {{
-      {CommandMapDataWindow, shown(WindowId::MapData)},
-      {CommandTileSelectionWindow, shown(WindowId::TileSelection)},
-      {CommandRoomSelectionWindow, shown(WindowId::RoomSelection)},
-      {CommandObjects, options.isOne(OptionFlags::showObjects1)},
-      {CommandObjects2, options.isOne(OptionFlags::showObjects2)},
-      {CommandObjectSelectionWindow, shown(WindowId::ObjectSelection)},
-      {CommandUseTileBitmap, options[OptionFlags::tilesFromImage] == 0},
-      {CommandUseObject1Bitmap, options[OptionFlags::objects1FromImage] == 0},
-      {CommandSaveWindowPositions, options[OptionFlags::noSaveWindowPositions] == 0},
-      {CommandSaveState, options[OptionFlags::noSaveState] == 0},
-      {CommandUseObject2Bitmap, options[OptionFlags::objects2FromImage] == 0},
-      {CommandObjectSelection2Window, shown(WindowId::ObjectSelection2)},
+      {CommandId::MapDataWindow, shown(WindowId::MapData)},
+      {CommandId::TileSelectionWindow, shown(WindowId::TileSelection)},
+      {CommandId::RoomSelectionWindow, shown(WindowId::RoomSelection)},
+      {CommandId::Objects, options.isOne(OptionFlags::showObjects1)},
+      {CommandId::Objects2, options.isOne(OptionFlags::showObjects2)},
+      {CommandId::ObjectSelectionWindow, shown(WindowId::ObjectSelection)},
+      {CommandId::UseTileBitmap, options[OptionFlags::tilesFromImage] == 0},
+      {CommandId::UseObject1Bitmap, options[OptionFlags::objects1FromImage] == 0},
+      {CommandId::SaveWindowPositions, options[OptionFlags::noSaveWindowPositions] == 0},
+      {CommandId::SaveState, options[OptionFlags::noSaveState] == 0},
+      {CommandId::UseObject2Bitmap, options[OptionFlags::objects2FromImage] == 0},
+      {CommandId::ObjectSelection2Window, shown(WindowId::ObjectSelection2)},
   }};
 }
 
@@ -149,7 +149,7 @@ void toggleToolWindow(Editor& editor, const ToolWindowInfo& tool) {
   editor.platform->setMenuCheck(tool.menuCommand, show);
 }
 
-void toggleOption(Editor& editor, int optionByte, int commandId) {
+void toggleOption(Editor& editor, int optionByte, CommandId commandId) {
   uint8_t& value = editor.state.options[optionByte];
   value = value == 0 ? 1 : 0;
   editor.platform->setMenuCheck(commandId, markedWhenOne(optionByte) ? value == 1 : value == 0);
@@ -172,7 +172,7 @@ void mainWindowSized(Editor& editor, uint16_t width, uint16_t height) {
   editor.state.windowSizes[WindowSlot::Main] = uint32_t(width) | uint32_t(height) << 16;
 }
 
-void mainWindowCommand(Editor& editor, int commandId) { dispatchCommand(editor, WindowId::Main, commandId); }
+void mainWindowCommand(Editor& editor, CommandId commandId) { dispatchCommand(editor, WindowId::Main, commandId); }
 
 bool mainWindowCloseRequested(Editor& editor) { return mayCloseEditor(editor); }
 
@@ -188,12 +188,12 @@ void setZoom(Editor& editor, int factor) {
   Platform& platform = *editor.platform;
   factor = std::clamp(factor, MinZoom, MaxZoom);
   platform.setZoom(factor);
-  auto item = [&platform](int commandId, bool enabled) {
+  auto item = [&platform](CommandId commandId, bool enabled) {
     platform.setMenuItem(commandId, std::string(menuItemText(commandId)), enabled);
   };
-  item(CommandZoomIn, factor < MaxZoom);
-  item(CommandZoomOut, factor > MinZoom);
-  item(CommandActualSize, factor != 1);
+  item(CommandId::ZoomIn, factor < MaxZoom);
+  item(CommandId::ZoomOut, factor > MinZoom);
+  item(CommandId::ActualSize, factor != 1);
 }
 
 

@@ -11,7 +11,7 @@ namespace tolvane {
 
 
 // Carries out a command received by a window (always the main window); unknown ids do nothing.
-void dispatchCommand(Editor& editor, WindowId window, int commandId);
+void dispatchCommand(Editor& editor, WindowId window, CommandId commandId);
 // Puts the start-up check marks on the menu, in the fixed order.
 void initMenuChecks(Editor& editor);
 // Sets every mark (and the level's) as the state now has it, for an editor whose options were read again.
@@ -19,7 +19,7 @@ void refreshMenuChecks(Editor& editor);
 // Hides a shown tool window or shows a hidden one (a flag other than 0 counts as hidden) and marks its item.
 void toggleToolWindow(Editor& editor, const ToolWindowInfo& tool);
 // Flips an option byte (0 becomes 1, anything else 0) and sets its item's mark with the item's sense.
-void toggleOption(Editor& editor, int optionByte, int commandId);
+void toggleOption(Editor& editor, int optionByte, CommandId commandId);
 
 
 // What the main window does with its events, and the packed positions that every window records.
@@ -35,7 +35,7 @@ void mainWindowMoved(Editor& editor, uint16_t x, uint16_t y);
 // The main window's client area was sized: records windowSizes slot 0 (width low, height high).
 void mainWindowSized(Editor& editor, uint16_t width, uint16_t height);
 // A menu command or accelerator key: hands the id to dispatchCommand.
-void mainWindowCommand(Editor& editor, int commandId);
+void mainWindowCommand(Editor& editor, CommandId commandId);
 // The close box, Exit or X: asks about an unsaved room and unsaved level tables; true when the main window may
 // close.
 bool mainWindowCloseRequested(Editor& editor);

@@ -9,16 +9,16 @@
 namespace tolvane {
 
 const std::array<ToolWindowInfo, 5> ToolWindows = {{
-    {WindowId::MapData, WindowSlot::MapData, false, 0, CommandMapDataWindow, "MapDataWndClass", MapDataTitle, 256,
+    {WindowId::MapData, WindowSlot::MapData, false, 0, CommandId::MapDataWindow, "MapDataWndClass", MapDataTitle, 256,
      176},
-    {WindowId::TileSelection, WindowSlot::TileSelection, false, 1, CommandTileSelectionWindow, "TileSelectWndClass",
+    {WindowId::TileSelection, WindowSlot::TileSelection, false, 1, CommandId::TileSelectionWindow, "TileSelectWndClass",
      "Tile Selection", 256, 256},
-    {WindowId::RoomSelection, WindowSlot::RoomSelection, false, 2, CommandRoomSelectionWindow, "RoomSelectWndClass",
+    {WindowId::RoomSelection, WindowSlot::RoomSelection, false, 2, CommandId::RoomSelectionWindow, "RoomSelectWndClass",
      "Room Selection", 128, 128},
-    {WindowId::ObjectSelection, WindowSlot::ObjectSelection, false, 4, CommandObjectSelectionWindow,
+    {WindowId::ObjectSelection, WindowSlot::ObjectSelection, false, 4, CommandId::ObjectSelectionWindow,
      "ObjectSelectWndClass", "Object Selection", 256, 256},
     {WindowId::ObjectSelection2, WindowSlot::ObjectSelection2, true, OptionFlags::objectSelection2Hidden,
-     CommandObjectSelection2Window, "ObjectSelectWndClass2", "Object Selection 2", 256, 256},
+     CommandId::ObjectSelection2Window, "ObjectSelectWndClass2", "Object Selection 2", 256, 256},
 }};
 
 const ToolWindowInfo* toolWindowInfo(WindowId window) {

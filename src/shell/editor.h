@@ -152,7 +152,7 @@ struct ToolWindowInfo {
   size_t slot;               // in windowPositions
   bool hiddenInOptions;      // the hidden flag is options[hiddenIndex] rather than windowHidden[hiddenIndex]
   int hiddenIndex;
-  int menuCommand;           // the View > Windows item that shows and hides it
+  CommandId menuCommand;           // the View > Windows item that shows and hides it
   const char* objectName;    // the name tests and the user's tools find it by
   const char* title;
   uint16_t clientWidth;

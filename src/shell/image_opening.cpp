@@ -130,7 +130,7 @@ void rememberCurrentImage(Editor& editor) {
 void showRecentImages(Editor& editor) {
   std::vector<std::string> recent = editor.platform->recentImages();
   for (size_t i = 0; i < RecentImageCount; ++i) {
-    int command = CommandOpenRecentFirst + int(i);
+    CommandId command = CommandId::OpenRecentFirst + int(i);
     // "&1 /home/user/demo.bin": the number picks the item from the keyboard; an item without an image is not shown.
     std::string text;
     if (i < recent.size()) {

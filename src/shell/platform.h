@@ -9,6 +9,8 @@
 
 #include "graphics/views.h"
 
+#include "resources/ui_resources.h"
+
 namespace tolvane {
 
 // The six windows and the three dialogs; owners of message boxes and targets of titles.
@@ -113,9 +115,9 @@ public:
   virtual std::optional<ReplaceFields> askReplaceCodes(WindowId owner, const ReplaceFields& suggested) = 0;
 
   virtual void setWindowTitle(WindowId window, const std::string& title) = 0;
-  virtual void setMenuCheck(int commandId, bool checked) = 0;
+  virtual void setMenuCheck(CommandId commandId, bool checked) = 0;
   // A menu item's text (with its mnemonic and key hint) and whether it can be chosen.
-  virtual void setMenuItem(int commandId, const std::string& text, bool enabled) = 0;
+  virtual void setMenuItem(CommandId commandId, const std::string& text, bool enabled) = 0;
   virtual void showStatus(StatusPart part, const std::string& text) = 0;
   virtual void showToolWindow(WindowId window, bool visible) = 0;
 

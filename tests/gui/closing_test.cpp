@@ -36,7 +36,7 @@ TEST_F(GuiTest, FileExitAsksAboutTheRoomThenTheLevelAndYesSavesBoth) {
     paintCell(run, 9);
     storeExitRight(run, script);
     script.press("Message", QMessageBox::Yes).press("Message", QMessageBox::Yes);
-    run.mainWindow()->action(300)->trigger();
+    run.mainWindow()->action(CommandId(300))->trigger();
     QTest::qWait(50);
     EXPECT_FALSE(run.mainWindow()->isVisible());
   });

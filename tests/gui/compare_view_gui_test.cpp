@@ -22,7 +22,7 @@ TEST_F(GuiTest, CompareWithBackupMarksOverTheViewsAndListsTheChangedRooms) {
     QImage before = run.front(WindowId::MapData)->grab().toImage();
     typeKey(Qt::Key_B, Qt::ControlModifier);
     settle();
-    EXPECT_TRUE(run.mainWindow()->action(CommandCompareWithBackup)->isChecked());
+    EXPECT_TRUE(run.mainWindow()->action(CommandId::CompareWithBackup)->isChecked());
     QRgb red = shownColour(0x7C00), yellow = shownColour(0x7FE0);
     QImage map = run.front(WindowId::MapData)->grab().toImage();
     EXPECT_EQ(map.pixel(9 * 16, 0), red);
@@ -48,7 +48,7 @@ TEST_F(GuiTest, CompareWithBackupMarksOverTheViewsAndListsTheChangedRooms) {
     list->close();
     settle();
     EXPECT_FALSE(editor.compare.on);
-    EXPECT_FALSE(run.mainWindow()->action(CommandCompareWithBackup)->isChecked());
+    EXPECT_FALSE(run.mainWindow()->action(CommandId::CompareWithBackup)->isChecked());
     EXPECT_EQ(run.front(WindowId::MapData)->grab().toImage().pixel(9 * 16, 0), before.pixel(9 * 16, 0));
   });
 }

@@ -22,8 +22,8 @@ TEST_F(GuiTest, EditMenuAndItsKeysUndoAndRedoAWholeDrag) {
   script.press("Message", QMessageBox::No);  // closing asks about the painted room
   run.run(image, [&] {
     Editor& editor = run.editor();
-    QAction* undo = run.mainWindow()->action(CommandUndo);
-    QAction* redo = run.mainWindow()->action(CommandRedo);
+    QAction* undo = run.mainWindow()->action(CommandId::Undo);
+    QAction* redo = run.mainWindow()->action(CommandId::Redo);
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
     RoomData loaded = editor.room;

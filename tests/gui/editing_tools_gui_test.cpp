@@ -34,7 +34,7 @@ TEST_F(GuiTest, SelectCopyAndPasteWithTheKeysThroughTheSystemClipboard) {
     typeKey(Qt::Key_R);
     EXPECT_EQ(editor.tools.tool, Tool::Select);
     EXPECT_EQ(run.mainWindow()->statusText(StatusPart::Tool), "Select tool");
-    EXPECT_TRUE(run.mainWindow()->action(CommandToolSelect)->isChecked());
+    EXPECT_TRUE(run.mainWindow()->action(CommandId::ToolSelect)->isChecked());
     int unmarked = marksOver(map, picture, RoomViewWidth, RoomViewHeight);
     press(map, cellCentre(1, 1));
     moveTo(map, cellCentre(2, 2));
@@ -70,7 +70,7 @@ TEST_F(GuiTest, SelectCopyAndPasteWithTheKeysThroughTheSystemClipboard) {
 
     // The grid's lines lie over the pictures of Map Data and the sheets, and G takes them away again.
     typeKey(Qt::Key_G);
-    EXPECT_TRUE(run.mainWindow()->action(CommandGrid)->isChecked());
+    EXPECT_TRUE(run.mainWindow()->action(CommandId::Grid)->isChecked());
     ViewWidget* tiles = run.front(WindowId::TileSelection);
     int framed = marksOver(tiles, editor.views.tileSheet.data(), SheetSide, SheetSide);
     settle();

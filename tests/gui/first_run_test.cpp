@@ -78,17 +78,17 @@ TEST_F(FirstRunTest, ShowsTheImagesOwnPicturesBothLayersAndTheWorldMapsStartRoom
     const struct {
       SheetKind kind;
       const Sheet& shown;
-      int bitmapItem;
-    } sheets[] = {{SheetKind::Tiles, editor.views.tileSheet, CommandUseTileBitmap},
-                  {SheetKind::Objects1, editor.views.objectSheet1, CommandUseObject1Bitmap},
-                  {SheetKind::Objects2, editor.views.objectSheet2, CommandUseObject2Bitmap}};
+      CommandId bitmapItem;
+    } sheets[] = {{SheetKind::Tiles, editor.views.tileSheet, CommandId::UseTileBitmap},
+                  {SheetKind::Objects1, editor.views.objectSheet1, CommandId::UseObject1Bitmap},
+                  {SheetKind::Objects2, editor.views.objectSheet2, CommandId::UseObject2Bitmap}};
     for (const auto& sheet : sheets) {
       makeSheet(sheet.kind, true, *editor.files, demo, world, 0, *fromImage);
       EXPECT_EQ(sheet.shown, *fromImage) << int(sheet.kind);
       EXPECT_FALSE(run.mainWindow()->action(sheet.bitmapItem)->isChecked()) << int(sheet.kind);
     }
-    EXPECT_TRUE(run.mainWindow()->action(CommandObjects)->isChecked());
-    EXPECT_TRUE(run.mainWindow()->action(CommandObjects2)->isChecked());
+    EXPECT_TRUE(run.mainWindow()->action(CommandId::Objects)->isChecked());
+    EXPECT_TRUE(run.mainWindow()->action(CommandId::Objects2)->isChecked());
   });
   EXPECT_TRUE(script.seen.empty());
 }

@@ -21,7 +21,7 @@ TEST_F(GuiTest, ASecondEditorMayOnlyLookAndItsSavesAreRefused) {
       .press("Message", QMessageBox::Ok);
   run.run(image, [&] {
     EXPECT_TRUE(run.editor().readOnly);
-    dispatchCommand(run.editor(), WindowId::Main, CommandSaveMap);
+    dispatchCommand(run.editor(), WindowId::Main, CommandId::SaveMap);
   });
   EXPECT_TRUE(script.finished());
   ASSERT_EQ(script.seen.size(), 2u);

@@ -52,12 +52,12 @@ TEST_F(GuiTest, CtrlOADroppedFileAndOpenRecentOpenAnotherImage) {
                                            QUrl::fromLocalFile(QString::fromStdString(image))}));
     EXPECT_FALSE(dropOn(run.mainWindow(), {QUrl(QStringLiteral("https://example.org/image.bin"))}));
 
-    QAction* first = run.mainWindow()->action(CommandOpenRecentFirst);
-    QAction* third = run.mainWindow()->action(CommandOpenRecentFirst + 2);
+    QAction* first = run.mainWindow()->action(CommandId::OpenRecentFirst);
+    QAction* third = run.mainWindow()->action(CommandId::OpenRecentFirst + 2);
     EXPECT_EQ(first->text().toStdString(), "&1 " + image);
-    EXPECT_EQ(run.mainWindow()->action(CommandOpenRecentFirst + 1)->text().toStdString(), "&2 " + second);
+    EXPECT_EQ(run.mainWindow()->action(CommandId::OpenRecentFirst + 1)->text().toStdString(), "&2 " + second);
     EXPECT_FALSE(third->isVisible());
-    run.mainWindow()->action(CommandOpenRecentFirst + 1)->trigger();
+    run.mainWindow()->action(CommandId::OpenRecentFirst + 1)->trigger();
     EXPECT_EQ(state.romPath, second);
   });
   EXPECT_TRUE(script.finished());

@@ -79,8 +79,8 @@ TEST_F(GuiTest, ArrowAndLevelKeysMoveAfterAskingAboutUnsavedEdits) {
     EXPECT_EQ(imageTile(1, 4), 0xA5);
     EXPECT_EQ(state.currentLevel, 3);
     EXPECT_EQ(state.currentRoom, 0x71);
-    EXPECT_TRUE(run.mainWindow()->action(4006)->isChecked());
-    EXPECT_FALSE(run.mainWindow()->action(4003)->isChecked());
+    EXPECT_TRUE(run.mainWindow()->action(CommandId(4006))->isChecked());
+    EXPECT_FALSE(run.mainWindow()->action(CommandId(4003))->isChecked());
     typeKey(Qt::Key_9);
     EXPECT_EQ(state.currentLevel, 10);
     EXPECT_EQ(state.currentRoom, 0x30);
@@ -207,25 +207,25 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
 
     // The marks the editor put at start-up, with no settings: every window shown, both layers off, bitmaps used.
     for (int id : {4003, 4016, 4017, 4018, 4019, 5009, 5005, 5004, 5008, 5006, 5007})
-      EXPECT_TRUE(main->action(id)->isChecked()) << id;
-    for (int id : {4004, 4015, 5010}) EXPECT_FALSE(main->action(id)->isChecked()) << id;
+      EXPECT_TRUE(main->action(CommandId(id))->isChecked()) << id;
+    for (int id : {4004, 4015, 5010}) EXPECT_FALSE(main->action(CommandId(id))->isChecked()) << id;
 
-    main->action(4015)->trigger();  // Objects: the layer comes on and its item is marked
+    main->action(CommandId(4015))->trigger();  // Objects: the layer comes on and its item is marked
     EXPECT_EQ(run.editor().state.options[OptionFlags::showObjects1], 1);
-    EXPECT_TRUE(main->action(4015)->isChecked());
-    main->action(4017)->trigger();  // Tile Selection hidden, its mark removed
+    EXPECT_TRUE(main->action(CommandId(4015))->isChecked());
+    main->action(CommandId(4017))->trigger();  // Tile Selection hidden, its mark removed
     EXPECT_FALSE(run.tool(WindowId::TileSelection)->isVisible());
-    EXPECT_FALSE(main->action(4017)->isChecked());
+    EXPECT_FALSE(main->action(CommandId(4017))->isChecked());
 
     // A level whose switch does not happen (the unsaved room could not be saved) keeps its item unmarked: a
     // click never sets a mark by itself.
     typeKey(Qt::Key_0);  // World Map again: every Level item has had its mark set or removed by now
     paintCell(run, 9);
     std::filesystem::remove(image);
-    main->action(4006)->trigger();
+    main->action(CommandId(4006))->trigger();
     EXPECT_EQ(run.editor().state.currentLevel, 0);
-    EXPECT_FALSE(main->action(4006)->isChecked());
-    EXPECT_TRUE(main->action(4003)->isChecked());
+    EXPECT_FALSE(main->action(CommandId(4006))->isChecked());
+    EXPECT_TRUE(main->action(CommandId(4003))->isChecked());
   });
   EXPECT_TRUE(script.finished());
 }

@@ -47,7 +47,7 @@ TEST_F(GuiTest, ExportPatchAsksForTheUnmodifiedImageAndWhereToWriteThePatch) {
     click(run.front(WindowId::TileSelection), QPoint(5 * 16 + 1, 10 * 16 + 1));
     click(run.front(WindowId::MapData), QPoint(4 * 16 + 8, 1 * 16 + 8));
     typeKey(Qt::Key_M);
-    run.mainWindow()->action(CommandExportPatch)->trigger();
+    run.mainWindow()->action(CommandId::ExportPatch)->trigger();
   });
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(suggested, QStringList{QString::fromStdString(patch)});
@@ -71,7 +71,7 @@ TEST_F(GuiTest, ExportPatchRefusesAPipeAfterTheDialogOffersToReplaceIt) {
       .inside("Export Patch", typeAndAccept(pipe))
       .press("Export Patch", QMessageBox::Yes)  // already exists, replace?
       .press("Error", QMessageBox::Ok);
-  run.run(image, [&] { run.mainWindow()->action(CommandExportPatch)->trigger(); });
+  run.run(image, [&] { run.mainWindow()->action(CommandId::ExportPatch)->trigger(); });
   EXPECT_TRUE(script.finished());
   ASSERT_EQ(script.seen.size(), 4u);
   EXPECT_EQ(script.seen[3].text, QString::fromStdString("The patch was not written.\n" + pipe +

@@ -77,7 +77,7 @@ TEST_F(RoomListsGui, FindListsTheRoomsMarksThemOverTheMapAndGoesToTheChosenOne) 
 
 TEST_F(RoomListsGui, CheckLevelListsTheFindingsAndGoesToTheirRoom) {
   run.run(image, [&] {
-    run.mainWindow()->action(CommandCheckLevel)->trigger();
+    run.mainWindow()->action(CommandId::CheckLevel)->trigger();
     QDialog* check = window("checkLevelWindow");
     ASSERT_TRUE(check && check->isVisible());
     EXPECT_EQ(check->findChild<QLabel*>("summary")->text(), "3 findings in World Map");

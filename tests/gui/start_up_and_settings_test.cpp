@@ -176,7 +176,7 @@ TEST_F(GuiTest, ClosingWritesTheSettingsAndTheNextRunRestoresWindowsLevelRoomAnd
     EXPECT_EQ(state.selectedTile, 0x12);
     EXPECT_EQ(state.selectedObject, 0x21);
     EXPECT_EQ(state.selectionMode, SelectionMode::Object1);
-    EXPECT_TRUE(next.mainWindow()->action(4005)->isChecked());
+    EXPECT_TRUE(next.mainWindow()->action(CommandId(4005))->isChecked());
   });
 }
 

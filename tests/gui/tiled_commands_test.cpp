@@ -36,7 +36,7 @@ TEST_F(TiledCommands, ExportWritesTheMapWithTheSheetsTheEditorShows) {
   script.inside("Export Level to Tiled", choose(map)).press("Message", QMessageBox::Ok);
   run.run(image, [&] {
     typeKey(Qt::Key_2);  // level 3; its sheets are the built-in ones, as the options say with no settings
-    run.mainWindow()->action(CommandExportToTiled)->trigger();
+    run.mainWindow()->action(CommandId::ExportToTiled)->trigger();
     const Views& views = run.editor().views;
     const Sheet* shown[] = {&views.tileSheet, &views.objectSheet1, &views.objectSheet2};
     const char* names[] = {"tiles", "objects1", "objects2"};
@@ -81,11 +81,11 @@ TEST_F(TiledCommands, ImportAsksAboutUnsavedEditsThenWritesAndShowsTheRooms) {
     click(run.front(WindowId::MapData), QPoint(3 * 16 + 8, 8));                  // cell 3, not saved
     run.editor().state.tablesChanged = true;  // as after exits stored with OK in Room Properies
     const Editor& editor = run.editor();
-    run.mainWindow()->action(CommandImportFromTiled)->trigger();
+    run.mainWindow()->action(CommandId::ImportFromTiled)->trigger();
     EXPECT_EQ(readFile(image), before);
     EXPECT_EQ(editor.room.cells[3].tile, 0xA5);
     EXPECT_EQ(editor.state.mapChanged, 1);
-    run.mainWindow()->action(CommandImportFromTiled)->trigger();
+    run.mainWindow()->action(CommandId::ImportFromTiled)->trigger();
     EXPECT_EQ(editor.room.cells[100].tile, 0xEE);  // the current room was read again
     EXPECT_NE(editor.room.cells[3].tile, 0xA5);    // and the edit the user did not save is gone
     EXPECT_EQ(editor.state.mapChanged, 0);
@@ -113,8 +113,8 @@ TEST_F(TiledCommands, AMapThatCannotBeImportedIsRefusedInAnErrorBox) {
       .press("Error", QMessageBox::Ok)
       .inside("Import Level from Tiled", [](QWidget* dialog) { qobject_cast<QFileDialog*>(dialog)->reject(); });
   run.run(image, [&] {
-    run.mainWindow()->action(CommandImportFromTiled)->trigger();
-    run.mainWindow()->action(CommandImportFromTiled)->trigger();  // the file dialog cancelled: nothing at all
+    run.mainWindow()->action(CommandId::ImportFromTiled)->trigger();
+    run.mainWindow()->action(CommandId::ImportFromTiled)->trigger();  // the file dialog cancelled: nothing at all
   });
   ASSERT_TRUE(script.finished());
   ASSERT_EQ(script.seen.size(), 3u);

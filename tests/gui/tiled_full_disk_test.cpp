@@ -36,7 +36,7 @@ TEST_F(GuiTest, AnImportOnAFullDiskSaysTheJournalCouldNotBeWritten) {
       .press("Message", QMessageBox::Yes)  // no backup can be made on the full disk: write without one
       .press("Error", QMessageBox::Ok);
   run.run(onDisk, [&] {
-    run.mainWindow()->action(CommandImportFromTiled)->trigger();
+    run.mainWindow()->action(CommandId::ImportFromTiled)->trigger();
     std::filesystem::remove(disk.file("filler"));  // room again for the settings at close
   });
   ASSERT_TRUE(script.finished());

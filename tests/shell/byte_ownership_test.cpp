@@ -41,11 +41,11 @@ void paint(Editor& editor) {
 }
 
 const Operation Operations[] = {
-    {"paint and Save Map", false, [](Editor& e, RecordingPlatform&) { paint(e); dispatchCommand(e, WindowId::Main, CommandSaveMap); },
+    {"paint and Save Map", false, [](Editor& e, RecordingPlatform&) { paint(e); dispatchCommand(e, WindowId::Main, CommandId::SaveMap); },
      {{RoomTiles, RoomTiles + 256}, {RoomObjects, RoomObjects + 512}}, 0},
     {"exits and Save Level", false, [](Editor& e, RecordingPlatform&) {
        roomPropertiesCommand(e, RoomPropertiesOk, ExitTicks{true, false, true, false});
-       dispatchCommand(e, WindowId::Main, CommandSaveLevel);
+       dispatchCommand(e, WindowId::Main, CommandId::SaveLevel);
      }, {{0x50000, 0x50000 + 1024}, {0x50400, 0x50400 + 768}}, 0},
     {"Use nothing with the first expansion", false, [](Editor& e, RecordingPlatform& p) {
        p.answers({Answer::Yes});
@@ -58,7 +58,7 @@ const Operation Operations[] = {
     {"a new room saved into the block", true, [](Editor& e, RecordingPlatform&) {
        createRoomCommand(e, CreateRoomUseNothing);
        paint(e);
-       dispatchCommand(e, WindowId::Main, CommandSaveMap);
+       dispatchCommand(e, WindowId::Main, CommandId::SaveMap);
      }, {Header, {BaseImageEnd + 0x600, BaseImageEnd + 0x900}}, 0},
     {"delete, copy and share", true, [](Editor& e, RecordingPlatform&) {
        roomPropertiesCommand(e, RoomPropertiesCopyToBuffer, {});
@@ -73,8 +73,8 @@ const Operation Operations[] = {
        selectLevel(e, 3);
      }, {}, 0},
     {"options, windows and selections", false, [](Editor& e, RecordingPlatform&) {
-       for (int command : {CommandObjects, CommandObjects2, CommandUseTileBitmap, CommandUseObject1Bitmap,
-                           CommandUseObject2Bitmap, CommandSaveState, CommandSaveWindowPositions, CommandMapDataWindow})
+       for (CommandId command : {CommandId::Objects, CommandId::Objects2, CommandId::UseTileBitmap, CommandId::UseObject1Bitmap,
+                           CommandId::UseObject2Bitmap, CommandId::SaveState, CommandId::SaveWindowPositions, CommandId::MapDataWindow})
          dispatchCommand(e, WindowId::Main, command);
        tileSelectionLeftClick(e, 40, 20);
        objectSelectionLeftClick(e, ObjectSet::Set2, 255, 255);

@@ -26,7 +26,7 @@ protected:
 TEST_F(CommandsTest, TogglesFlipTheirByteMarkTheirItemAndRedrawAsListed) {
   enum Redraw { NoRedraw, Redraws, Rebuilds };
   struct Case {
-    int command;
+    CommandId command;
     int optionByte;   // -1: a windowHidden slot
     int hiddenSlot;
     WindowId window;  // None: no window is shown or hidden
@@ -36,32 +36,32 @@ TEST_F(CommandsTest, TogglesFlipTheirByteMarkTheirItemAndRedrawAsListed) {
   };
   const WindowId none = WindowId::None;
   const Case cases[] = {
-      {CommandObjects, OptionFlags::showObjects1, -1, none, 0, 1, true, Redraws},
-      {CommandObjects, OptionFlags::showObjects1, -1, none, 1, 0, false, Redraws},
-      {CommandObjects, OptionFlags::showObjects1, -1, none, 2, 0, false, Redraws},
-      {CommandObjects2, OptionFlags::showObjects2, -1, none, 0, 1, true, Redraws},
-      {CommandObjects2, OptionFlags::showObjects2, -1, none, 2, 0, false, Redraws},
-      {CommandUseTileBitmap, OptionFlags::tilesFromImage, -1, none, 0, 1, false, Rebuilds},
-      {CommandUseTileBitmap, OptionFlags::tilesFromImage, -1, none, 2, 0, true, Rebuilds},
-      {CommandUseObject1Bitmap, OptionFlags::objects1FromImage, -1, none, 1, 0, true, Rebuilds},
-      {CommandUseObject1Bitmap, OptionFlags::objects1FromImage, -1, none, 2, 0, true, Rebuilds},
-      {CommandUseObject2Bitmap, OptionFlags::objects2FromImage, -1, none, 0, 1, false, Rebuilds},
-      {CommandUseObject2Bitmap, OptionFlags::objects2FromImage, -1, none, 2, 0, true, Rebuilds},
-      {CommandSaveWindowPositions, OptionFlags::noSaveWindowPositions, -1, none, 0, 1, false, NoRedraw},
-      {CommandSaveWindowPositions, OptionFlags::noSaveWindowPositions, -1, none, 2, 0, true, NoRedraw},
-      {CommandSaveState, OptionFlags::noSaveState, -1, none, 0, 1, false, NoRedraw},
-      {CommandSaveState, OptionFlags::noSaveState, -1, none, 2, 0, true, NoRedraw},
-      {CommandMapDataWindow, -1, 0, WindowId::MapData, 0, 1, false, NoRedraw},
-      {CommandMapDataWindow, -1, 0, WindowId::MapData, 2, 0, true, NoRedraw},
-      {CommandTileSelectionWindow, -1, 1, WindowId::TileSelection, 0, 1, false, NoRedraw},
-      {CommandTileSelectionWindow, -1, 1, WindowId::TileSelection, 1, 0, true, NoRedraw},
-      {CommandRoomSelectionWindow, -1, 2, WindowId::RoomSelection, 0, 1, false, NoRedraw},
-      {CommandRoomSelectionWindow, -1, 2, WindowId::RoomSelection, 2, 0, true, NoRedraw},
-      {CommandObjectSelectionWindow, -1, 4, WindowId::ObjectSelection, 0, 1, false, NoRedraw},
-      {CommandObjectSelectionWindow, -1, 4, WindowId::ObjectSelection, 2, 0, true, NoRedraw},
-      {CommandObjectSelection2Window, OptionFlags::objectSelection2Hidden, -1, WindowId::ObjectSelection2, 0, 1,
+      {CommandId::Objects, OptionFlags::showObjects1, -1, none, 0, 1, true, Redraws},
+      {CommandId::Objects, OptionFlags::showObjects1, -1, none, 1, 0, false, Redraws},
+      {CommandId::Objects, OptionFlags::showObjects1, -1, none, 2, 0, false, Redraws},
+      {CommandId::Objects2, OptionFlags::showObjects2, -1, none, 0, 1, true, Redraws},
+      {CommandId::Objects2, OptionFlags::showObjects2, -1, none, 2, 0, false, Redraws},
+      {CommandId::UseTileBitmap, OptionFlags::tilesFromImage, -1, none, 0, 1, false, Rebuilds},
+      {CommandId::UseTileBitmap, OptionFlags::tilesFromImage, -1, none, 2, 0, true, Rebuilds},
+      {CommandId::UseObject1Bitmap, OptionFlags::objects1FromImage, -1, none, 1, 0, true, Rebuilds},
+      {CommandId::UseObject1Bitmap, OptionFlags::objects1FromImage, -1, none, 2, 0, true, Rebuilds},
+      {CommandId::UseObject2Bitmap, OptionFlags::objects2FromImage, -1, none, 0, 1, false, Rebuilds},
+      {CommandId::UseObject2Bitmap, OptionFlags::objects2FromImage, -1, none, 2, 0, true, Rebuilds},
+      {CommandId::SaveWindowPositions, OptionFlags::noSaveWindowPositions, -1, none, 0, 1, false, NoRedraw},
+      {CommandId::SaveWindowPositions, OptionFlags::noSaveWindowPositions, -1, none, 2, 0, true, NoRedraw},
+      {CommandId::SaveState, OptionFlags::noSaveState, -1, none, 0, 1, false, NoRedraw},
+      {CommandId::SaveState, OptionFlags::noSaveState, -1, none, 2, 0, true, NoRedraw},
+      {CommandId::MapDataWindow, -1, 0, WindowId::MapData, 0, 1, false, NoRedraw},
+      {CommandId::MapDataWindow, -1, 0, WindowId::MapData, 2, 0, true, NoRedraw},
+      {CommandId::TileSelectionWindow, -1, 1, WindowId::TileSelection, 0, 1, false, NoRedraw},
+      {CommandId::TileSelectionWindow, -1, 1, WindowId::TileSelection, 1, 0, true, NoRedraw},
+      {CommandId::RoomSelectionWindow, -1, 2, WindowId::RoomSelection, 0, 1, false, NoRedraw},
+      {CommandId::RoomSelectionWindow, -1, 2, WindowId::RoomSelection, 2, 0, true, NoRedraw},
+      {CommandId::ObjectSelectionWindow, -1, 4, WindowId::ObjectSelection, 0, 1, false, NoRedraw},
+      {CommandId::ObjectSelectionWindow, -1, 4, WindowId::ObjectSelection, 2, 0, true, NoRedraw},
+      {CommandId::ObjectSelection2Window, OptionFlags::objectSelection2Hidden, -1, WindowId::ObjectSelection2, 0, 1,
        false, NoRedraw},
-      {CommandObjectSelection2Window, OptionFlags::objectSelection2Hidden, -1, WindowId::ObjectSelection2, 2, 0,
+      {CommandId::ObjectSelection2Window, OptionFlags::objectSelection2Hidden, -1, WindowId::ObjectSelection2, 2, 0,
        true, NoRedraw},
   };
   openImage();
@@ -84,7 +84,7 @@ TEST_F(CommandsTest, TogglesFlipTheirByteMarkTheirItemAndRedrawAsListed) {
     EXPECT_EQ(flag, c.after);
     EXPECT_EQ(state.options.bytes, expected.options.bytes);  // no other byte changed
     EXPECT_EQ(state.windowHidden, expected.windowHidden);
-    EXPECT_EQ(platform.menuCheckCalls, (std::vector<std::pair<int, bool>>{{c.command, c.marked}}));
+    EXPECT_EQ(platform.menuCheckCalls, (std::vector<std::pair<CommandId, bool>>{{c.command, c.marked}}));
     if (c.window == none) {
       EXPECT_TRUE(platform.visible.empty());
     } else {
@@ -104,14 +104,14 @@ TEST_F(CommandsTest, LevelCommandsOpenTheLevelAtItsStartRoomWithOneMark) {
     SCOPED_TRACE(level);
     platform.menuCheckCalls.clear();
     clearSheets();
-    dispatchCommand(editor, WindowId::Main, 4003 + level);
+    dispatchCommand(editor, WindowId::Main, CommandId(4003 + level));
     EXPECT_EQ(editor.state.currentLevel, level);
     EXPECT_EQ(editor.state.currentRoom, startRooms[level]);
     EXPECT_EQ(editor.tables.roomTilePointers[5], SyntheticImage::standardTileOffset(level, 5));
     EXPECT_EQ(editor.room.cells[0].tile, image.bytes[SyntheticImage::standardTileOffset(level, startRooms[level])]);
-    std::vector<std::pair<int, bool>> marks;
-    for (int id = 4003; id <= 4013; ++id) marks.emplace_back(id, false);
-    marks.emplace_back(4003 + level, true);
+    std::vector<std::pair<CommandId, bool>> marks;
+    for (int id = 4003; id <= 4013; ++id) marks.emplace_back(CommandId(id), false);
+    marks.emplace_back(CommandId(4003 + level), true);
     EXPECT_EQ(platform.menuCheckCalls, marks);
     EXPECT_TRUE(sheetsRebuilt());
   }
@@ -125,7 +125,7 @@ TEST_F(CommandsTest, ChoosingTheCurrentLevelDropsUnsavedTablesAndGoesBackToTheSt
   editor.state.mapChanged = 1;
   platform.answers({Answer::No});
   clearSheets();
-  dispatchCommand(editor, WindowId::Main, 4003);
+  dispatchCommand(editor, WindowId::Main, CommandId(4003));
   EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion}));
   EXPECT_EQ(editor.state.currentRoom, 0x77);
   EXPECT_EQ(editor.tables.exits[0x12], 0x02);
@@ -139,7 +139,7 @@ TEST_F(CommandsTest, SaveMapWritesTheRoomEvenWithoutEditsAndSaveLevelAsksFirst) 
   uint32_t tiles = SyntheticImage::standardTileOffset(1, 0x21);
   // An edit in memory that did not come from painting: Save Map writes the room all the same.
   editor.room.cells[200].tile = 0x99;
-  dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
   EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map saved."}}));
   EXPECT_EQ(platform.titles[WindowId::MapData], "Map Data");
   std::vector<uint8_t> expected = image.bytes;
@@ -152,7 +152,7 @@ TEST_F(CommandsTest, SaveMapWritesTheRoomEvenWithoutEditsAndSaveLevelAsksFirst) 
   leftButtonReleased(editor);
   editor.tables.exits[0x21] = 0xFF;
   platform.answers({Answer::No});
-  dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel);
   EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion}));
   EXPECT_EQ(editor.state.mapChanged, 0);
   EXPECT_EQ(platform.titles[WindowId::MapData], "Map Data");
@@ -189,12 +189,12 @@ TEST_F(CommandsTest, SavesThatFailSayWhyAndKeepTheEditsMarked) {
     leftButtonReleased(editor);
     const std::string& error = c.error;
 
-    dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+    dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
     platform.answers({Answer::Yes});
     navigateRoom(editor, Direction::Left);  // Yes, and the save fails: the editor stays in the room
     EXPECT_EQ(editor.state.currentRoom, 0x44);
     platform.answers({Answer::Yes});
-    dispatchCommand(editor, WindowId::Main, 4003);
+    dispatchCommand(editor, WindowId::Main, CommandId(4003));
     EXPECT_EQ(editor.state.currentLevel, 2);
     EXPECT_EQ(editor.room.cells[6 * 16 + 6].tile, 0x42);
     EXPECT_EQ(editor.state.mapChanged, 1);
@@ -219,7 +219,7 @@ TEST_F(CommandsTest, SavesThatFailSayWhyAndKeepTheEditsMarked) {
 TEST_F(CommandsTest, SaveLevelThatFailsSaysWhy) {
   image.setSlot(5, LevelRecord::ObjectPointers, BaseImageEnd - 0x100);  // the table runs past the end
   openImage(5, 0);
-  dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel);
   EXPECT_EQ(platform.shown(),
             (Messages{{"Error", "Level not saved.\nThe level's room tables could not be read whole from the image."}}));
   EXPECT_EQ(platform.boxes[0].owner, WindowId::Main);
@@ -229,11 +229,11 @@ TEST_F(CommandsTest, SaveLevelThatFailsSaysWhy) {
 TEST_F(CommandsTest, ExitAsksTheMainWindowToCloseWithoutAQuestion) {
   openImage();
   editor.state.mapChanged = 1;
-  dispatchCommand(editor, WindowId::Main, CommandExit);
+  dispatchCommand(editor, WindowId::Main, CommandId::Exit);
   EXPECT_EQ(platform.closeRequests, 1);
   EXPECT_TRUE(platform.boxes.empty());
-  dispatchCommand(editor, WindowId::Main, 4014);  // no such command
-  dispatchCommand(editor, WindowId::Main, 0);
+  dispatchCommand(editor, WindowId::Main, CommandId(4014));  // no such command
+  dispatchCommand(editor, WindowId::Main, CommandId(0));
   EXPECT_EQ(platform.closeRequests, 1);
   EXPECT_TRUE(platform.menuCheckCalls.empty());
   EXPECT_EQ(platform.repaints, 0);
@@ -258,8 +258,8 @@ TEST_F(CommandsTest, StartUpMarksFollowTheFlagsInTheirOrder) {
     for (int i = 0; i < 8; ++i) editor.state.options[i] = c.flags;
     platform.menuCheckCalls.clear();
     initMenuChecks(editor);
-    std::vector<std::pair<int, bool>> expected;
-    for (int id : c.marked) expected.emplace_back(id, true);
+    std::vector<std::pair<CommandId, bool>> expected;
+    for (int id : c.marked) expected.emplace_back(CommandId(id), true);
     EXPECT_EQ(platform.menuCheckCalls, expected);
   }
 }
@@ -268,21 +268,21 @@ TEST_F(CommandsTest, ZoomCommandsStayWithinOneToFourAndGreyTheItemsThatWouldNotC
   openImage();
   struct Case {
     int from;
-    int command;
+    CommandId command;
     int to;
   } cases[] = {
-      {1, CommandZoomIn, 2}, {3, CommandZoomIn, 4}, {4, CommandZoomIn, 4},   {2, CommandZoomOut, 1},
-      {1, CommandZoomOut, 1}, {4, CommandActualSize, 1}, {1, CommandActualSize, 1},
+      {1, CommandId::ZoomIn, 2}, {3, CommandId::ZoomIn, 4}, {4, CommandId::ZoomIn, 4},   {2, CommandId::ZoomOut, 1},
+      {1, CommandId::ZoomOut, 1}, {4, CommandId::ActualSize, 1}, {1, CommandId::ActualSize, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.command));
+    SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(int(c.command)));
     platform.zoomFactor = c.from;
     dispatchCommand(editor, WindowId::Main, c.command);
     EXPECT_EQ(platform.zoomFactor, c.to);
-    EXPECT_EQ(platform.menuItems[CommandZoomIn].enabled, c.to < 4);
-    EXPECT_EQ(platform.menuItems[CommandZoomOut].enabled, c.to > 1);
-    EXPECT_EQ(platform.menuItems[CommandActualSize].enabled, c.to != 1);
-    EXPECT_EQ(platform.menuItems[CommandZoomIn].text, "Zoom &In\tCtrl++");
+    EXPECT_EQ(platform.menuItems[CommandId::ZoomIn].enabled, c.to < 4);
+    EXPECT_EQ(platform.menuItems[CommandId::ZoomOut].enabled, c.to > 1);
+    EXPECT_EQ(platform.menuItems[CommandId::ActualSize].enabled, c.to != 1);
+    EXPECT_EQ(platform.menuItems[CommandId::ZoomIn].text, "Zoom &In\tCtrl++");
   }
   EXPECT_EQ(platform.repaints, 0);  // the platform shows the pictures larger; nothing is composed again
 }

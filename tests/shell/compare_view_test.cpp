@@ -44,9 +44,9 @@ protected:
 };
 
 TEST_F(ComparingImages, MarksTheCellsAndRoomsThatDifferFromTheBackup) {
-  dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
+  dispatchCommand(editor, WindowId::Main, CommandId::CompareWithBackup);
   EXPECT_EQ(platform.shown(), Messages{});
-  EXPECT_TRUE(platform.menuChecks[CommandCompareWithBackup]);
+  EXPECT_TRUE(platform.menuChecks[CommandId::CompareWithBackup]);
   EXPECT_EQ(editor.compare.markedCells, rooms({9}));
   std::bitset<256> sharers;
   for (int room = 5; room < 256; room += 16) sharers.set(room);
@@ -67,14 +67,14 @@ TEST_F(ComparingImages, MarksTheCellsAndRoomsThatDifferFromTheBackup) {
   EXPECT_EQ(pointerText(editor, WindowId::MapData, 8 * 16 + 3, 3).find("in the backup"), std::string::npos);
 
   // The same item again turns the view off.
-  dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
-  EXPECT_FALSE(platform.menuChecks[CommandCompareWithBackup]);
+  dispatchCommand(editor, WindowId::Main, CommandId::CompareWithBackup);
+  EXPECT_FALSE(platform.menuChecks[CommandId::CompareWithBackup]);
   EXPECT_FALSE(platform.comparisonList);
   EXPECT_EQ(editor.compare.markedCells.count() + editor.compare.markedRooms.count(), 0u);
 }
 
 TEST_F(ComparingImages, TheMarksFollowUnsavedEditsAndSaves) {
-  dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
+  dispatchCommand(editor, WindowId::Main, CommandId::CompareWithBackup);
   uint8_t then = uint8_t(image.bytes[room5Tiles + 9] ^ 0x11);
   paint(9, then);  // painted back to the backup's value: its frame goes, and the room is no longer marked
   paint(10, uint8_t(image.bytes[room5Tiles + 10] ^ 0x22));
@@ -99,7 +99,7 @@ TEST_F(ComparingImages, TheMarksFollowUnsavedEditsAndSaves) {
 
 // A room or level left without saving its edits is compared as the image holds it again.
 TEST_F(ComparingImages, EditsLeftUnsavedNoLongerCount) {
-  dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
+  dispatchCommand(editor, WindowId::Main, CommandId::CompareWithBackup);
   for (bool leaveTheLevel : {false, true}) {
     SCOPED_TRACE(leaveTheLevel ? "level" : "room");
     paint(10, uint8_t(image.bytes[room5Tiles + 10] ^ 0x22));
@@ -116,7 +116,7 @@ TEST_F(ComparingImages, EditsLeftUnsavedNoLongerCount) {
 }
 
 TEST_F(ComparingImages, ChoosingAListedRoomGoesThere) {
-  dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
+  dispatchCommand(editor, WindowId::Main, CommandId::CompareWithBackup);
   paint(12, 0x77);
   editor.state.mapChanged = 1;
   platform.answers({Answer::No});
@@ -158,9 +158,9 @@ TEST_F(ComparingImages, ImagesThatCannotBeComparedAreRefusedAndNothingIsMarked) 
       {std::nullopt, {}},
   };
   for (const Case& c : cases) {
-    dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);  // on, so that a refusal turns it off
+    dispatchCommand(editor, WindowId::Main, CommandId::CompareWithBackup);  // on, so that a refusal turns it off
     platform.filePaths({c.chosen});
-    dispatchCommand(editor, WindowId::Main, CommandCompareWithImage);
+    dispatchCommand(editor, WindowId::Main, CommandId::CompareWithImage);
     EXPECT_EQ(platform.shown(), c.boxes);
     EXPECT_EQ(editor.compare.on, !c.chosen) << "a refused image marks nothing";
     if (c.chosen) {
@@ -169,7 +169,7 @@ TEST_F(ComparingImages, ImagesThatCannotBeComparedAreRefusedAndNothingIsMarked) 
     turnCompareOff(editor);
   }
   std::filesystem::remove(backup);
-  dispatchCommand(editor, WindowId::Main, CommandCompareWithBackup);
+  dispatchCommand(editor, WindowId::Main, CommandId::CompareWithBackup);
   EXPECT_EQ(platform.shown(), (Messages{{"Message", "There is no backup of this image to compare with yet (" + backup +
                                                         "): the editor makes one before it first writes the image in "
                                                         "a run."}}));

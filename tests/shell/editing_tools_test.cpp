@@ -21,7 +21,7 @@ protected:
     initTools(editor);
   }
 
-  void command(int id) { dispatchCommand(editor, WindowId::Main, id); }
+  void command(CommandId id) { dispatchCommand(editor, WindowId::Main, id); }
   static uint16_t at(int column) { return uint16_t(column * 16 + 8); }
   // A left press at one cell of Map Data, moves to the others, and the release.
   void drag(std::initializer_list<CellPoint> cells) {
@@ -38,29 +38,29 @@ protected:
   RoomCell& cell(int column, int row) { return editor.room.cells[size_t(column + 16 * row)]; }
   bool changed() { return editor.state.mapChanged == 1 && platform.titles[WindowId::MapData] == MapDataChangedTitle; }
   std::string toolStatus() { return platform.status[StatusPart::Tool]; }
-  const std::string& undoText() { return platform.menuItems[CommandUndo].text; }
+  const std::string& undoText() { return platform.menuItems[CommandId::Undo].text; }
 };
 
 TEST_F(EditingToolsTest, ToolKeysMarkTheirItemAndNameTheToolInTheStatusBar) {
   EXPECT_EQ(toolStatus(), "Paint tool");
-  EXPECT_TRUE(platform.menuChecks[CommandToolPaint]);
+  EXPECT_TRUE(platform.menuChecks[CommandId::ToolPaint]);
   const struct {
-    int command;
+    CommandId command;
     Tool tool;
     const char* status;
-  } cases[] = {{CommandToolSelect, Tool::Select, "Select tool"}, {CommandToolFill, Tool::Fill, "Fill tool"},
-               {CommandToolPaint, Tool::Paint, "Paint tool"}};
+  } cases[] = {{CommandId::ToolSelect, Tool::Select, "Select tool"}, {CommandId::ToolFill, Tool::Fill, "Fill tool"},
+               {CommandId::ToolPaint, Tool::Paint, "Paint tool"}};
   for (const auto& c : cases) {
     command(c.command);
     EXPECT_EQ(editor.tools.tool, c.tool);
     EXPECT_EQ(toolStatus(), c.status);
-    for (int id : {CommandToolPaint, CommandToolSelect, CommandToolFill})
+    for (CommandId id : {CommandId::ToolPaint, CommandId::ToolSelect, CommandId::ToolFill})
       EXPECT_EQ(platform.menuChecks[id], id == c.command) << id;
   }
 }
 
 TEST_F(EditingToolsTest, SelectDragFramesTheRectangleAndDeleteClearsItsObjectsAsOneStep) {
-  command(CommandToolSelect);
+  command(CommandId::ToolSelect);
   RoomData loaded = editor.room;
   drag({{5, 4}, {4, 4}, {2, 6}});  // dragged up-left and down: the rectangle between press and release
   ASSERT_TRUE(editor.tools.selection);
@@ -68,7 +68,7 @@ TEST_F(EditingToolsTest, SelectDragFramesTheRectangleAndDeleteClearsItsObjectsAs
   EXPECT_EQ(toolStatus(), "Select tool | selected 4 x 3 cells from cell 42");
   EXPECT_EQ(editor.state.mapChanged, 0);  // selecting changes no cell
 
-  command(CommandDeleteObjects);
+  command(CommandId::DeleteObjects);
   for (int row = 0; row < 11; ++row)
     for (int column = 0; column < 16; ++column) {
       bool inside = column >= 2 && column < 6 && row >= 4 && row < 7;
@@ -77,30 +77,30 @@ TEST_F(EditingToolsTest, SelectDragFramesTheRectangleAndDeleteClearsItsObjectsAs
     }
   EXPECT_TRUE(changed());
   EXPECT_EQ(undoText(), "&Undo Delete Objects\tCtrl+Z");
-  command(CommandUndo);
+  command(CommandId::Undo);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(editor.room.cells[i].objects, loaded.cells[i].objects) << i;
   EXPECT_EQ(editor.state.mapChanged, 0);
 
-  command(CommandSelectAll);
+  command(CommandId::SelectAll);
   EXPECT_EQ(*editor.tools.selection, (CellRect{0, 0, 16, 11}));
-  command(CommandSelectNone);
+  command(CommandId::SelectNone);
   EXPECT_FALSE(editor.tools.selection);
-  command(CommandDeleteObjects);
+  command(CommandId::DeleteObjects);
   EXPECT_EQ(toolStatus(), "Nothing deleted: select cells first (Select, R, or Ctrl+A).");
   EXPECT_EQ(editor.state.mapChanged, 0);
 }
 
 TEST_F(EditingToolsTest, ACopiedBlockIsPastedIntoAnotherLevelClippedAtTheRoomsEdge) {
-  command(CommandToolSelect);
+  command(CommandId::ToolSelect);
   for (int i = 0; i < 6; ++i) cell(i % 3, i / 3) = RoomCell{uint16_t(0x10 + i), uint16_t(0x0520 + i)};
   cell(2, 1).tile = 0x1FF;  // a tile word of more than a byte is copied whole
   drag({{0, 0}, {2, 1}});
-  command(CommandCopy);
+  command(CommandId::Copy);
   EXPECT_EQ(toolStatus(), "Copied 3 x 2 cells.");
   EXPECT_EQ(platform.clipboardContent.text, "10.20.05 11.21.05 12.22.05\n13.23.05 14.24.05 1FF.25.05\n");
 
   selectLevel(editor, 5);
-  command(CommandPaste);
+  command(CommandId::Paste);
   ASSERT_TRUE(editor.tools.floating);
   EXPECT_EQ(toolStatus(), "Pasting 3 x 2 cells: a click places the top-left cell, Escape cancels");
   RoomData before = editor.room;
@@ -116,13 +116,13 @@ TEST_F(EditingToolsTest, ACopiedBlockIsPastedIntoAnotherLevelClippedAtTheRoomsEd
     if (i != 14 + 160 && i != 15 + 160) EXPECT_EQ(editor.room.cells[i].tile, before.cells[i].tile) << i;
   EXPECT_TRUE(changed());
   EXPECT_EQ(undoText(), "&Undo Paste\tCtrl+Z");
-  command(CommandUndo);
+  command(CommandId::Undo);
   EXPECT_EQ(cell(14, 10).tile, before.cells[14 + 160].tile);
   EXPECT_EQ(editor.state.mapChanged, 0);
 
   // Escape cancels a paste under way; the selection stays for the next Escape.
-  command(CommandPaste);
-  command(CommandSelectNone);
+  command(CommandId::Paste);
+  command(CommandId::SelectNone);
   EXPECT_FALSE(editor.tools.floating);
   mapDataLeftButtonDown(editor, at(1), at(1));
   EXPECT_EQ(editor.state.mapChanged, 0);
@@ -153,7 +153,7 @@ TEST_F(EditingToolsTest, ClipboardTextOfTheBlockFormIsReadBackAndOtherTextIsRefu
     SCOPED_TRACE(c.text);
     editor.tools = ToolState{};
     platform.clipboardContent = ClipboardContent{"", c.text};
-    command(CommandPaste);
+    command(CommandId::Paste);
     EXPECT_EQ(editor.tools.floating.has_value(), c.size.has_value());
     if (c.size) EXPECT_EQ(editor.tools.floating->width * 100 + editor.tools.floating->height,
                           c.size->width * 100 + c.size->height);
@@ -173,7 +173,7 @@ TEST_F(EditingToolsTest, ClipboardTextOfTheBlockFormIsReadBackAndOtherTextIsRefu
   EXPECT_EQ(parseBlockBytes(own)->at(0, 0).tile, 0x1234);
   EXPECT_FALSE(parseBlockBytes(own.substr(0, own.size() - 1)));
   platform.clipboardContent = ClipboardContent{own.substr(0, own.size() - 1), ""};
-  command(CommandPaste);
+  command(CommandId::Paste);
   EXPECT_FALSE(editor.tools.floating);
   EXPECT_EQ(toolStatus(), "Nothing to paste: the clipboard holds no cells (Select, R, and Ctrl+C copy them).");
 }
@@ -182,12 +182,12 @@ TEST_F(EditingToolsTest, PasteAndFillIntoARoomWithoutDataOfItsOwnAreRefused) {
   editor.tables.roomTilePointers[0x37] = EmptyRoomOffset;
   RoomData before = editor.room;
   platform.clipboardContent = ClipboardContent{"", "01.02.03"};
-  command(CommandPaste);
+  command(CommandId::Paste);
   mapDataLeftButtonDown(editor, at(3), at(3));
   EXPECT_EQ(toolStatus(), "Nothing pasted: room 37 has no data of its own; Create New Room gives it space.");
   EXPECT_TRUE(editor.tools.floating);  // kept for a room that has data
-  command(CommandSelectNone);
-  command(CommandToolFill);
+  command(CommandId::SelectNone);
+  command(CommandId::ToolFill);
   mapDataLeftButtonDown(editor, at(3), at(3));
   EXPECT_EQ(toolStatus(), "Nothing filled: room 37 has no data of its own; Create New Room gives it space.");
   for (int i = 0; i < 256; ++i) EXPECT_EQ(editor.room.cells[i].tile, before.cells[i].tile) << i;
@@ -196,7 +196,7 @@ TEST_F(EditingToolsTest, PasteAndFillIntoARoomWithoutDataOfItsOwnAreRefused) {
 }
 
 TEST_F(EditingToolsTest, FillTakesTheConnectedRegionOfTheLayerBeingPaintedBoundedByTheRoom) {
-  command(CommandToolFill);
+  command(CommandId::ToolFill);
   // Tiles: 7 everywhere but a wall of tile 9 down column 5, which the region does not cross; rows 11 to 15
   // hold 7 as well and lie outside the room view.
   for (int i = 0; i < 256; ++i) editor.room.cells[i] = {uint16_t(i % 16 == 5 ? 9 : 7), 0x12FF};
@@ -217,9 +217,9 @@ TEST_F(EditingToolsTest, FillTakesTheConnectedRegionOfTheLayerBeingPaintedBounde
   editor.state.selectedObject = 0x05;
   mapDataLeftButtonDown(editor, at(9), at(0));
   for (int i = 0; i < 176; ++i) EXPECT_EQ(editor.room.cells[i].objects, 0x05FF) << i;
-  command(CommandUndo);
+  command(CommandId::Undo);
   EXPECT_EQ(cell(9, 0).objects, 0x12FF);
-  command(CommandUndo);
+  command(CommandId::Undo);
   EXPECT_EQ(cell(2, 8).tile, 7);
 }
 
@@ -244,7 +244,7 @@ TEST_F(EditingToolsTest, ADragAcrossSheetCodesIsABlockBrushPaintedClippedAsOneSt
   for (const auto& p : painted) EXPECT_EQ(cell(p.column, p.row).tile, p.tile) << p.column << "," << p.row;
   EXPECT_EQ(editor.room.cells[14 + 16 * 11].tile, before.cells[14 + 16 * 11].tile);  // row 11: outside the view
   EXPECT_EQ(editor.history.steps.size(), 1u);
-  command(CommandUndo);
+  command(CommandId::Undo);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(editor.room.cells[i].tile, before.cells[i].tile) << i;
 
   // A single click selects one code again.
@@ -267,9 +267,9 @@ TEST_F(EditingToolsTest, AMoveInsideTheSameCellChangesNothingAndTheGridIsKeptAsA
   EXPECT_TRUE(platform.status.count(StatusPart::Pointer));
   leftButtonReleased(editor);
 
-  command(CommandGrid);
+  command(CommandId::Grid);
   EXPECT_TRUE(editor.tools.grid);
-  EXPECT_TRUE(platform.menuChecks[CommandGrid]);
+  EXPECT_TRUE(platform.menuChecks[CommandId::Grid]);
   EXPECT_TRUE(platform.preferences["view/grid"]);
   editor.tools = ToolState{};
   initTools(editor);  // as the next start-up

@@ -93,7 +93,7 @@ TEST_F(MapDataTest, EveryStepMarksTheRoomChangedButTheTitleIsSetOncePerRunOfEdit
   EXPECT_EQ(platform.titles[WindowId::MapData], "untouched");
   // Once the room is saved, the next step sets the title again.
   editor.state.painting = 0;
-  mainWindowCommand(editor, 401);
+  mainWindowCommand(editor, CommandId(401));
   mapDataLeftButtonDown(editor, 37, 5);
   EXPECT_EQ(platform.titles[WindowId::MapData], "Map Data (Changed)");
 }

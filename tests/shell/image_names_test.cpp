@@ -24,7 +24,7 @@ TEST_F(ImageSafetyTest, LinksWhereTheBackupGoesNeverTouchTheImage) {
       editor.imageBackedUp = false;
       editor.openedImage = fileIdentity(testFiles(), romPath);
       paintCell();
-      dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+      dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
       EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map saved."}}));
       std::vector<uint8_t> saved = imageOnDisk();
       ASSERT_EQ(saved.size(), image.bytes.size());
@@ -50,7 +50,7 @@ TEST_F(ImageSafetyTest, ImagesWithLongNamesAreSavedWithTheirBackup) {
     romPath = editor.state.romPath = longPath;
     editor.openedImage = fileIdentity(testFiles(), romPath);
     paintCell();
-    dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+    dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
     EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map saved."}}));
     EXPECT_EQ(imageOnDisk()[SyntheticImage::standardTileOffset(0, 0x12) + 0x22], 0x3C);
     EXPECT_EQ(readFile(backupPathFor(romPath)), image.bytes);

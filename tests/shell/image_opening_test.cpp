@@ -46,14 +46,14 @@ TEST_F(ImageOpeningTest, OpenAsksAsClosingDoesThenMovesTheClaimAndReadsTheImages
     // Cancel at the room's question: nothing changes, the claim stays.
     platform.filePaths({other});
     platform.answers({Answer::Cancel});
-    dispatchCommand(editor, WindowId::Main, CommandOpen);
+    dispatchCommand(editor, WindowId::Main, CommandId::Open);
     EXPECT_EQ(editor.state.romPath, romPath);
     EXPECT_EQ(editor.state.mapChanged, 1);
     EXPECT_EQ(ImageClaim::take(testFiles(), other).status, ImageClaim::Status::Claimed);
 
     platform.filePaths({other});
     platform.answers({Answer::No});
-    dispatchCommand(editor, WindowId::Main, CommandOpen);
+    dispatchCommand(editor, WindowId::Main, CommandId::Open);
     EXPECT_EQ(platform.fileDialogs.back(), (RecordingPlatform::FileDialog{WindowId::Main, FileChoice::Open,
                                                                           "Open Image", romPath}));
     EXPECT_EQ(editor.state.romPath, other);
@@ -62,21 +62,21 @@ TEST_F(ImageOpeningTest, OpenAsksAsClosingDoesThenMovesTheClaimAndReadsTheImages
     EXPECT_EQ(editor.state.mapChanged, 0);
     EXPECT_EQ(editor.history.position, 0u);
     EXPECT_FALSE(editor.buffer.filled);
-    EXPECT_TRUE(platform.menuChecks[CommandObjects]);
-    EXPECT_TRUE(platform.menuChecks[CommandLevelWorldMap + 2]);
-    EXPECT_FALSE(platform.menuChecks[CommandLevelWorldMap]);
+    EXPECT_TRUE(platform.menuChecks[CommandId::Objects]);
+    EXPECT_TRUE(platform.menuChecks[CommandId::LevelWorldMap + 2]);
+    EXPECT_FALSE(platform.menuChecks[CommandId::LevelWorldMap]);
     // The windows stay where the user has them.
     EXPECT_EQ(editor.state.windowPositions[WindowSlot::MapData], mapDataPlace);
     // The claim moved: the first image is free, the second is this editor's.
     EXPECT_EQ(ImageClaim::take(testFiles(), romPath).status, ImageClaim::Status::Claimed);
     EXPECT_EQ(ImageClaim::take(testFiles(), other).status, ImageClaim::Status::ClaimedByOther);
     EXPECT_EQ(platform.recent, (std::vector<std::string>{other, romPath}));
-    EXPECT_EQ(platform.menuItems[CommandOpenRecentFirst].text, "&1 " + other);
-    EXPECT_EQ(platform.menuItems[CommandOpenRecentFirst + 1].text, "&2 " + romPath);
-    EXPECT_EQ(platform.menuItems[CommandOpenRecentFirst + 2].text, "");
+    EXPECT_EQ(platform.menuItems[CommandId::OpenRecentFirst].text, "&1 " + other);
+    EXPECT_EQ(platform.menuItems[CommandId::OpenRecentFirst + 1].text, "&2 " + romPath);
+    EXPECT_EQ(platform.menuItems[CommandId::OpenRecentFirst + 2].text, "");
 
     // Open Recent's second item goes back to the first image, whose settings were written when it was left.
-    dispatchCommand(editor, WindowId::Main, CommandOpenRecentFirst + 1);
+    dispatchCommand(editor, WindowId::Main, CommandId::OpenRecentFirst + 1);
     EXPECT_EQ(editor.state.romPath, romPath);
     EXPECT_EQ(platform.recent, (std::vector<std::string>{romPath, other}));
   });
@@ -122,7 +122,7 @@ TEST_F(ImageOpeningTest, TheRecentImagesAreTheLastEightEachOnceNewestFirst) {
   std::vector<std::string> expected = {dir.file("image5.bin")};
   for (int i : {9, 8, 7, 6, 4, 3, 2}) expected.push_back(dir.file("image" + std::to_string(i) + ".bin"));
   EXPECT_EQ(platform.recent, expected);
-  EXPECT_EQ(platform.menuItems[CommandOpenRecentLast].text, "&8 " + dir.file("image2.bin"));
+  EXPECT_EQ(platform.menuItems[CommandId::OpenRecentLast].text, "&8 " + dir.file("image2.bin"));
 }
 
 }  // namespace tolvane

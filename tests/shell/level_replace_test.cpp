@@ -32,7 +32,7 @@ protected:
   }
   void replace(std::optional<ReplaceFields> answer) {
     platform.replaceAnswers({answer});
-    dispatchCommand(editor, WindowId::Main, CommandReplaceInLevel);
+    dispatchCommand(editor, WindowId::Main, CommandId::ReplaceInLevel);
   }
 };
 

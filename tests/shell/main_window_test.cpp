@@ -76,17 +76,17 @@ TEST_F(NavigationTest, OtherEventsOfTheMainWindow) {
   editor.state.painting = 1;
   leftButtonReleased(editor);
   EXPECT_EQ(editor.state.painting, 0);
-  mainWindowCommand(editor, CommandSaveMap);
+  mainWindowCommand(editor, CommandId::SaveMap);
   EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map saved."}}));
 }
 
 // Each accelerator key is the key hint of its menu item, and every menu item has a command id of its own.
 TEST(MenuResource, AcceleratorKeysMatchTheKeyHintsOfTheirItems) {
-  std::map<int, std::string_view> texts;
-  std::set<int> seen;
+  std::map<CommandId, std::string_view> texts;
+  std::set<CommandId> seen;
   auto walk = [&](auto& self, std::span<const MenuEntry> entries) -> void {
     for (const MenuEntry& entry : entries) {
-      if (entry.commandId == 0) {
+      if (entry.commandId == CommandId::None) {
         EXPECT_FALSE(entry.children.empty()) << entry.text;
         self(self, entry.children);
         continue;
@@ -126,10 +126,10 @@ TEST(MenuResource, AcceleratorKeysMatchTheKeyHintsOfTheirItems) {
   EXPECT_EQ(hinted, 19);
   // The new commands take ids that no item, accelerator or dialog control of the resources uses.
   for (const ShortcutKey& shortcut : shortcutKeys()) EXPECT_TRUE(texts.count(shortcut.commandId)) << shortcut.key;
-  for (int id : {CommandUndo, CommandRedo, CommandZoomIn, CommandZoomOut, CommandActualSize, CommandCopy,
-                 CommandPaste, CommandDeleteObjects, CommandSelectAll, CommandSelectNone, CommandToolPaint,
-                 CommandToolSelect, CommandToolFill, CommandGrid, CommandNeighbours})
-    EXPECT_TRUE(id > 5010 && id != AcceleratorTableId) << id;
+  for (CommandId id : {CommandId::Undo, CommandId::Redo, CommandId::ZoomIn, CommandId::ZoomOut, CommandId::ActualSize, CommandId::Copy,
+                 CommandId::Paste, CommandId::DeleteObjects, CommandId::SelectAll, CommandId::SelectNone, CommandId::ToolPaint,
+                 CommandId::ToolSelect, CommandId::ToolFill, CommandId::Grid, CommandId::Neighbours})
+    EXPECT_TRUE(int(id) > 5010 && int(id) != AcceleratorTableId) << id;
 }
 
 }  // namespace

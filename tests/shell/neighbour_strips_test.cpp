@@ -26,8 +26,8 @@ protected:
 
 TEST_F(NeighbourStripsTest, StripsHoldTheTouchingCellsOfEachNeighbourAndNothingPastTheGrid) {
   editor.tables.roomTilePointers[0x38] = EmptyRoomOffset;  // the room right of 0x37 has no data
-  dispatchCommand(editor, WindowId::Main, CommandNeighbours);
-  EXPECT_TRUE(platform.menuChecks[CommandNeighbours]);
+  dispatchCommand(editor, WindowId::Main, CommandId::Neighbours);
+  EXPECT_TRUE(platform.menuChecks[CommandId::Neighbours]);
   EXPECT_TRUE(platform.preferences["view/neighbours"]);
   const struct {
     Direction side;
@@ -57,7 +57,7 @@ TEST_F(NeighbourStripsTest, StripsHoldTheTouchingCellsOfEachNeighbourAndNothingP
 }
 
 TEST_F(NeighbourStripsTest, AClickOnAStripGoesThereAskingAboutUnsavedChangesAsArrowsDo) {
-  dispatchCommand(editor, WindowId::Main, CommandNeighbours);
+  dispatchCommand(editor, WindowId::Main, CommandId::Neighbours);
   mapDataLeftButtonDown(editor, 40, 40);
   leftButtonReleased(editor);
   platform.answers({Answer::No});

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(PatchExport, WritesAPatchThatGivesTheImage) {
   platform.filePaths({original, patch});
-  dispatchCommand(editor, WindowId::Main, CommandExportPatch);
+  dispatchCommand(editor, WindowId::Main, CommandId::ExportPatch);
   EXPECT_EQ(platform.fileDialogs,
             (std::vector<RecordingPlatform::FileDialog>{
                 {WindowId::Main, FileChoice::Open, "Open Unmodified Image", romPath},

@@ -62,7 +62,7 @@ protected:
     next.onMessageLoop([&] {
       if (session) session(*again);
       next.runLater();
-      mainWindowCommand(*again, CommandExit);
+      mainWindowCommand(*again, CommandId::Exit);
     });
     EXPECT_EQ(runEditor(*again, romPath), 0);
     return next.shown();
@@ -98,7 +98,7 @@ TEST_F(RecoveryTest, PaintedCellsAreKeptOffThePaintPathAndOfferedAtTheNextStart)
     for (int cell : {0, 1, 2}) EXPECT_EQ(again.room.cells[cell].tile, 0x3C) << cell;
     EXPECT_EQ(again.state.mapChanged, 1);
     EXPECT_EQ(imageOnDisk(), before) << "loaded into memory only";
-    mainWindowCommand(again, CommandSaveMap);  // saved as usual, through the write gate
+    mainWindowCommand(again, CommandId::SaveMap);  // saved as usual, through the write gate
   });
   std::string offer = offerOf(shown);
   EXPECT_NE(offer.find("the painted cells of room 37 of Level 1.\n\nLoad them into the editor?"), std::string::npos)
@@ -111,7 +111,7 @@ TEST_F(RecoveryTest, PaintedCellsAreKeptOffThePaintPathAndOfferedAtTheNextStart)
 
 TEST_F(RecoveryTest, TheRecordGoesWhenNothingIsLeftUnsaved) {
   const std::pair<const char*, std::function<void(Editor&, RecordingPlatform&)>> ways[] = {
-      {"Save Map", [](Editor& e, RecordingPlatform&) { mainWindowCommand(e, CommandSaveMap); }},
+      {"Save Map", [](Editor& e, RecordingPlatform&) { mainWindowCommand(e, CommandId::SaveMap); }},
       {"undone", [](Editor& e, RecordingPlatform&) { undoEdit(e); }},
       {"dropped when leaving the room", [](Editor& e, RecordingPlatform& p) {
          p.answers({Answer::No});

@@ -26,7 +26,7 @@ TEST_F(ImageSafetyTest, AFilePutInPlaceOfTheImageIsNotWrittenUntilReopened) {
     openImage(0, 0x12);
     ASSERT_TRUE(openImageSession(editor));
     paintCell();
-    dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+    dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
     EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map saved."}}));
 
     SyntheticImage other = SyntheticImage::standard();
@@ -41,20 +41,20 @@ TEST_F(ImageSafetyTest, AFilePutInPlaceOfTheImageIsNotWrittenUntilReopened) {
                                            "this editor's older tables and rooms.\n\nReopen it? Its tables and the "
                                            "current room are read again, and changes not yet saved are dropped.";
     platform.answers({Answer::No});
-    dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+    dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel);
     EXPECT_EQ(platform.shown(), (Messages{{"Message", question}}));
     EXPECT_EQ(imageOnDisk(), other.bytes);
     EXPECT_EQ(editor.tables.exits[7], 0xF3) << "No leaves everything as it was";
 
     platform.answers({Answer::Yes});
-    dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+    dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel);
     EXPECT_EQ(platform.shown(), (Messages{{"Message", question}}));
     EXPECT_EQ(imageOnDisk(), other.bytes);
     EXPECT_EQ(editor.tables.exits[5], 0xAA) << "the tables are the new file's";
     EXPECT_TRUE(editor.claim && editor.claim->covers(romPath));
     // The new file is backed up before its first change, and written from then on.
     editor.tables.exits[7] = 0xF3;
-    dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+    dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel);
     EXPECT_TRUE(platform.shown().empty());
     EXPECT_EQ(imageOnDisk()[other.tilesTable(0) + 7], 0xF3);
     EXPECT_EQ(readFile(backupPathFor(romPath)), other.bytes);
@@ -62,7 +62,7 @@ TEST_F(ImageSafetyTest, AFilePutInPlaceOfTheImageIsNotWrittenUntilReopened) {
   // A file that is gone is said to be gone, and the room's edits stay.
   std::filesystem::remove(romPath);
   paintCell();
-  dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
   EXPECT_EQ(platform.shown(), (Messages{{"Error", romPath + " no longer exists: it was moved or deleted after this "
                                                   "editor opened it.\nNothing was written; the changes stay in the "
                                                   "editor."}}));
@@ -104,9 +104,9 @@ TEST_F(ImageSafetyTest, ASecondEditorIsToldWhoHasTheImageAndMayOnlyLookOrQuit) {
   other.state.selectedTile = 0x3C;
   mapDataLeftButtonDown(other, 40, 40);
   leftButtonReleased(other);
-  dispatchCommand(other, WindowId::Main, CommandSaveMap);
+  dispatchCommand(other, WindowId::Main, CommandId::SaveMap);
   secondPlatform.answers({Answer::No, Answer::Yes});
-  dispatchCommand(other, WindowId::Main, CommandSaveLevel);
+  dispatchCommand(other, WindowId::Main, CommandId::SaveLevel);
   createRoomCommand(other, CreateRoomUseNothing);
   const Shown refused{"Message", "The image is open read-only: another Tolvane Editor (process " +
                                      std::to_string(getpid()) + ") has it.\nNothing was written."};

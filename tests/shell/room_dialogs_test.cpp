@@ -235,7 +235,7 @@ TEST_F(RoomDialogsTest, ASharedRoomShowsTheDataItSharesSoThatSavingItKeepsTheBuf
   };
   EXPECT_TRUE(sameCells(editor.room, buffered)) << "the room shows the data it now shares";
   EXPECT_EQ(editor.state.mapChanged, 0);
-  dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
   EXPECT_EQ(imageOnDisk(), image.bytes) << "the buffered room keeps its cells";
 
   // Undo gives the room its own locations back, and the painted cells with them, still to be saved.

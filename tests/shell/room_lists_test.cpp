@@ -43,7 +43,7 @@ protected:
 
 TEST_F(RoomListsTest, FindStartsFromTheSelectionInTheLevelAndMarksItsRoomsWhileOpen) {
   editor.state.selectedTile = 0x2F;
-  dispatchCommand(editor, WindowId::Main, CommandFind);
+  dispatchCommand(editor, WindowId::Main, CommandId::Find);
   EXPECT_EQ(list(RoomListWindow::Find).fields, (FindFields{0, "2F", false}));
   EXPECT_EQ(list(RoomListWindow::Find).summary, "Tile 2F: 4 cells in 2 rooms of World Map");
   EXPECT_EQ(list(RoomListWindow::Find).entries,
@@ -61,7 +61,7 @@ TEST_F(RoomListsTest, FindStartsFromTheSelectionInTheLevelAndMarksItsRoomsWhileO
 
   editor.state.selectionMode = SelectionMode::Object2;
   editor.state.selectedObject = 0x05;
-  dispatchCommand(editor, WindowId::Main, CommandFind);
+  dispatchCommand(editor, WindowId::Main, CommandId::Find);
   EXPECT_EQ(list(RoomListWindow::Find).fields, (FindFields{2, "05", false}));
   findInLevels(editor, {0, "2F", false});
   roomListClosed(editor, RoomListWindow::Find);
@@ -89,7 +89,7 @@ TEST_F(RoomListsTest, ChoosingAFoundRoomOfAnotherLevelAsksAboutTheUnsavedRoomFir
 }
 
 TEST_F(RoomListsTest, CheckLevelListsTheFindingsInWordsAndGoesToTheirRooms) {
-  dispatchCommand(editor, WindowId::Main, CommandCheckLevel);
+  dispatchCommand(editor, WindowId::Main, CommandId::CheckLevel);
   EXPECT_EQ(list(RoomListWindow::CheckLevel).summary, "3 findings in World Map");
   EXPECT_EQ(list(RoomListWindow::CheckLevel).entries,
             (std::vector<RoomListEntry>{
@@ -100,7 +100,7 @@ TEST_F(RoomListsTest, CheckLevelListsTheFindingsInWordsAndGoesToTheirRooms) {
   EXPECT_EQ(editor.state.currentRoom, 0x10);
 
   selectLevel(editor, 2);
-  dispatchCommand(editor, WindowId::Main, CommandCheckLevel);
+  dispatchCommand(editor, WindowId::Main, CommandId::CheckLevel);
   EXPECT_EQ(list(RoomListWindow::CheckLevel).summary, "The rooms of Level 1 fit together: nothing to report");
   EXPECT_TRUE(list(RoomListWindow::CheckLevel).entries.empty());
 }

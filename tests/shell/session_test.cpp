@@ -30,7 +30,7 @@ TEST_F(ShellTest, SessionPaintsNavigatesSavesSwitchesLevelAndClosesWithSettings)
   romPath = dir.write("game.bin", image.bytes);
   editor.platform = &platform;
 
-  std::vector<std::pair<int, bool>> startMarks;
+  std::vector<std::pair<CommandId, bool>> startMarks;
   platform.onMessageLoop([&] {
     startMarks = platform.menuCheckCalls;
     EXPECT_EQ(editor.state.currentLevel, 2);
@@ -52,12 +52,12 @@ TEST_F(ShellTest, SessionPaintsNavigatesSavesSwitchesLevelAndClosesWithSettings)
     objectSelectionLeftClick(editor, ObjectSet::Set2, 255, 255);
     mapDataLeftButtonDown(editor, 40, 40);  // cell 34: its set 2 object is cleared
     leftButtonReleased(editor);
-    mainWindowCommand(editor, CommandSaveMap);
-    mainWindowCommand(editor, 4007);  // key 3: level index 4, no question after the save
+    mainWindowCommand(editor, CommandId::SaveMap);
+    mainWindowCommand(editor, CommandId(4007));  // key 3: level index 4, no question after the save
     EXPECT_EQ(editor.state.currentRoom, 0x70);
     objectSelectionRightClick(editor, ObjectSet::Set1, 0, 0);
-    mainWindowCommand(editor, CommandObjects);
-    mainWindowCommand(editor, CommandExit);
+    mainWindowCommand(editor, CommandId::Objects);
+    mainWindowCommand(editor, CommandId::Exit);
   });
   EXPECT_EQ(runEditor(editor, romPath), 0);
 
@@ -81,10 +81,10 @@ TEST_F(ShellTest, SessionPaintsNavigatesSavesSwitchesLevelAndClosesWithSettings)
   EXPECT_EQ(platform.createdAt[WindowId::RoomSelection], packed(50, 100));
   EXPECT_EQ(platform.createdAt[WindowId::ObjectSelection2], packed(40, 80));
   for (auto window : platform.created) EXPECT_TRUE(platform.visible[window]);
-  EXPECT_EQ(startMarks, (std::vector<std::pair<int, bool>>{{4005, true}, {4016, true}, {4018, true}, {4015, true},
-                                                           {4019, true}, {5005, true}, {5004, true}, {5006, true},
-                                                           {5007, true}, {5008, true}, {5009, true},
-                                                           {CommandToolPaint, true}}));
+  EXPECT_EQ(startMarks, (std::vector<std::pair<CommandId, bool>>{{CommandId(4005), true}, {CommandId(4016), true}, {CommandId(4018), true}, {CommandId(4015), true},
+                                                           {CommandId(4019), true}, {CommandId(5005), true}, {CommandId(5004), true}, {CommandId(5006), true},
+                                                           {CommandId(5007), true}, {CommandId(5008), true}, {CommandId(5009), true},
+                                                           {CommandId::ToolPaint, true}}));
 
   // The image: cells 0 and 1 of room 0x12 of level 2 hold tile 0x3C, cell 34 of room 0x13 has no set 2 object.
   std::vector<uint8_t> expected = image.bytes;

@@ -126,10 +126,10 @@ TEST_F(StartUpTest, OnlyHiddenFlagsOfExactlyOneHideTheirWindows) {
                                                          {WindowId::ObjectSelection, true},
                                                          {WindowId::ObjectSelection2, false}}));
   // Marks for shown windows only; Object Selection's flag of 2 counts as not shown.
-  EXPECT_EQ(platform.menuChecks.count(4016), 0u);
-  EXPECT_TRUE(platform.menuChecks[4017]);
-  EXPECT_EQ(platform.menuChecks.count(4019), 0u);
-  EXPECT_EQ(platform.menuChecks.count(5009), 0u);
+  EXPECT_EQ(platform.menuChecks.count(CommandId(4016)), 0u);
+  EXPECT_TRUE(platform.menuChecks[CommandId(4017)]);
+  EXPECT_EQ(platform.menuChecks.count(CommandId(4019)), 0u);
+  EXPECT_EQ(platform.menuChecks.count(CommandId(5009)), 0u);
 }
 
 TEST_F(StartUpTest, RestoredLevelOutOfRangeOpensTheWorldMap) {
@@ -143,7 +143,7 @@ TEST_F(StartUpTest, RestoredLevelOutOfRangeOpensTheWorldMap) {
     EXPECT_EQ(editor.room.cells[0].tile, image.bytes[SyntheticImage::standardTileOffset(0, 0x21)]);
   });
   EXPECT_EQ(runEditor(editor, romPath), 0);
-  EXPECT_EQ(platform.menuCheckCalls.front(), std::make_pair(4003, true));
+  EXPECT_EQ(platform.menuCheckCalls.front(), std::make_pair(CommandId(4003), true));
   EXPECT_EQ(readFile(settingsFile)[SettingsStateOffset + 2], 0);
 }
 

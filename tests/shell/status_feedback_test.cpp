@@ -40,7 +40,7 @@ TEST_F(StatusFeedbackTest, CommandsWithoutABoxSayWhatTheyDid) {
        "Room 0x12's exits are stored; Save Level writes them."},
       {"Undo", [&] { undoEdit(editor); }, "Undone: Room Exits."},
       {"Redo", [&] { redoEdit(editor); }, "Redone: Room Exits."},
-      {"Save Level", [&] { dispatchCommand(editor, WindowId::Main, CommandSaveLevel); },
+      {"Save Level", [&] { dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel); },
        "Level saved: the exits and room locations of World Map are in the image."},
       {"Delete this Room", [&] { roomPropertiesCommand(editor, RoomPropertiesDeleteRoom, {}); },
        "Room 0x12 is now empty; Save Level writes its locations."},
@@ -57,14 +57,14 @@ TEST_F(StatusFeedbackTest, CommandsWithoutABoxSayWhatTheyDid) {
   // Save Map keeps its box, and says nothing more in the status bar.
   paintCell22(0x3C);
   platform.status[StatusPart::Message].clear();
-  dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
   EXPECT_EQ(platform.shown(), (Messages{{"Message", "Map saved."}}));
   EXPECT_EQ(message(), "");
 }
 
 TEST_F(StatusFeedbackTest, AFailedSaveLevelSaysNothingInTheStatusBar) {
   std::filesystem::remove(romPath);
-  dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel);
   EXPECT_EQ(platform.peekShown().size(), 1u);
   EXPECT_EQ(platform.peekShown()[0].caption, "Error");
   EXPECT_EQ(message(), "");

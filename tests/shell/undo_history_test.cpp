@@ -39,10 +39,10 @@ protected:
   }
 
   uint16_t tile(int column, int row) const { return editor.room.cells[column + 16 * row].tile; }
-  const RecordingPlatform::MenuItem& undoItem() { return platform.menuItems[CommandUndo]; }
-  const RecordingPlatform::MenuItem& redoItem() { return platform.menuItems[CommandRedo]; }
-  void undo() { dispatchCommand(editor, WindowId::Main, CommandUndo); }
-  void redo() { dispatchCommand(editor, WindowId::Main, CommandRedo); }
+  const RecordingPlatform::MenuItem& undoItem() { return platform.menuItems[CommandId::Undo]; }
+  const RecordingPlatform::MenuItem& redoItem() { return platform.menuItems[CommandId::Redo]; }
+  void undo() { dispatchCommand(editor, WindowId::Main, CommandId::Undo); }
+  void redo() { dispatchCommand(editor, WindowId::Main, CommandId::Redo); }
   bool changed() { return editor.state.mapChanged == 1 && platform.titles[WindowId::MapData] == MapDataChangedTitle; }
   bool clean() { return editor.state.mapChanged == 0 && platform.titles[WindowId::MapData] == MapDataTitle; }
 };
@@ -148,7 +148,7 @@ TEST_F(UndoHistoryTest, ExitsAndRoomPointersAreUndoneInMemoryWhileTheImageKeepsI
 
 TEST_F(UndoHistoryTest, TheTablesAreCleanWhereTheyWereSavedAndStayChangedInTheNextRoom) {
   roomPropertiesCommand(editor, RoomPropertiesOk, {true, true, true, true});
-  dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel);
   EXPECT_FALSE(editor.state.tablesChanged);
   roomPropertiesCommand(editor, RoomPropertiesOk, {false, false, false, false});
   EXPECT_TRUE(editor.state.tablesChanged);

@@ -55,9 +55,9 @@ TEST_F(ImageSafetyTest, ALevelWhoseTablesCannotBeReadKeepsNoTablesOfAnotherAndIs
                                                   "the image; nothing of it can be saved");
 
     paintCell();
-    dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+    dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
     platform.answers({Answer::No});
-    dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+    dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel);
     EXPECT_TRUE(createRoomCommand(editor, CreateRoomUseNothing) == false);
     EXPECT_TRUE(createRoomCommand(editor, CreateRoomShareBuffered) == false);
     EXPECT_EQ(platform.shown(), (Messages{TablesNotReadMap, UnsavedQuestion, TablesNotReadLevel, NoRoomCreated,
@@ -81,7 +81,7 @@ TEST_F(ImageSafetyTest, ARoomThatCouldNotBeReadIsReportedAndNotSavedUntilItIsRea
     EXPECT_EQ(platform.status[StatusPart::Place], "Level 1, room 0x35 could not be read from the image (move to it "
                                                   "again to read it); it cannot be saved");
     paintCell();
-    dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+    dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
     EXPECT_EQ(platform.shown(), (Messages{{"Error", "Map not saved.\nThe room could not be read from the image, so the "
                                                     "cells shown are not its own; move to the room again to read it."}}));
   }
@@ -94,7 +94,7 @@ TEST_F(ImageSafetyTest, ARoomThatCouldNotBeReadIsReportedAndNotSavedUntilItIsRea
   EXPECT_FALSE(editor.roomUnread);
   EXPECT_EQ(editor.room.cells[0].tile, image.bytes[SyntheticImage::standardTileOffset(2, 0x35)]);
   paintCell();
-  dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
   EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion, {"Message", "Map saved."}}));
   EXPECT_EQ(imageOnDisk()[SyntheticImage::standardTileOffset(2, 0x35) + 0x22], 0x3C);
 }

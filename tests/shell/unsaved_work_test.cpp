@@ -129,15 +129,15 @@ TEST_F(UnsavedWorkTest, EveryTableChangeIsFlaggedAndALoadOrASaveClearsTheFlag) {
   });
   platform.shown();
 
-  dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel);
   EXPECT_FALSE(editor.state.tablesChanged);
   // Undoing a room operation after the save puts the tables back as they were before it: changed again.
   undoEdit(editor);
   EXPECT_TRUE(editor.state.tablesChanged);
-  dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel);
   changeExits();
   platform.answers({Answer::No});
-  dispatchCommand(editor, WindowId::Main, CommandLevelWorldMap + 1);
+  dispatchCommand(editor, WindowId::Main, CommandId::LevelWorldMap + 1);
   EXPECT_FALSE(editor.state.tablesChanged);
 }
 
@@ -153,11 +153,11 @@ TEST_F(UnsavedWorkTest, CancelStaysInTheRoomWithItsChangesWhereverTheEditorWould
       {"an arrow key", {Answer::Cancel}, [&] { navigateRoom(editor, Direction::Right); }},
       {"a click in Room Selection", {Answer::Cancel}, [&] { roomSelectionLeftClick(editor, 1, 1); }},
       {"another level, Cancel at the room", {Answer::Cancel},
-       [&] { dispatchCommand(editor, WindowId::Main, CommandLevelWorldMap + 1); }},
+       [&] { dispatchCommand(editor, WindowId::Main, CommandId::LevelWorldMap + 1); }},
       {"another level, Cancel at the level", {Answer::No, Answer::Cancel},
-       [&] { dispatchCommand(editor, WindowId::Main, CommandLevelWorldMap + 1); }},
-      {"Save Level", {Answer::Cancel}, [&] { dispatchCommand(editor, WindowId::Main, CommandSaveLevel); }},
-      {"Export Patch", {Answer::Cancel}, [&] { dispatchCommand(editor, WindowId::Main, CommandExportPatch); }},
+       [&] { dispatchCommand(editor, WindowId::Main, CommandId::LevelWorldMap + 1); }},
+      {"Save Level", {Answer::Cancel}, [&] { dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel); }},
+      {"Export Patch", {Answer::Cancel}, [&] { dispatchCommand(editor, WindowId::Main, CommandId::ExportPatch); }},
   };
   std::vector<uint8_t> before = imageOnDisk();
   for (const Case& c : cases) {
@@ -185,7 +185,7 @@ TEST_F(UnsavedWorkTest, AnotherLevelIsChosenAfterTheRoomsQuestionThenTheLevels) 
   paintCell();
   changeExits();
   platform.answers({Answer::No, Answer::Yes});
-  dispatchCommand(editor, WindowId::Main, CommandLevelWorldMap + 1);
+  dispatchCommand(editor, WindowId::Main, CommandId::LevelWorldMap + 1);
   EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion, LevelQuestion}));
   EXPECT_TRUE(platform.boxes.back().withCancel);
   EXPECT_EQ(editor.state.currentLevel, 1);
@@ -195,7 +195,7 @@ TEST_F(UnsavedWorkTest, AnotherLevelIsChosenAfterTheRoomsQuestionThenTheLevels) 
   // No drops the level's changes: they are read back from the image.
   changeExits();
   platform.answers({Answer::No});
-  dispatchCommand(editor, WindowId::Main, CommandLevelWorldMap);
+  dispatchCommand(editor, WindowId::Main, CommandId::LevelWorldMap);
   EXPECT_EQ(platform.shown(), (Messages{LevelQuestion}));
   EXPECT_EQ(editor.state.currentLevel, 0);
   EXPECT_EQ(editor.tables.exits[Room], 0xF9);
@@ -205,7 +205,7 @@ TEST_F(UnsavedWorkTest, ALevelWhoseSaveFailsIsNotLeft) {
   changeExits();
   editor.tables.exitsAndTilePointersLoaded = false;  // a table not read whole is never written back
   platform.answers({Answer::Yes});
-  dispatchCommand(editor, WindowId::Main, CommandLevelWorldMap + 1);
+  dispatchCommand(editor, WindowId::Main, CommandId::LevelWorldMap + 1);
   Messages shown = platform.shown();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].caption, "Error");
@@ -221,18 +221,18 @@ TEST_F(UnsavedWorkTest, WithoutABackupTheUserIsAskedAndYesHoldsForTheRun) {
                                " could not be put in place). Write to the image without a backup?";
   paintCell();
   platform.answers({Answer::No});
-  dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
   EXPECT_EQ(platform.shown(), (Messages{{"Message", question}}));
   EXPECT_NE(storedTile(), 0x3C);
   EXPECT_EQ(editor.state.mapChanged, 1);
 
   platform.answers({Answer::Yes});
-  dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
   EXPECT_EQ(platform.shown(), (Messages{{"Message", question}, {"Message", "Map saved."}}));
   EXPECT_EQ(storedTile(), 0x3C);
 
   changeExits();
-  dispatchCommand(editor, WindowId::Main, CommandSaveLevel);
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveLevel);
   EXPECT_TRUE(platform.shown().empty());
   EXPECT_EQ(storedExits(), 0xF9);
   EXPECT_FALSE(std::filesystem::is_regular_file(backupPathFor(romPath)));
@@ -247,7 +247,7 @@ TEST_F(UnsavedWorkTest, AFolderWhereNoFileCanBeMadeIsToldAtOnceAndNothingIsAsked
     close(lowest);
     rlimit limit{rlim_t(lowest + 1), rlim_t(lowest + 1)};
     setrlimit(RLIMIT_NOFILE, &limit);
-    dispatchCommand(editor, WindowId::Main, CommandSaveMap);
+    dispatchCommand(editor, WindowId::Main, CommandId::SaveMap);
     Messages shown = platform.shown();
     bool told = shown.size() == 1 && shown[0].caption == "Error" &&
                 shown[0].text.find("no new file can be made in the image's folder") != std::string::npos;

@@ -34,11 +34,11 @@ void paintCell(Editor& editor) {
 }
 
 const WritePath Paths[] = {
-    {"Save Map", 0x50000, true, [](Editor& e, RecordingPlatform&) { paintCell(e); dispatchCommand(e, WindowId::Main, CommandSaveMap); },
+    {"Save Map", 0x50000, true, [](Editor& e, RecordingPlatform&) { paintCell(e); dispatchCommand(e, WindowId::Main, CommandId::SaveMap); },
      "Map not saved.", "Map saved."},
     {"Save Level", 0x50000, true, [](Editor& e, RecordingPlatform&) {
        e.tables.exits[5] = 0xFA;
-       dispatchCommand(e, WindowId::Main, CommandSaveLevel);
+       dispatchCommand(e, WindowId::Main, CommandId::SaveLevel);
      }, "Level not saved.", ""},
     {"the unsaved-room question's Yes", 0x50000, true, [](Editor& e, RecordingPlatform& p) {
        paintCell(e);

@@ -59,7 +59,7 @@ std::optional<std::string> RecordingPlatform::askFilePath(WindowId owner, FileCh
   return path;
 }
 
-void RecordingPlatform::setMenuCheck(int commandId, bool checked) {
+void RecordingPlatform::setMenuCheck(CommandId commandId, bool checked) {
   menuChecks[commandId] = checked;
   menuCheckCalls.emplace_back(commandId, checked);
 }

@@ -13,6 +13,9 @@
 
 namespace tolvane {
 
+// Command ids print as their numbers in the tests' messages.
+inline std::ostream& operator<<(std::ostream& out, CommandId id) { return out << int(id); }
+
 struct Shown {
   std::string caption;
   std::string text;
@@ -64,13 +67,13 @@ public:
   std::vector<FileDialog> fileDialogs;  // every file dialog, in order
 
   std::map<WindowId, std::string> titles;
-  std::map<int, bool> menuChecks;
-  std::vector<std::pair<int, bool>> menuCheckCalls;
+  std::map<CommandId, bool> menuChecks;
+  std::vector<std::pair<CommandId, bool>> menuCheckCalls;
   struct MenuItem {
     std::string text;
     bool enabled = true;
   };
-  std::map<int, MenuItem> menuItems;
+  std::map<CommandId, MenuItem> menuItems;
   std::map<StatusPart, std::string> status;
   int zoomFactor = 1;
   ClipboardContent clipboardContent;  // what the system clipboard holds
@@ -102,8 +105,8 @@ public:
   Answer askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) override;
   std::optional<ReplaceFields> askReplaceCodes(WindowId owner, const ReplaceFields& suggested) override;
   void setWindowTitle(WindowId window, const std::string& title) override { titles[window] = title; }
-  void setMenuCheck(int commandId, bool checked) override;
-  void setMenuItem(int commandId, const std::string& text, bool enabled) override {
+  void setMenuCheck(CommandId commandId, bool checked) override;
+  void setMenuItem(CommandId commandId, const std::string& text, bool enabled) override {
     menuItems[commandId] = {text, enabled};
   }
   void showStatus(StatusPart part, const std::string& text) override { status[part] = text; }

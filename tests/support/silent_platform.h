@@ -15,8 +15,8 @@ public:
   Answer askYesNoCancel(WindowId, const std::string&, const std::string&) override { return Answer::No; }
   std::optional<ReplaceFields> askReplaceCodes(WindowId, const ReplaceFields&) override { return std::nullopt; }
   void setWindowTitle(WindowId, const std::string&) override {}
-  void setMenuCheck(int, bool) override {}
-  void setMenuItem(int, const std::string&, bool) override {}
+  void setMenuCheck(CommandId, bool) override {}
+  void setMenuItem(CommandId, const std::string&, bool) override {}
   void showStatus(StatusPart, const std::string&) override {}
   void showToolWindow(WindowId, bool) override {}
   void createMainWindow(uint32_t, uint32_t) override {}

@@ -97,8 +97,8 @@ void EditorWindow::buildMenu() {
       }
       QAction* action = menu->addAction(text);
       action->setVisible(!text.isEmpty());
-      int commandId = entry.commandId;
-      action->setObjectName(QString::number(commandId));
+      CommandId commandId = entry.commandId;
+      action->setObjectName(QString::number(int(commandId)));
       actions_[commandId] = action;
       connect(action, &QAction::triggered, this, [this, action, commandId] {
         if (action->isCheckable()) {
@@ -118,7 +118,7 @@ void EditorWindow::buildMenu() {
 void EditorWindow::buildAccelerators() {
   // Plain keys, no modifier, active whichever of the main window's children was clicked last, and not while a
   // dialog or message box is open.
-  auto bind = [this](const QKeySequence& keys, int commandId) {
+  auto bind = [this](const QKeySequence& keys, CommandId commandId) {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, commandId] { mainWindowCommand(editor_, commandId); });
@@ -143,7 +143,7 @@ void EditorWindow::showStatus(StatusPart part, const QString& text) {
 
 QString EditorWindow::statusText(StatusPart part) const { return status_->text(part); }
 
-void EditorWindow::setMenuItem(int commandId, const QString& text, bool enabled) {
+void EditorWindow::setMenuItem(CommandId commandId, const QString& text, bool enabled) {
   if (QAction* item = action(commandId)) {
     item->setText(text);
     item->setEnabled(enabled);
@@ -151,12 +151,12 @@ void EditorWindow::setMenuItem(int commandId, const QString& text, bool enabled)
   }
 }
 
-QAction* EditorWindow::action(int commandId) const {
+QAction* EditorWindow::action(CommandId commandId) const {
   auto found = actions_.find(commandId);
   return found == actions_.end() ? nullptr : found->second;
 }
 
-void EditorWindow::setMenuCheck(int commandId, bool checked) {
+void EditorWindow::setMenuCheck(CommandId commandId, bool checked) {
   QAction* item = action(commandId);
   if (!item) return;
   marks_[commandId] = checked;

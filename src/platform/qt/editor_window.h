@@ -23,9 +23,9 @@ public:
   QWidget* clientArea() const { return clientArea_; }
   // The area below the menu bar that shows the desk.
   class Desk* desk() const { return desk_; }
-  QAction* action(int commandId) const;
-  void setMenuCheck(int commandId, bool checked);
-  void setMenuItem(int commandId, const QString& text, bool enabled);
+  QAction* action(CommandId commandId) const;
+  void setMenuCheck(CommandId commandId, bool checked);
+  void setMenuItem(CommandId commandId, const QString& text, bool enabled);
   void showStatus(StatusPart part, const QString& text);
   QString statusText(StatusPart part) const;
   // Puts the frame at (x, y) of the screen, on a screen the user can reach, with the client area of the size
@@ -53,8 +53,8 @@ private:
   Editor& editor_;
   class Desk* desk_;
   QWidget* clientArea_;
-  std::map<int, QAction*> actions_;
-  std::map<int, bool> marks_;  // the marks as the behaviour set them
+  std::map<CommandId, QAction*> actions_;
+  std::map<CommandId, bool> marks_;  // the marks as the behaviour set them
   class StatusLine* status_ = nullptr;
   bool outerSizeFitted_ = false;
 };

@@ -123,7 +123,7 @@ void QtPlatform::setWindowTitle(WindowId window, const std::string& title) {
     widget->setWindowTitle(text);
 }
 
-void QtPlatform::setMenuCheck(int commandId, bool checked) {
+void QtPlatform::setMenuCheck(CommandId commandId, bool checked) {
   if (main_) main_->setMenuCheck(commandId, checked);
 }
 
@@ -215,7 +215,7 @@ void QtPlatform::runDialog(DialogId dialog, WindowId owner) {
   giveKeysToMainWindow();
 }
 
-void QtPlatform::setMenuItem(int commandId, const std::string& text, bool enabled) {
+void QtPlatform::setMenuItem(CommandId commandId, const std::string& text, bool enabled) {
   if (main_) main_->setMenuItem(commandId, QString::fromStdString(text), enabled);
 }
 

@@ -32,7 +32,7 @@ public:
   Answer askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) override;
   std::optional<ReplaceFields> askReplaceCodes(WindowId owner, const ReplaceFields& suggested) override;
   void setWindowTitle(WindowId window, const std::string& title) override;
-  void setMenuCheck(int commandId, bool checked) override;
+  void setMenuCheck(CommandId commandId, bool checked) override;
   void showToolWindow(WindowId window, bool visible) override;
   void createMainWindow(uint32_t packedPosition, uint32_t packedClientSize) override;
   void createToolWindow(WindowId window, uint32_t packedPosition) override;
@@ -43,7 +43,7 @@ public:
   void showRoomList(RoomListWindow window, const std::string& summary, const std::vector<RoomListEntry>& entries,
                     const FindFields& fields) override;
   FrameMetrics frameMetrics() override;
-  void setMenuItem(int commandId, const std::string& text, bool enabled) override;
+  void setMenuItem(CommandId commandId, const std::string& text, bool enabled) override;
   void showStatus(StatusPart part, const std::string& text) override;
   int zoom() override;
   void setZoom(int factor) override;

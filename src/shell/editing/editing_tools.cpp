@@ -13,11 +13,11 @@ namespace {
 constexpr const char* GridPreference = "view/grid";
 constexpr const char* NeighboursPreference = "view/neighbours";
 
-int toolCommand(Tool tool) {
+CommandId toolCommand(Tool tool) {
   switch (tool) {
-    case Tool::Select: return CommandToolSelect;
-    case Tool::Fill: return CommandToolFill;
-    default: return CommandToolPaint;
+    case Tool::Select: return CommandId::ToolSelect;
+    case Tool::Fill: return CommandId::ToolFill;
+    default: return CommandId::ToolPaint;
   }
 }
 
@@ -77,8 +77,8 @@ void initTools(Editor& editor) {
   Platform& platform = *editor.platform;
   editor.tools.grid = platform.viewPreference(GridPreference);
   editor.tools.neighbours = platform.viewPreference(NeighboursPreference);
-  if (editor.tools.grid) platform.setMenuCheck(CommandGrid, true);
-  if (editor.tools.neighbours) platform.setMenuCheck(CommandNeighbours, true);
+  if (editor.tools.grid) platform.setMenuCheck(CommandId::Grid, true);
+  if (editor.tools.neighbours) platform.setMenuCheck(CommandId::Neighbours, true);
   // As the other start-up marks, only the mark of the tool in use is put on.
   platform.setMenuCheck(toolCommand(editor.tools.tool), true);
   showToolStatus(editor);
@@ -209,7 +209,7 @@ void fillFrom(Editor& editor, CellPoint start) {
 
 namespace {
 
-void toggleViewOption(Editor& editor, bool& option, const char* preference, int commandId) {
+void toggleViewOption(Editor& editor, bool& option, const char* preference, CommandId commandId) {
   option = !option;
   editor.platform->setViewPreference(preference, option);
   editor.platform->setMenuCheck(commandId, option);
@@ -218,12 +218,12 @@ void toggleViewOption(Editor& editor, bool& option, const char* preference, int 
 }  // namespace
 
 void toggleGrid(Editor& editor) {
-  toggleViewOption(editor, editor.tools.grid, GridPreference, CommandGrid);
+  toggleViewOption(editor, editor.tools.grid, GridPreference, CommandId::Grid);
   showOverlays(editor);
 }
 
 void toggleNeighbours(Editor& editor) {
-  toggleViewOption(editor, editor.tools.neighbours, NeighboursPreference, CommandNeighbours);
+  toggleViewOption(editor, editor.tools.neighbours, NeighboursPreference, CommandId::Neighbours);
   editor.tools.neighboursReadFor.reset();  // read afresh when shown again
   refreshViews(editor);
 }

@@ -201,8 +201,8 @@ void updateEditMenu(Editor& editor) {
   unsavedWorkChanged(editor);
   const UndoHistory& history = editor.history;
   bool canRedo = !history.stroke && history.position < history.steps.size();
-  editor.platform->setMenuItem(CommandUndo, undoMenuText(history), history.position > 0 || history.stroke);
-  editor.platform->setMenuItem(CommandRedo, redoMenuText(history), canRedo);
+  editor.platform->setMenuItem(CommandId::Undo, undoMenuText(history), history.position > 0 || history.stroke);
+  editor.platform->setMenuItem(CommandId::Redo, redoMenuText(history), canRedo);
 }
 
 }  // namespace tolvane

@@ -128,7 +128,7 @@ void showList(Editor& editor) {
   editor.platform->showComparisonList(list);
 }
 
-void turnCompareOn(Editor& editor, const std::string& path, const std::string& name, int commandId) {
+void turnCompareOn(Editor& editor, const std::string& path, const std::string& name, CommandId commandId) {
   std::optional<std::vector<uint8_t>> other = readComparedImage(editor, path);
   std::vector<uint8_t> own(other ? other->size() : 0);
   if (other && readImage(*editor.files, editor.state.romPath, 0, own) != own.size()) {
@@ -160,7 +160,7 @@ void turnCompareOn(Editor& editor, const std::string& path, const std::string& n
 }  // namespace
 
 void compareWithBackup(Editor& editor) {
-  if (editor.compare.on && editor.compare.commandId == CommandCompareWithBackup) return turnCompareOff(editor);
+  if (editor.compare.on && editor.compare.commandId == CommandId::CompareWithBackup) return turnCompareOff(editor);
   std::string backup = backupPathFor(editor.state.romPath);
   if (!fileIdentity(*editor.files, backup)) {
     editor.platform->showMessage(WindowId::Main,
@@ -170,14 +170,14 @@ void compareWithBackup(Editor& editor) {
     if (editor.compare.on) turnCompareOff(editor);
     return;
   }
-  turnCompareOn(editor, backup, "the backup", CommandCompareWithBackup);
+  turnCompareOn(editor, backup, "the backup", CommandId::CompareWithBackup);
 }
 
 void compareWithImage(Editor& editor) {
-  if (editor.compare.on && editor.compare.commandId == CommandCompareWithImage) return turnCompareOff(editor);
+  if (editor.compare.on && editor.compare.commandId == CommandId::CompareWithImage) return turnCompareOff(editor);
   std::optional<std::string> path =
       editor.platform->askFilePath(WindowId::Main, FileChoice::Open, "Compare with Image", editor.state.romPath);
-  if (path) turnCompareOn(editor, *path, fileNameOf(*path), CommandCompareWithImage);
+  if (path) turnCompareOn(editor, *path, fileNameOf(*path), CommandId::CompareWithImage);
 }
 
 void turnCompareOff(Editor& editor) {

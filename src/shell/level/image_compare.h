@@ -15,13 +15,15 @@
 #include "rom/file_handle.h"
 #include "rom/room_data.h"
 
+#include "resources/ui_resources.h"
+
 namespace tolvane {
 
 struct Editor;
 
 struct CompareView {
   bool on = false;
-  int commandId = 0;             // the File menu item that turned it on (its item carries the check mark)
+  CommandId commandId = CommandId::None;             // the File menu item that turned it on (its item carries the check mark)
   std::string otherPath;
   std::string otherName;         // the other image as the status bar and the list name it
   std::vector<uint8_t> other;    // the other image's bytes as they were read when the view was turned on

@@ -8,7 +8,7 @@
 namespace tolvane {
 
 // Level L (0..10) has the Level menu's command 4003 + L.
-inline constexpr int levelCommandId(uint8_t level) { return CommandLevelWorldMap + level; }
+inline constexpr CommandId levelCommandId(uint8_t level) { return CommandId::LevelWorldMap + level; }
 
 // The four neighbours of a room on the 16 x 16 grid: the arrow keys, and the strips of View > Neighbours.
 enum class Direction { Left, Up, Right, Down };
