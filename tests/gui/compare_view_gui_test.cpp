@@ -4,7 +4,7 @@
 #include <QListWidget>
 
 #include "gui/gui_fixture.h"
-#include "platform/qt/comparison_window.h"
+#include "platform/qt/room_list_window.h"
 #include "resources/ui_resources.h"
 
 namespace tolvane {
@@ -36,7 +36,7 @@ TEST_F(GuiTest, CompareWithBackupMarksOverTheViewsAndListsTheChangedRooms) {
     EXPECT_EQ(rooms.pixel(0, 1 * 8 + 4), red);
     EXPECT_NE(rooms.pixel(1 * 8, 7 * 8), red);
 
-    ComparisonWindow* list = run.platform().comparisonWindow();
+    RoomListDialog* list = run.platform().comparisonWindow();
     ASSERT_TRUE(list && list->isVisible());
     EXPECT_EQ(list->windowTitle(), "Compared with the backup");
     auto* entries = list->findChild<QListWidget*>("changedRooms");

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/qt/comparison_window.h"
 #include "platform/qt/desk.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/editor_window.h"
@@ -21,6 +20,8 @@
 #include "platform/qt/tool_window.h"
 #include "shell/editing/cell_clipboard.h"
 #include "shell/commands.h"
+#include "shell/level/image_compare.h"
+#include "shell/level/room_lists.h"
 
 namespace tolvane {
 
@@ -199,8 +200,17 @@ RoomListDialog* QtPlatform::roomList(RoomListWindow window) const {
 void QtPlatform::showRoomList(RoomListWindow window, const std::string& summary,
                               const std::vector<RoomListEntry>& entries, const FindFields& fields) {
   RoomListDialog*& dialog = roomLists_[window];
-  if (!dialog) dialog = new RoomListDialog(editor_, window, main_.get());
-  dialog->show(summary, entries, fields);
+  bool finding = window == RoomListWindow::Find;
+  if (!dialog) {
+    RoomListLook look{finding ? "findWindow" : "checkLevelWindow", "rooms", finding ? 420 : 520, 300};
+    look.chosen = [this, window](size_t row) { chooseListedRoom(editor_, window, row); };
+    look.closed = [this, window] { roomListClosed(editor_, window); };
+    if (finding) look.find = [this](const FindFields& asked) { findInLevels(editor_, asked); };
+    dialog = new RoomListDialog(std::move(look), main_.get());
+  }
+  std::vector<std::string> lines;
+  for (const RoomListEntry& entry : entries) lines.push_back(entry.text);
+  dialog->showLines(finding ? "Find" : "Check Level", summary, lines, &fields);
 }
 
 void QtPlatform::runDialog(DialogId dialog, WindowId owner) {
@@ -274,7 +284,7 @@ FrameMetrics QtPlatform::frameMetrics() {
   return toolFrameMetrics(&probe);
 }
 
-ComparisonWindow* QtPlatform::comparisonWindow() const { return static_cast<ComparisonWindow*>(comparison_.data()); }
+RoomListDialog* QtPlatform::comparisonWindow() const { return comparison_; }
 
 void QtPlatform::showComparisonList(const std::optional<ComparisonList>& list) {
   if (!list) {
@@ -282,11 +292,14 @@ void QtPlatform::showComparisonList(const std::optional<ComparisonList>& list) {
     return;
   }
   if (!comparison_) {
-    comparison_ = new ComparisonWindow(editor_, main_.get());
+    RoomListLook look{"comparisonList", "changedRooms", 300, 240, true, true};
+    look.chosen = [this](size_t row) { compareListChosen(editor_, row); };
+    look.closed = [this] { turnCompareOff(editor_); };
+    comparison_ = new RoomListDialog(std::move(look), main_.get());
     // Beside the main window's right edge, where it covers none of the tool windows of a first run.
     if (main_) comparison_->move(main_->frameGeometry().topRight() + QPoint(8, 0));
   }
-  comparisonWindow()->showList(*list);
+  comparison_->showLines(QString::fromStdString(list->title), list->note, list->rooms);
 }
 
 std::vector<std::string> QtPlatform::recentImages() {

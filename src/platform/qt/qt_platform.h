@@ -15,7 +15,6 @@ class QWidget;
 
 namespace tolvane {
 
-class ComparisonWindow;
 class EditorWindow;
 class ToolWindow;
 class RoomListDialog;
@@ -61,7 +60,7 @@ public:
   // The room list window of a kind, once it has been shown.
   RoomListDialog* roomList(RoomListWindow window) const;
   // The compare view's list, once a comparison was first shown.
-  ComparisonWindow* comparisonWindow() const;
+  RoomListDialog* comparisonWindow() const;
 
 private:
   // The widget a box or dialog of an owner belongs to (nullptr for none, or a window not made yet).
@@ -77,7 +76,7 @@ private:
   std::map<WindowId, QPointer<QDialog>> dialogs_;  // the dialogs open now
   std::map<RoomListWindow, RoomListDialog*> roomLists_;  // children of the main window, made when first shown
   int zoom_ = 1;
-  QPointer<QWidget> comparison_;  // the ComparisonWindow, made when a comparison is first shown
+  QPointer<RoomListDialog> comparison_;  // the compare view's list, made when a comparison is first shown
 };
 
 }  // namespace tolvane

@@ -1,7 +1,6 @@
 #include "platform/qt/room_list_window.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -62,76 +61,91 @@ std::optional<ReplaceFields> askReplaceFields(QWidget* owner, const ReplaceField
   return ReplaceFields{uint8_t(layer->currentIndex()), oldCode->text().toStdString(), newCode->text().toStdString()};
 }
 
-RoomListDialog::RoomListDialog(Editor& editor, RoomListWindow kind, QWidget* owner)
-    : QDialog(owner), editor_(editor), kind_(kind) {
-  bool finding = kind == RoomListWindow::Find;
-  setObjectName(finding ? "findWindow" : "checkLevelWindow");
-  setWindowTitle(finding ? "Find" : "Check Level");
+RoomListDialog::RoomListDialog(RoomListLook look, QWidget* owner)
+    : QDialog(owner, look.chooseOnClick ? Qt::Tool : Qt::Dialog), look_(std::move(look)) {
+  setObjectName(look_.objectName);
   setModal(false);
   auto* column = new QVBoxLayout(this);
-  if (finding) {
-    auto* row = new QHBoxLayout;
-    layer_ = layerField(this);
-    code_ = codeField(this, "code");
-    allLevels_ = new QCheckBox("&All levels", this);
-    allLevels_->setObjectName("allLevels");
-    auto* button = new QPushButton("&Find", this);
-    button->setObjectName("find");
-    button->setDefault(true);
-    auto* codeLabel = new QLabel("&Code:", this);
-    codeLabel->setBuddy(code_);
-    row->addWidget(layer_);
-    row->addWidget(codeLabel);
-    row->addWidget(code_);
-    row->addWidget(allLevels_);
-    row->addWidget(button);
-    column->addLayout(row);
-    connect(button, &QPushButton::clicked, this, [this] { find(); });
-    connect(code_, &QLineEdit::returnPressed, this, [this] { find(); });
-  }
+  if (look_.find) addFindFields(column);
   summary_ = new QLabel(this);
   summary_->setObjectName("summary");
   summary_->setWordWrap(true);
   list_ = new QListWidget(this);
-  list_->setObjectName("rooms");
-  column->addWidget(summary_);
+  list_->setObjectName(look_.listName);
+  list_->setUniformItemSizes(true);
+  if (!look_.summaryBelow) column->addWidget(summary_);
   column->addWidget(list_);
-  // Enter in the list, or a double click, goes to the entry's room; a single click only selects it.
-  connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    chooseListedRoom(editor_, kind_, size_t(list_->row(item)));
-  });
-  resize(finding ? 420 : 520, 300);
+  if (look_.summaryBelow) column->addWidget(summary_);
+  // Enter in the list, or a double click, goes to the entry's room; a single click only where the look says so.
+  connect(list_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { look_.chosen(size_t(list_->row(item))); });
+  if (look_.chooseOnClick)
+    connect(list_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { look_.chosen(size_t(list_->row(item))); });
+  resize(look_.width, look_.height);
 }
 
-void RoomListDialog::show(const std::string& summary, const std::vector<RoomListEntry>& entries,
-                          const FindFields& fields) {
-  if (layer_) {
-    layer_->setCurrentIndex(fields.layer);
-    code_->setText(QString::fromStdString(fields.code));
-    allLevels_->setChecked(fields.allLevels);
+void RoomListDialog::addFindFields(QVBoxLayout* column) {
+  auto* row = new QHBoxLayout;
+  layer_ = layerField(this);
+  code_ = codeField(this, "code");
+  allLevels_ = new QCheckBox("&All levels", this);
+  allLevels_->setObjectName("allLevels");
+  auto* button = new QPushButton("&Find", this);
+  button->setObjectName("find");
+  button->setDefault(true);
+  auto* codeLabel = new QLabel("&Code:", this);
+  codeLabel->setBuddy(code_);
+  row->addWidget(layer_);
+  row->addWidget(codeLabel);
+  row->addWidget(code_);
+  row->addWidget(allLevels_);
+  row->addWidget(button);
+  column->addLayout(row);
+  auto find = [this] {
+    look_.find(FindFields{uint8_t(layer_->currentIndex()), code_->text().toStdString(), allLevels_->isChecked()});
+  };
+  connect(button, &QPushButton::clicked, this, find);
+  connect(code_, &QLineEdit::returnPressed, this, find);
+}
+
+void RoomListDialog::showLines(const QString& title, const std::string& summary,
+                               const std::vector<std::string>& lines, const FindFields* fields) {
+  setWindowTitle(title);
+  if (fields && layer_) {
+    layer_->setCurrentIndex(fields->layer);
+    code_->setText(QString::fromStdString(fields->code));
+    allLevels_->setChecked(fields->allLevels);
   }
   summary_->setText(QString::fromStdString(summary));
-  list_->clear();
-  for (const RoomListEntry& entry : entries) list_->addItem(QString::fromStdString(entry.text));
+  int row = list_->currentRow();
+  // Only the lines that changed are set: a paint step under the compare view changes at most one.
+  while (list_->count() > int(lines.size())) delete list_->takeItem(list_->count() - 1);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    QString line = QString::fromStdString(lines[i]);
+    if (int(i) < list_->count()) {
+      if (list_->item(int(i))->text() != line) list_->item(int(i))->setText(line);
+    } else {
+      list_->addItem(line);
+    }
+  }
+  if (row >= 0 && row < list_->count()) list_->setCurrentRow(row);
   if (!isVisible()) QDialog::show();
   raise();
   activateWindow();
 }
 
-void RoomListDialog::find() {
-  FindFields fields{uint8_t(layer_->currentIndex()), code_->text().toStdString(), allLevels_->isChecked()};
-  findInLevels(editor_, fields);
+void RoomListDialog::hideList() {
+  hiding_ = true;
+  hide();
+  list_->clear();
+  hiding_ = false;
 }
 
-void RoomListDialog::closeEvent(QCloseEvent* event) {
-  roomListClosed(editor_, kind_);
-  QDialog::closeEvent(event);
-}
-
-// Escape closes the window as its close box does.
+// Escape, and the close box (whose event QDialog turns into a reject), close the window.
 void RoomListDialog::reject() {
-  roomListClosed(editor_, kind_);
   QDialog::reject();
+  if (!hiding_) look_.closed();
 }
 
 }  // namespace tolvane

@@ -1,10 +1,13 @@
 #pragma once
-// The two small non-modal windows that list rooms: Find (a layer, a code and "All levels" above the list) and
-// Check Level (the list alone). A line above the list sums it up; choosing an entry (double click, or Enter)
-// hands it to the behaviour, which goes to the room. The editor's other windows keep working while one is open.
-// Beside them, the modal question of Replace in Level....
+// The small non-modal windows that list rooms, one class for the three: Find (a layer, a code and "All levels"
+// above the list), Check Level (the list alone) and the compare view's list of changed rooms. A line beside the
+// list sums it up; choosing an entry hands its row to the behaviour, which goes to the room. The editor's other
+// windows keep working while one is open. Beside them, the modal question of Replace in Level....
 #include <QDialog>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "shell/editor.h"
 
@@ -13,30 +16,47 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QVBoxLayout;
 
 namespace tolvane {
+
+// What makes one list window differ from the others.
+struct RoomListLook {
+  const char* objectName;  // the window's, for the user's tools and the tests
+  const char* listName;    // the list's
+  int width = 420, height = 300;
+  bool summaryBelow = false;   // the summary line under the list rather than above it
+  bool chooseOnClick = false;  // a single click chooses too (not only a double click or Enter)
+  std::function<void(size_t row)> chosen;
+  std::function<void()> closed;        // the user closed the window (close box or Escape)
+  std::function<void(const FindFields&)> find;  // given: the window has Find's fields above the list
+};
 
 class RoomListDialog : public QDialog {
   Q_OBJECT
 public:
-  RoomListDialog(Editor& editor, RoomListWindow kind, QWidget* owner);
+  RoomListDialog(RoomListLook look, QWidget* owner);
 
-  void show(const std::string& summary, const std::vector<RoomListEntry>& entries, const FindFields& fields);
+  // Shows the lines, keeping the chosen row and the scroll place where the lines stay the same, and brings the
+  // window up; with Find's fields, also what they hold.
+  void showLines(const QString& title, const std::string& summary, const std::vector<std::string>& lines,
+                 const FindFields* fields = nullptr);
+  // Hides the window without telling the behaviour (which asked for it).
+  void hideList();
 
 protected:
-  void closeEvent(QCloseEvent* event) override;
   void reject() override;
 
 private:
-  void find();
+  void addFindFields(QVBoxLayout* column);
 
-  Editor& editor_;
-  RoomListWindow kind_;
+  RoomListLook look_;
   QComboBox* layer_ = nullptr;
   QLineEdit* code_ = nullptr;
   QCheckBox* allLevels_ = nullptr;
   QLabel* summary_;
   QListWidget* list_;
+  bool hiding_ = false;
 };
 
 // The modal question of Replace in Level...: the layer, OLD (starting from the selected code) and NEW; what the
