@@ -4,6 +4,10 @@
 // operation that reaches a file; nothing in the core holds one of its own. The POSIX implementation lies in
 // src/platform/posix; the write fuzz target holds its files in memory.
 //
+// Two sides: callers open, read and write a file through `FileHandle` (rom/file_handle.h), which keeps the file's
+// length and its bounds and closes it; `FileSystem` is what a back end implements, and callers reach it directly
+// only for the calls that name a file rather than hold one open (status, rename, remove, the folder flush).
+//
 // A Windows implementation fills the same calls: open and createUnique with CreateFileW (CREATE_NEW for the
 // exclusive forms, FILE_FLAG_OPEN_REPARSE_POINT where no link may be followed), readAt and writeAt with
 // OVERLAPPED offsets, sync with FlushFileBuffers, tryLock and tryLockRange with LockFileEx
