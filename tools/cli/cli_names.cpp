@@ -4,18 +4,14 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include <array>
 #include <cstdio>
 
 #include "cli_options.h"
-#include "rom/layout.h"
+#include "rom/level_names.h"
 
 namespace tolvane {
 
 namespace {
-
-constexpr std::array<const char*, LevelCount> CliLevelNames = {
-    "world", "caves", "level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8", "final"};
 
 QString hexRoom(int room) {
   return QStringLiteral("0x") + QString::number(room, 16).toUpper().rightJustified(2, QLatin1Char('0'));
@@ -24,9 +20,7 @@ QString hexRoom(int room) {
 }  // namespace
 
 std::optional<CliNumber> parseCliLevel(const QString& text) {
-  for (int level = 0; level < LevelCount; ++level)
-    if (text.compare(QLatin1String(CliLevelNames[level]), Qt::CaseInsensitive) == 0) return CliNumber{level, text};
-  if (std::optional<int> level = readCliNumber(text, 0, LevelCount - 1)) return CliNumber{*level, text};
+  if (std::optional<int> level = levelFromName(text.toStdString())) return CliNumber{*level, text};
   cliError(QStringLiteral("LEVEL must be a number from 0 to %1 (decimal or 0x-hexadecimal) or a name: world, caves, "
                           "level1 to level8, final (in any case), not '%2'")
                .arg(LevelCount - 1)
