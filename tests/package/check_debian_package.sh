@@ -23,6 +23,13 @@ for path in ./usr/bin/tolvane-editor ./usr/bin/tolvane-cli \
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 
+# The Python module and its stubs, where Debian's python3 finds them, when the build made the module.
+if [ -e "$build/python/tolvane.pyi" ]; then
+  grep -qx './usr/lib/python3/dist-packages/tolvane\.cpython-.*\.so' <<<"$contents" || fail "the package lacks the tolvane module"
+  grep -qxF ./usr/lib/python3/dist-packages/tolvane.pyi <<<"$contents" || fail "the package lacks tolvane.pyi"
+  grep -q '\bpython3\b' <<<"$(dpkg-deb -f "$deb" Depends)" || fail "Depends lacks python3"
+fi
+
 [ "$(dpkg-deb -f "$deb" Package)" = tolvane-editor ] || fail "wrong Package field"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "wrong Version field"
 depends="$(dpkg-deb -f "$deb" Depends)"
