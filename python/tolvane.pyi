@@ -61,6 +61,8 @@ class Room:
     @property
     def shares(self) -> Tuple["Room", ...]:
         """The other rooms whose tile or object data is this room's own: their cells change with it."""
+    def picture(self, objects1: bool = True, objects2: bool = True) -> bytes:
+        """The room as `tolvane-cli room-image` draws it (256 x 176), as PNG bytes."""
 
 class Level:
     """One of the image's 11 levels: 256 rooms on a 16 x 16 grid."""
@@ -73,6 +75,8 @@ class Level:
     def room(self, number: int) -> Room: """Room 0 to 255; IndexError outside them."""
     @property
     def changed_rooms(self) -> list[int]: """The rooms whose cells were changed and not saved yet."""
+    def picture(self, objects1: bool = True, objects2: bool = True) -> bytes:
+        """The whole level as `tolvane-cli level-image` draws it (4096 x 2816), as PNG bytes."""
 
 class Match:
     """A room whose cells hold the code looked for (find)."""

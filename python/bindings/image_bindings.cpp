@@ -4,6 +4,7 @@
 
 #include "analysis/image_diff.h"
 #include "rom/file_handle.h"
+#include "rom/level_names.h"
 #include "tolvane_bindings.h"
 
 namespace py = pybind11;
@@ -105,15 +106,11 @@ py::dict differences(const py::handle& a, const py::handle& b) {
 }  // namespace
 
 uint8_t levelNumberFrom(const py::handle& level) {
-  constexpr std::array<const char*, LevelCount> Names = {"world",  "caves",  "level1", "level2", "level3", "level4",
-                                                         "level5", "level6", "level7", "level8", "final"};
   if (py::isinstance<py::str>(level)) {
     std::string name = level.cast<std::string>();
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (int number = 0; number < LevelCount; ++number)
-      if (name == Names[number]) return uint8_t(number);
+    if (std::optional<int> number = levelFromName(name)) return uint8_t(*number);
     throw py::value_error("a level is a number from 0 to 10 or a name: world, caves, level1 to level8, final (in any "
-                          "case), not '" + level.cast<std::string>() + "'");
+                          "case), not '" + name + "'");
   }
   if (!py::isinstance<py::int_>(level)) throw py::type_error("a level is a number from 0 to 10 or a name");
   long number = level.cast<long>();

@@ -1,6 +1,7 @@
 #include "image_state.h"
 
 #include "platform/posix/posix_files.h"
+#include "rom/guarded_write.h"
 
 namespace tolvane {
 
@@ -25,7 +26,7 @@ std::optional<ModuleError> imageUnreadable(const std::string& path) {
 namespace {
 
 std::string journalRefusal(const std::string& path) {
-  return "the image was not changed: " + journalPathFor(moduleFiles(), path) +
+  return "the image '" + path + "' cannot be opened for writing: " + journalPathFor(moduleFiles(), path) +
          " holds a change of it that did not finish; open the image in the editor first, which puts it back as it "
          "was (or sets the journal aside when it cannot be trusted)";
 }
@@ -135,38 +136,23 @@ void ImageState::close() {
 }
 
 std::optional<ModuleError> ImageState::writeGuarded(std::span<const RoomExtent> extents) {
-  if (!claim_->covers(path_))
-    return ModuleError{ModuleFailure::Write, "the image was not changed: '" + path_ +
-                                                 "' is no longer the file that was opened"};
-  if (journalPending(moduleFiles(), path_)) return ModuleError{ModuleFailure::JournalPending, journalRefusal(path_)};
-  BackupStatus backup = backupImage(moduleFiles(), path_);
-  if (backup != BackupStatus::Done)
-    return ModuleError{ModuleFailure::Write, "the image was not changed: no backup could be made before writing (" +
-                                                 std::string(backup == BackupStatus::CopyFailed
-                                                                 ? "it could not be copied to "
-                                                                 : "the copy could not be put in place of ") +
-                                                 backupPathFor(path_) + ")"};
-  std::optional<ImageFile> opened = ImageFile::open(moduleFiles(), path_);
-  if (!opened) return ModuleError{ModuleFailure::Write, "cannot open image '" + path_ + "' for writing"};
-  size_t refused = 0;
-  ImageStatus status = saveRoomExtents(*opened, extents, &refused);
-  bool closed = opened->close();
-  if (status != ImageStatus::Done)
-    return ModuleError{ModuleFailure::Write, "the image was not changed: " + writeRefusal(status, extents, refused)};
-  if (!closed) return ModuleError{ModuleFailure::Write, "the image could not be closed after writing"};
-  return std::nullopt;
+  GuardedWrite result = writeImageGuarded(moduleFiles(), path_, *claim_, [&](ImageFile& opened) {
+    size_t refused = 0;
+    ImageStatus status = saveRoomExtents(opened, extents, &refused);
+    return status == ImageStatus::Done ? std::string()
+                                       : "the image was not changed: " + writeRefusal(status, extents, refused);
+  });
+  if (result.written()) return std::nullopt;
+  return ModuleError{result.status == GuardedWriteStatus::JournalPending ? ModuleFailure::JournalPending
+                                                                         : ModuleFailure::Write,
+                     result.reason};
 }
 
 std::optional<std::vector<uint8_t>> ImageState::bytesWithChanges() const {
-  std::optional<ImageFile> file = ImageFile::open(moduleFiles(), path_, ImageAccess::ReadOnly);
-  if (!file) return std::nullopt;
-  std::vector<uint8_t> bytes(size_t(file->length()));
-  if (file->read(0, bytes) != bytes.size()) return std::nullopt;
-  for (const auto& level : levels_)
-    if (level)
-      for (const RoomExtent& extent : level->changedExtents())
-        if (extent.offset + extent.bytes.size() <= bytes.size())
-          std::copy(extent.bytes.begin(), extent.bytes.end(), bytes.begin() + extent.offset);
+  std::optional<std::vector<uint8_t>> bytes = readWholeImage(moduleFiles(), path_);
+  if (bytes)
+    for (const auto& level : levels_)
+      if (level) applyExtents(*bytes, level->changedExtents());
   return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "level_copy.h"
 
+#include <algorithm>
 #include <map>
 
 #include "analysis/level_check.h"
@@ -95,6 +96,26 @@ std::vector<RoomExtent> LevelCopy::changedExtents() const {
   size_t index = 0;
   for (const auto& entry : stretches) extents.push_back({entry.first.first, extentBytes_[index++]});
   return extents;
+}
+
+std::optional<std::vector<uint8_t>> readWholeImage(FileSystem& files, const std::string& path) {
+  std::optional<ImageFile> file = ImageFile::open(files, path, ImageAccess::ReadOnly);
+  if (!file) return std::nullopt;
+  std::vector<uint8_t> bytes(size_t(file->length()));
+  if (file->read(0, bytes) != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+void applyExtents(std::vector<uint8_t>& image, std::span<const RoomExtent> extents) {
+  for (const RoomExtent& extent : extents)
+    if (extent.offset + extent.bytes.size() <= image.size())
+      std::copy(extent.bytes.begin(), extent.bytes.end(), image.begin() + extent.offset);
+}
+
+std::optional<std::vector<uint8_t>> LevelCopy::imageWithChanges() const {
+  std::optional<std::vector<uint8_t>> bytes = readWholeImage(*files_, imagePath_);
+  if (bytes) applyExtents(*bytes, changedExtents());
+  return bytes;
 }
 
 void LevelCopy::markSaved() {

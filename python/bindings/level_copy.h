@@ -15,6 +15,11 @@
 
 namespace tolvane {
 
+// The whole file's bytes; nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> readWholeImage(FileSystem& files, const std::string& path);
+// Puts the extents' bytes into the image's bytes (those that lie inside them).
+void applyExtents(std::vector<uint8_t>& image, std::span<const RoomExtent> extents);
+
 class LevelCopy {
 public:
   // The level's tables and rooms as read through the image; imagePath and files serve its pictures.
@@ -54,6 +59,8 @@ public:
   // The changed layers' bytes at the offsets the tables give, each stretch once.
   std::vector<RoomExtent> changedExtents() const;
   void markSaved();
+  // The image's bytes with this level's changes in them (for its pictures); nothing when it cannot be read.
+  std::optional<std::vector<uint8_t>> imageWithChanges() const;
 
 private:
   void touch(uint8_t room, CodeLayer layer);

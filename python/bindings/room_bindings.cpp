@@ -167,6 +167,7 @@ void addRooms(py::module_& module) {
   py::class_<PyRoom> room(module, "Room", "A room of a level: 16 x 16 cells, each a tile and two objects.");
   addLevel(level);
   addRoom(room);
+  addPictures(level, room);
 }
 
 }  // namespace tolvane

@@ -51,6 +51,7 @@ pybind11::list checkFindings(PyImage& image, const pybind11::object& level);
 void addErrors(pybind11::module_& module);
 void addRooms(pybind11::module_& module);
 void addImages(pybind11::module_& module);
+void addPictures(pybind11::class_<PyLevel>& level, pybind11::class_<PyRoom>& room);
 void addQueries(pybind11::module_& module);
 
 // Fills the module: its exceptions, Image, Level, Room, the query results, open() and diff().

@@ -89,3 +89,19 @@ def test_levels_rooms_and_codes_out_of_range(demo, ask, error):
         assert image.level("FINAL").number == 10 and image.level("Caves").number == 1
         with pytest.raises(error):
             ask(image)
+
+
+def test_pictures_are_the_png_files_of_level_image_and_room_image(demo, tmp_path):
+    run_cli("level-image", demo, "level1", tmp_path / "level.png")
+    run_cli("room-image", demo, 2, "0x73", tmp_path / "room.png", "--layers", "1")
+    with tolvane.open(demo, write=True) as image:
+        level = image.level("level1")
+        assert level.picture() == (tmp_path / "level.png").read_bytes()
+        room = level.room(0x73)
+        assert room.picture(objects2=False) == (tmp_path / "room.png").read_bytes()
+        room.set(0, 0, tile=0x30)
+        changed = room.picture(objects2=False)
+        assert changed != (tmp_path / "room.png").read_bytes() and changed.startswith(b"\x89PNG")
+        image.save()
+    run_cli("room-image", demo, 2, "0x73", tmp_path / "saved.png", "--layers", "1")
+    assert changed == (tmp_path / "saved.png").read_bytes()

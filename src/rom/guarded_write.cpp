@@ -14,15 +14,9 @@ std::string backupFailure(BackupStatus backup, const std::string& image) {
   return "the image was not changed: no backup could be made before writing (" + why + ")";
 }
 
-}  // namespace
-
-GuardedWrite writeImageGuarded(FileSystem& files, const std::string& image,
-                               const std::function<std::string(ImageFile& opened)>& write) {
-  // An editor that has the image open would write its own tables over the change: held for the write.
-  ImageClaimResult claim = ImageClaim::take(files, image);
-  if (claim.status == ImageClaim::Status::ClaimedByOther)
-    return {GuardedWriteStatus::ClaimedByEditor, "the image was not changed: an editor (process " +
-                                                     std::to_string(claim.otherProcess) + ") has it open; close it first"};
+// The checks, the backup and the write, once the image's claim is held.
+GuardedWrite writeClaimed(FileSystem& files, const std::string& image,
+                          const std::function<std::string(ImageFile& opened)>& write) {
   // A change that did not finish is rolled back by the editor at its start; a backup now would put the
   // half-written image over the good copy, and the change's own journal could not be written.
   if (journalPending(files, image))
@@ -38,6 +32,26 @@ GuardedWrite writeImageGuarded(FileSystem& files, const std::string& image,
   if (!opened->close() && failure.empty()) failure = "the image could not be closed after writing";
   if (!failure.empty()) return {GuardedWriteStatus::WriteFailed, failure};
   return {};
+}
+
+}  // namespace
+
+GuardedWrite writeImageGuarded(FileSystem& files, const std::string& image,
+                               const std::function<std::string(ImageFile& opened)>& write) {
+  // An editor that has the image open would write its own tables over the change: held for the write.
+  ImageClaimResult claim = ImageClaim::take(files, image);
+  if (claim.status == ImageClaim::Status::ClaimedByOther)
+    return {GuardedWriteStatus::ClaimedByEditor, "the image was not changed: an editor (process " +
+                                                     std::to_string(claim.otherProcess) + ") has it open; close it first"};
+  return writeClaimed(files, image, write);
+}
+
+GuardedWrite writeImageGuarded(FileSystem& files, const std::string& image, const ImageClaim& held,
+                               const std::function<std::string(ImageFile& opened)>& write) {
+  if (!held.covers(image))
+    return {GuardedWriteStatus::FileReplaced,
+            "the image was not changed: '" + image + "' is no longer the file that was opened; open it again"};
+  return writeClaimed(files, image, write);
 }
 
 }  // namespace tolvane

@@ -8,6 +8,7 @@
 
 #include "rom/file_system.h"
 #include "rom/image_file.h"
+#include "rom/image_journal.h"
 
 namespace tolvane {
 
@@ -17,6 +18,7 @@ enum class GuardedWriteStatus {
   JournalPending,   // a journal of an unfinished change lies beside the image
   NoBackup,         // the backup could not be made
   NotOpened,        // the image could not be opened for writing
+  FileReplaced,     // the claim held is on a file that no longer stands at the image's path
   WriteFailed,      // the change itself failed, or the image could not be closed after it
 };
 
@@ -31,6 +33,11 @@ struct GuardedWrite {
 // Runs write() on the image, opened for writing, once the checks and the backup above have passed. write()
 // returns the reason its change failed (the image then keeps its old bytes), or an empty text.
 GuardedWrite writeImageGuarded(FileSystem& files, const std::string& image,
+                               const std::function<std::string(ImageFile& opened)>& write);
+
+// The same for a caller that holds the image's claim already (a script's image opened for writing), taken when
+// it opened the image: the claim must still be on the file the path names.
+GuardedWrite writeImageGuarded(FileSystem& files, const std::string& image, const ImageClaim& held,
                                const std::function<std::string(ImageFile& opened)>& write);
 
 }  // namespace tolvane

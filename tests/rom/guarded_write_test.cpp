@@ -55,4 +55,27 @@ TEST(GuardedWrite, RefusesAWaitingJournalAndReportsAFailedChange) {
   EXPECT_EQ(readFile(image), bytes);
 }
 
+TEST(GuardedWrite, AHeldClaimWritesOnlyWhileItIsOnTheFileAtThePath) {
+  TempDir dir;
+  std::vector<uint8_t> bytes(0x20000, 0x11);
+  std::string image = dir.write("game.bin", bytes);
+  ImageClaimResult claim = ImageClaim::take(testFiles(), image);
+  ASSERT_TRUE(claim.claim);
+  auto write = [](ImageFile& opened) {
+    ImageChanges changes;
+    changes.writes.push_back({0x1000, {0x22}});
+    return writeImageChanges(opened, changes) == ImageStatus::Done ? std::string() : std::string("refused");
+  };
+  EXPECT_EQ(writeImageGuarded(testFiles(), image, write).status, GuardedWriteStatus::ClaimedByEditor);
+  GuardedWrite held = writeImageGuarded(testFiles(), image, *claim.claim, write);
+  EXPECT_TRUE(held.written()) << held.reason;
+  EXPECT_EQ(readFile(image)[0x1000], 0x22);
+
+  dir.write("other.bin", bytes);
+  ASSERT_EQ(std::rename(dir.file("other.bin").c_str(), image.c_str()), 0);
+  GuardedWrite replaced = writeImageGuarded(testFiles(), image, *claim.claim, write);
+  EXPECT_EQ(replaced.status, GuardedWriteStatus::FileReplaced);
+  EXPECT_EQ(readFile(image), bytes) << "the file put in its place is not written";
+}
+
 }  // namespace tolvane
