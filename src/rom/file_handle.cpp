@@ -132,6 +132,15 @@ std::string fileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string unusedName(FileSystem& files, const std::function<std::string(const std::string&)>& nameWith,
+                       const std::string& suffix) {
+  for (int n = 1; n < 100; ++n) {
+    std::string name = nameWith(n == 1 ? suffix : suffix + "-" + std::to_string(n));
+    if (!files.statusAt(name)) return name;
+  }
+  return {};
+}
+
 std::optional<TemporaryFile> createTemporaryFile(FileSystem& files, const std::string& folder) {
   std::string path;
   int descriptor = files.createUnique(folder, path);

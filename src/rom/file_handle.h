@@ -4,6 +4,7 @@
 // exclusive creation that follows no link, and the identity of a file (device, inode, length, modification
 // time). Every step that changes a file is shown to the file system's step observer first.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,6 +65,10 @@ bool renameFile(FileSystem& files, const std::string& from, const std::string& t
 // The folder part of a path ("." for a bare name) and the last part.
 std::string folderOf(const std::string& path);
 std::string fileNameOf(const std::string& path);
+// A name at which nothing stands yet, for keeping a file aside without renaming over one kept earlier:
+// nameWith(suffix), else nameWith(suffix + "-2"), "-3" ... up to "-99"; empty when all of them are taken.
+std::string unusedName(FileSystem& files, const std::function<std::string(const std::string&)>& nameWith,
+                       const std::string& suffix);
 
 // Creates a new, empty file with a short unused name in folder (exclusively, following no link); the handle
 // and the name, or nothing.

@@ -45,6 +45,8 @@ struct FileStatus {
   uint64_t links = 1;        // how many names the file has
   uint64_t length = 0;
 };
+// The permission bits that let others than the owner change a file, or put, replace and remove names in a folder.
+inline constexpr unsigned WritableByGroupOrOthers = 0022;
 
 enum class FileMode {
   Read,             // an existing file, read only

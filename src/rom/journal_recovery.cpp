@@ -16,8 +16,6 @@ using Reason = JournalRecovery::Reason;
 
 // Bytes are compared in pieces of this size, so that a long tail costs no more memory than a short one.
 constexpr size_t ComparePiece = 0x10000;
-// Permission bits that let others than the owner change the file.
-constexpr unsigned WritableByGroupOrOthers = 0022;
 
 // Whether the image holds only 0xFF in [from, to): what an expansion appends, and all it appends.
 bool onlyExpansionBytes(ImageFile& image, uint64_t from, uint64_t to) {
@@ -85,15 +83,14 @@ std::optional<Reason> distrust(FileSystem& files, const std::string& imagePath, 
 
 // A free name beside the journal for keeping it: ...-unmatched, or ...-unmatched-2 and on when one is kept already.
 std::string keepingName(FileSystem& files, const std::string& journalPath) {
-  std::string name = besideImage(journalPath, "-unmatched");
-  for (int n = 2; n < 100 && files.statusAt(name); ++n) name = besideImage(journalPath, "-unmatched-" + std::to_string(n));
-  return name;
+  return unusedName(files, [&](const std::string& suffix) { return besideImage(journalPath, suffix); }, "-unmatched");
 }
 
 JournalRecovery setAside(FileSystem& files, const std::string& journalPath, JournalRecovery recovery, Reason why) {
   recovery.keptAs = keepingName(files, journalPath);
   recovery.setAsideBecause = why;
-  bool kept = renameFile(files, journalPath, recovery.keptAs) && syncFolderOf(files, journalPath);
+  bool kept = !recovery.keptAs.empty() && renameFile(files, journalPath, recovery.keptAs) &&
+              syncFolderOf(files, journalPath);
   recovery.outcome = kept ? Outcome::SetAside : Outcome::Failed;
   return recovery;
 }

@@ -100,6 +100,7 @@ struct SharedDataNotice {
 // How the recovery record of unsaved work (recovery.h) stands.
 struct RecoveryKeeping {
   std::string folder;     // where records are kept (made by main); empty: no records are kept
+  std::string offBecause; // with no folder: why the user's records cannot be kept, told at the first change
   std::string path;       // this image's record, once known
   bool stepAsked = false; // a step that brings the record up to date waits in the event loop
   std::vector<uint8_t> kept;  // what the record on disk holds, its time left out; empty when there is none

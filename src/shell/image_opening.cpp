@@ -60,7 +60,11 @@ void takeUpImage(Editor& editor, const std::string& path, ImageClaimResult claim
   editor.roomUnread = false;
   editor.lists = RoomListState{};
   editor.sharedNotice = SharedDataNotice{};
-  editor.recovery = RecoveryKeeping{editor.recovery.folder};  // the new image's record is its own
+  // The new image's record is its own.
+  RecoveryKeeping fresh;
+  fresh.folder = editor.recovery.folder;
+  fresh.offBecause = editor.recovery.offBecause;
+  editor.recovery = std::move(fresh);
   startImageSession(editor);
   std::optional<RecoveryRecord> recovered = offerRecoveredWork(editor);
   warnAboutImageLength(editor);

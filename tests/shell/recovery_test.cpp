@@ -160,13 +160,20 @@ TEST_F(RecoveryTest, ExitsStoredWithOkComeBackWithTheLevelsTables) {
   EXPECT_NE(offerOf(shown).find("the exits and room locations of Level 1"), std::string::npos) << offerOf(shown);
 }
 
-// The image changed since the record was written: the record is not offered but kept as ...-unmatched.
+// The name a record set aside takes the `nth` time in a folder: never over one kept before.
+static std::string keptName(const std::string& record, const char* suffix, int nth) {
+  return record + suffix + (nth == 1 ? "" : "-" + std::to_string(nth));
+}
+
+// The image changed since the record was written: the record is not offered but kept as ...-unmatched, then
+// ...-unmatched-2 and so on, each earlier one left as it was.
 TEST_F(RecoveryTest, ARecordThatNoLongerFitsTheImageIsSetAside) {
   const std::pair<const char*, std::function<void(std::vector<uint8_t>&)>> changes[] = {
       {"was replaced", nullptr},
       {"bytes under those changes were changed", [](std::vector<uint8_t>& bytes) { bytes[tileOffset() + 1] ^= 1; }},
       {"length changed from 100200 to 100201", [](std::vector<uint8_t>& bytes) { bytes.push_back(0x00); }},
   };
+  std::vector<std::vector<uint8_t>> keptBefore;
   for (const auto& [why, change] : changes) {
     reopen();
     paintThreeCells();
@@ -181,15 +188,18 @@ TEST_F(RecoveryTest, ARecordThatNoLongerFitsTheImageIsSetAside) {
     } else {
       std::filesystem::rename(dir.write("copy.bin", bytes), romPath);  // a copy put in its place
     }
+    keptBefore.push_back(readFile(record()));
     Messages shown = startAgain({});
+    std::string kept = keptName(record(), "-unmatched", int(keptBefore.size()));
     bool told = false;
     for (const Shown& box : shown)
       told = told || (box.text.find(why) != std::string::npos && box.text.find("They are not offered") != std::string::npos &&
-                      box.text.find("It was kept as " + record() + "-unmatched.") != std::string::npos);
+                      box.text.find("It was kept as " + kept + ".") != std::string::npos);
     EXPECT_TRUE(told) << why << ": " << (shown.empty() ? "" : shown[0].text);
     EXPECT_EQ(offerOf(shown), "") << why;
     EXPECT_FALSE(recordKept()) << why;
-    EXPECT_TRUE(std::filesystem::exists(record() + "-unmatched")) << why;
+    for (size_t nth = 1; nth <= keptBefore.size(); ++nth)
+      EXPECT_EQ(readFile(keptName(record(), "-unmatched", int(nth))), keptBefore[nth - 1]) << why << ", " << nth;
     EXPECT_EQ(imageOnDisk(), bytes) << why;
   }
 }
@@ -210,6 +220,7 @@ TEST_F(RecoveryTest, ADamagedRecordIsReportedAndSetAside) {
          mkfifo(path.c_str(), 0600);  // read, it would keep the start waiting
        }},
   };
+  int nth = 0;
   for (const auto& [problem, damage] : damages) {
     paintThreeCells();
     platform.runLater();
@@ -217,9 +228,10 @@ TEST_F(RecoveryTest, ADamagedRecordIsReportedAndSetAside) {
     Messages shown = startAgain({});
     ASSERT_FALSE(shown.empty()) << problem;
     EXPECT_EQ(shown[0].text, "The record of unsaved work " + record() + " cannot be used: " + problem +
-                                 ".\nIt was kept as " + record() + "-damaged.");
+                                 ".\nIt was kept as " + keptName(record(), "-damaged", ++nth) + ".");
     EXPECT_FALSE(std::filesystem::exists(record())) << problem;
-    std::filesystem::remove(record() + "-damaged");
+    for (int earlier = 1; earlier <= nth; ++earlier)
+      EXPECT_TRUE(std::filesystem::exists(keptName(record(), "-damaged", earlier))) << problem << ", " << earlier;
     reopen();
   }
 }
@@ -268,6 +280,55 @@ TEST_F(RecoveryTest, AFolderThatCannotHoldRecordsIsToldOnce) {
     EXPECT_EQ(shown[0].text.rfind("Unsaved work cannot be kept for recovery after a crash: " + where, 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(recoveryRecordPath(where, std::filesystem::canonical(romPath).string())));
   }
+}
+
+// A record in a folder that another user could have put it in is not read (nor moved): the write side's rule.
+TEST_F(RecoveryTest, ARecordInAFolderOthersMayWriteIsNotRead) {
+  namespace fs = std::filesystem;
+  const std::string parent = dir.file("state/tolvane-editor");
+  const std::pair<const char*, std::function<bool()>> loosenings[] = {
+      {"others may write the folder", [&] { fs::permissions(folder, fs::perms::all); return true; }},
+      {"another user owns the folder", [&] { return chown(folder.c_str(), 65534, 65534) == 0; }},
+      {"others may write its parent", [&] { fs::permissions(parent, fs::perms::all); return true; }},
+  };
+  for (const auto& [how, loosen] : loosenings) {
+    reopen();
+    paintThreeCells();
+    platform.runLater();
+    ASSERT_TRUE(recordKept()) << how;
+    std::vector<uint8_t> kept = readFile(record());
+    if (!loosen()) GTEST_SKIP() << "giving a folder away needs root";
+    Messages shown = startAgain({Answer::Yes});
+    ASSERT_FALSE(shown.empty()) << how;
+    EXPECT_EQ(shown[0].text, "The record of unsaved work " + record() + " is not read: " + folder +
+                                 " cannot be written, or other users may write to it or to the folder it is in, so "
+                                 "it may not be your work.") << how;
+    EXPECT_EQ(offerOf(shown), "") << how;
+    EXPECT_EQ(readFile(record()), kept) << how;
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::permissions(parent, fs::perms::owner_all);
+    ASSERT_EQ(chown(folder.c_str(), getuid(), getgid()), 0);
+  }
+}
+
+// With no state folder at all, the user hears once, at the first change, that nothing is kept.
+TEST_F(RecoveryTest, NoStateFolderIsToldOnceAtTheFirstChange) {
+  keepRecordsUnder(editor, "");
+  EXPECT_EQ(editor.recovery.folder, "");
+  mapDataLeftButtonDown(editor, 5, 5);
+  EXPECT_EQ(platform.shown(), Messages{}) << "not in the middle of a stroke";
+  leftButtonReleased(editor);
+  mapDataLeftButtonDown(editor, 100, 100);
+  leftButtonReleased(editor);
+  platform.runLater();
+  EXPECT_EQ(platform.shown(), (Messages{{"Warning", "Unsaved work cannot be kept for recovery after a crash: neither HOME nor an "
+                                         "absolute XDG_STATE_HOME is set, so there is no folder to keep it in.\nSave "
+                                         "often; your changes stay in the editor until you save or drop them."}}));
+  EXPECT_TRUE(platform.laterDelays.empty()) << "no record step is asked for";
+
+  keepRecordsUnder(editor, dir.file("state"));
+  EXPECT_EQ(editor.recovery.folder, folder);
+  EXPECT_EQ(editor.recovery.offBecause, "");
 }
 
 // A step that comes while the button is held waits for the stroke's end.

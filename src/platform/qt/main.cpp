@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   auto editor = std::make_unique<Editor>();
   PosixFiles files;
   editor->files = &files;
-  editor->recovery.folder = recoveryFolderIn(userStateFolder());
+  keepRecordsUnder(*editor, userStateFolder());
   QtPlatform platform(*editor);
   editor->platform = &platform;
   return runEditor(*editor, asked.imagePath);

@@ -90,13 +90,26 @@ std::optional<RecoveryRecord> recordOf(Editor& editor) {
   return record;
 }
 
-void tellRecordNotKept(Editor& editor) {
+// Said once a run: why no record is kept.
+void tellRecordNotKept(Editor& editor, const std::string& why) {
   if (std::exchange(editor.recovery.failureTold, true)) return;
   editor.platform->showMessage(WindowId::Main,
-                               "Unsaved work cannot be kept for recovery after a crash: " + editor.recovery.folder +
-                                   " cannot be written, or other users may write to it.\nSave often; your changes "
-                                   "stay in the editor until you save or drop them.",
+                               "Unsaved work cannot be kept for recovery after a crash: " + why +
+                                   ".\nSave often; your changes stay in the editor until you save or drop them.",
                                "Warning", Icon::Warning);
+}
+
+std::string folderRefused(const std::string& folder) {
+  return folder + " cannot be written, or other users may write to it or to the folder it is in";
+}
+
+// A folder in which no other user can put, replace or move a record: a folder (not a link) of the user's own
+// that only the user may write to, in a folder that only its owner may write to.
+bool folderIsPrivate(FileSystem& files, const std::string& folder) {
+  std::optional<FileStatus> own = files.statusAt(folder), parent = files.statusAt(folderOf(folder));
+  return own && own->kind == FileKind::Folder && own->owner == files.userId() &&
+         !(own->permissions & WritableByGroupOrOthers) && parent &&
+         !(parent->permissions & WritableByGroupOrOthers);
 }
 
 // A record on disk, read as input from outside: no more than a record can hold is read.
@@ -114,8 +127,9 @@ std::optional<RecoveryRecord> readRecord(FileSystem& files, const std::string& p
 // Moves the record out of the way (so that it is not offered again) and says why.
 void setAside(Editor& editor, const std::string& suffix, const std::string& why) {
   const std::string& path = recordPath(editor);
-  std::string kept = path + suffix;
-  bool moved = renameFile(*editor.files, path, kept);
+  // Never over a record set aside before: that is unsaved work too.
+  std::string kept = unusedName(*editor.files, [&path](const std::string& end) { return path + end; }, suffix);
+  bool moved = !kept.empty() && renameFile(*editor.files, path, kept);
   if (moved) syncFolderOf(*editor.files, path);
   editor.platform->showMessage(WindowId::None,
                                why + (moved ? "\nIt was kept as " + kept + "."
@@ -175,12 +189,23 @@ std::string recoveryFolderIn(const std::string& stateFolder) {
   return stateFolder.empty() ? std::string() : stateFolder + "/tolvane-editor/recovery";
 }
 
+void keepRecordsUnder(Editor& editor, const std::string& stateFolder) {
+  editor.recovery.folder = recoveryFolderIn(stateFolder);
+  editor.recovery.offBecause =
+      stateFolder.empty() ? "neither HOME nor an absolute XDG_STATE_HOME is set, so there is no folder to keep it in"
+                          : "";
+}
+
 std::string recoveryRecordPath(const std::string& folder, const std::string& imagePath) {
   std::string name = fileNameOf(imagePath).substr(0, 64);
   return folder + "/" + name + "-" + hexText(pathHash(imagePath), 16) + ".recovery";
 }
 
 void unsavedWorkChanged(Editor& editor) {
+  RecoveryKeeping& keeping = editor.recovery;
+  if (!keeping.offBecause.empty() && !editor.readOnly && editor.platform && !editor.state.painting &&
+      ((editor.state.mapChanged == 1 && !editor.roomUnread) || editor.state.tablesChanged))
+    tellRecordNotKept(editor, keeping.offBecause);
   if (editor.recovery.stepAsked || !keepsRecords(editor) || !editor.platform) return;
   editor.recovery.stepAsked = true;
   editor.platform->callLater(RecoveryDelayMilliseconds, [&editor] { keepRecoveryRecord(editor); });
@@ -201,9 +226,9 @@ void keepRecoveryRecord(Editor& editor) {
   if (content == keeping.kept) return;
   record->writtenAt = std::chrono::duration_cast<std::chrono::seconds>(
                           std::chrono::system_clock::now().time_since_epoch()).count();
-  if (!files.makePrivateFolder(keeping.folder) ||
+  if (!files.makePrivateFolder(keeping.folder) || !folderIsPrivate(files, keeping.folder) ||
       !replaceFileContent(files, recordPath(editor), encodeRecoveryRecord(*record), 0600))
-    return tellRecordNotKept(editor);
+    return tellRecordNotKept(editor, folderRefused(keeping.folder));
   keeping.kept = std::move(content);
 }
 
@@ -222,6 +247,13 @@ std::optional<RecoveryRecord> offerRecoveredWork(Editor& editor) {
   const std::string& path = recordPath(editor);
   std::optional<FileStatus> found = files.statusAt(path);
   if (!found) return std::nullopt;
+  // Another user could have put the record there: it is not read, and not moved either.
+  if (!folderIsPrivate(files, editor.recovery.folder)) {
+    editor.platform->showMessage(WindowId::None, "The record of unsaved work " + path + " is not read: " +
+                                 folderRefused(editor.recovery.folder) + ", so it may not be your work.",
+                                 "Message", Icon::Warning);
+    return std::nullopt;
+  }
   std::string problem = "it is not a regular file";
   std::optional<RecoveryRecord> record;
   if (found->kind == FileKind::Regular && found->owner != files.userId())

@@ -6,7 +6,8 @@
 // ($XDG_STATE_HOME/tolvane-editor/recovery, made for the user alone), not beside the image: a folder that other
 // users may write to could otherwise be given a record that the editor would offer as the user's own work. Even
 // there a record is read as input from outside. At the next start on the image it is offered back; a record that
-// no longer fits the image is kept aside as ...-unmatched, a damaged one as ...-damaged.
+// no longer fits the image is kept aside as ...-unmatched, a damaged one as ...-damaged (-2, -3 and on when one
+// is kept there already).
 #include <optional>
 #include <string>
 
@@ -20,6 +21,9 @@ inline constexpr int RecoveryDelayMilliseconds = 500;
 
 // The folder under the user's state folder that holds the records.
 std::string recoveryFolderIn(const std::string& stateFolder);
+// The editor keeps its records under the user's state folder; without one (no HOME and no absolute
+// XDG_STATE_HOME) it keeps none, and says so at the first change.
+void keepRecordsUnder(Editor& editor, const std::string& stateFolder);
 // The record of an image (its path with every link followed) in `folder`: the image's name, cut to 64 bytes, and
 // a hash of its whole path, so that images of one name in two folders keep two records.
 std::string recoveryRecordPath(const std::string& folder, const std::string& imagePath);
