@@ -53,7 +53,7 @@ constexpr std::array<MenuEntry, 10> editPopup = {{
     {CommandId::ReplaceInLevel, "R&eplace in Level...\tCtrl+H", {}},
 }};
 
-constexpr std::array<MenuEntry, 12> levelPopup = {{
+constexpr std::array<MenuEntry, 13> levelPopup = {{
     {CommandId::LevelWorldMap + 0, "&World Map\t0", {}},
     {CommandId::LevelWorldMap + 1, "&Caves\tC", {}},
     {CommandId::LevelWorldMap + 2, "&1\t1", {}},
@@ -66,6 +66,7 @@ constexpr std::array<MenuEntry, 12> levelPopup = {{
     {CommandId::LevelWorldMap + 9, "&8\t8", {}},
     {CommandId::LevelWorldMap + 10, "&Final\t9", {}},
     {CommandId::CheckLevel, "Chec&k Level...", {}},
+    {CommandId::PlayTest, "&Play-test\tF5", {}},
 }};
 
 constexpr std::array<MenuEntry, 5> windowsPopup = {{
@@ -87,12 +88,13 @@ constexpr std::array<MenuEntry, 8> viewPopup = {{
     {CommandId::ActualSize, "&Actual Size\tCtrl+0", {}},
 }};
 
-constexpr std::array<MenuEntry, 5> optionsPopup = {{
+constexpr std::array<MenuEntry, 6> optionsPopup = {{
     {CommandId::UseTileBitmap, "Use &Tile Bitmap Resource", {}},
     {CommandId::UseObject1Bitmap, "Use &Object 1 Bitmap Resource", {}},
     {CommandId::UseObject2Bitmap, "Use O&bject 2 Bitmap Resource", {}},
     {CommandId::SaveWindowPositions, "Save &Window Positions on exit", {}},
     {CommandId::SaveState, "Save &State on exit", {}},
+    {CommandId::PlayTestSettings, "&Play-test Settings...", {}},
 }};
 
 constexpr std::array<MenuEntry, 5> menuBar = {{
@@ -148,7 +150,7 @@ std::span<const Accelerator> acceleratorTable() { return accelerators; }
 
 namespace {
 
-constexpr std::array<ShortcutKey, 18> shortcuts = {{
+constexpr std::array<ShortcutKey, 19> shortcuts = {{
     {"Ctrl+O", CommandId::Open},
     {"Ctrl+Z", CommandId::Undo},
     {"Ctrl+Shift+Z", CommandId::Redo},
@@ -167,6 +169,7 @@ constexpr std::array<ShortcutKey, 18> shortcuts = {{
     {"Ctrl+A", CommandId::SelectAll},
     {"Esc", CommandId::SelectNone},
     {"Ctrl+Shift+A", CommandId::SelectNone},
+    {"F5", CommandId::PlayTest},
 }};
 
 }  // namespace

@@ -55,6 +55,8 @@ enum class CommandId : int {
   ToolFill = 6018,
   Grid = 6019,
   Neighbours = 6020,
+  PlayTest = 6040,
+  PlayTestSettings = 6041,
 };
 
 // Ids of a run (the levels, the recent images) are its first id plus an offset.

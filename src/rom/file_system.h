@@ -107,6 +107,8 @@ public:
   // The running program's process id.
   virtual int64_t processId() = 0;
   virtual bool remove(const std::string& path) = 0;  // true when the name is gone (or was never there)
+  // Removes the empty folder at path; true when it is gone (or was never there).
+  virtual bool removeFolder(const std::string& path) = 0;
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   // The path of the file that path names with every link in it followed; path itself when it holds no link or
   // names no file.

@@ -11,6 +11,7 @@
 #include "shell/image_opening.h"
 #include "shell/session/image_session.h"
 #include "shell/level/level_replace.h"
+#include "shell/level/play_test.h"
 #include "shell/level/room_lists.h"
 #include "shell/level/room_saving.h"
 #include "shell/level/tiled_commands.h"
@@ -67,6 +68,8 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, CommandId commandId) {
     case CommandId::ActualSize: setZoom(editor, 1); break;
     case CommandId::Find: openFind(editor); break;
     case CommandId::CheckLevel: openCheckLevel(editor); break;
+    case CommandId::PlayTest: playTestCommand(editor); break;
+    case CommandId::PlayTestSettings: playTestSettingsCommand(editor); break;
     case CommandId::ReplaceInLevel: replaceInLevelCommand(editor); break;
     case CommandId::ToolPaint: chooseTool(editor, Tool::Paint); break;
     case CommandId::ToolSelect: chooseTool(editor, Tool::Select); break;

@@ -12,6 +12,7 @@
 #include "shell/platform.h"
 #include "rom/image_journal.h"
 #include "rom/layout.h"
+#include "rom/processes.h"
 #include "rom/room_data.h"
 #include "rom/room_management.h"
 #include "shell/level/image_compare.h"
@@ -107,6 +108,19 @@ struct RecoveryKeeping {
   bool failureTold = false;   // a record that could not be written has been reported (once a run)
 };
 
+// The play-tests of this run (play_test.h): where their copies are kept, and the programs that read them.
+struct PlayTestRun {
+  std::string folder;  // the run's own folder under the play folder
+  std::string copy;    // the copy in it
+  int64_t process = 0;
+  std::string name;    // the program, as the status bar names it
+};
+struct PlayTests {
+  std::string folder;  // the private play folder (made by main); empty when the user has none
+  std::vector<PlayTestRun> runs;  // those whose copy is still kept
+  unsigned made = 0;   // run folders named so far
+};
+
 struct Editor;
 
 // Where the pointer rests over a tool window (in picture pixels), and how the tool windows describe what lies
@@ -129,6 +143,8 @@ struct Editor {
   Platform* platform = nullptr;
   // The files the editor reads and writes: made by main (or by a test) and handed in, like the platform.
   FileSystem* files = nullptr;
+  // Starts the play-test's program: made by main (or by a test) and handed in, like the files.
+  Processes* processes = nullptr;
   UndoHistory history;  // the changes to the current room that can be undone
   ToolState tools;      // the editing tool, the selected cells, a block being pasted, the view options
   // A copy of the image was made before the run's first write to it, or the user chose to write without one.
@@ -145,6 +161,7 @@ struct Editor {
   RecoveryKeeping recovery;
   CompareView compare;      // the image compared with, and the marks of what differs
   std::optional<PointerPlace> pointer;  // nothing while the pointer is outside the tool windows
+  PlayTests playTests;
 };
 
 // Everything the editor knows of one of the five tool windows, in the order they are made.

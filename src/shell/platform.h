@@ -96,6 +96,17 @@ struct ComparisonList {
   std::string note;  // under the list: how many rooms differ
 };
 
+// The play-test's settings (Options > Play-test Settings...), as the user gave them: the program (a path, or a
+// name looked up on PATH), its arguments (empty: "%f"), an IPS patch for the copy (empty: none) and the folder it
+// runs in (empty: the image's folder).
+struct PlayTestSettings {
+  std::string program;
+  std::string arguments;
+  std::string patch;
+  std::string folder;
+  bool operator==(const PlayTestSettings&) const = default;
+};
+
 class Platform {
 public:
   virtual ~Platform() = default;
@@ -168,6 +179,15 @@ public:
   // The images opened last, newest first, kept by the platform between runs as the zoom is.
   virtual std::vector<std::string> recentImages() = 0;
   virtual void setRecentImages(const std::vector<std::string>& paths) = 0;
+
+  // The play-test's settings, kept by the platform between runs as the zoom is.
+  virtual PlayTestSettings playTestSettings() = 0;
+  virtual void setPlayTestSettings(const PlayTestSettings& settings) = 0;
+  // The settings dialog, filled with `current`. OK asks `refusal` about the fields: while it gives a reason
+  // (not empty), the reason is shown and the dialog stays open. What the user kept, or nothing on Cancel.
+  virtual std::optional<PlayTestSettings> askPlayTestSettings(
+      WindowId owner, const PlayTestSettings& current,
+      const std::function<std::string(const PlayTestSettings&)>& refusal) = 0;
 };
 
 }  // namespace tolvane

@@ -9,6 +9,7 @@
 #include "shell/editing/editing_tools.h"
 #include "shell/editor.h"
 #include "shell/image_opening.h"
+#include "shell/level/play_test.h"
 #include "shell/session/image_session.h"
 #include "shell/session/recovery.h"
 #include "shell/session/settings_file.h"
@@ -103,6 +104,7 @@ int runEditor(Editor& editor, const std::string& argument) {
   // The close was agreed to: what was unsaved has been saved or dropped.
   removeRecoveryRecord(editor);
   writeSettings(editor);
+  removeEndedPlayCopies(editor);
   editor.claim.reset();  // the image is free for the next editor
   return exitCode;
 }

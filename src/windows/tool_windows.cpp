@@ -46,6 +46,7 @@ void mapDataLeftButtonDown(Editor& editor, uint16_t x, uint16_t y) {
   if (!insideRoomView(x, y)) return;
   ToolState& tools = editor.tools;
   tools.mapPointer = cellAt(x, y);
+  tools.lastClick = cellAt(x, y);
   // A block being pasted is placed by the click, whatever the tool.
   if (tools.floating) return placeFloatingBlock(editor, cellAt(x, y));
   if (tools.tool == Tool::Select) return startSelecting(editor, cellAt(x, y));
@@ -71,6 +72,7 @@ void mapDataMouseMoved(Editor& editor, uint16_t x, uint16_t y) {
 
 void mapDataRightButtonDown(Editor& editor, uint16_t x, uint16_t y) {
   if (!insideRoomView(x, y)) return;
+  editor.tools.lastClick = cellAt(x, y);
   editor.platform->showMessage(WindowId::MapData, cellDescription(editor, x, y), "Message", Icon::None);
 }
 

@@ -195,14 +195,14 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
         "&Edit > &Tools > &Fill\tF", "&Edit > &Find...\tCtrl+F", "&Edit > R&eplace in Level...\tCtrl+H",
         "&Level", "&Level > &World Map\t0", "&Level > &Caves\tC", "&Level > &1\t1", "&Level > &2\t2",
         "&Level > &3\t3", "&Level > &4\t4", "&Level > &5\t5", "&Level > &6\t6", "&Level > &7\t7",
-        "&Level > &8\t8", "&Level > &Final\t9", "&Level > Chec&k Level...",
+        "&Level > &8\t8", "&Level > &Final\t9", "&Level > Chec&k Level...", "&Level > &Play-test\tF5",
         "&View", "&View > &Windows", "&View > &Windows > &Map Data", "&View > &Windows > &Tile Selection",
         "&View > &Windows > &Room Selection", "&View > &Windows > &Object Selection",
         "&View > &Windows > O&bject Selection 2", "&View > &Objects\tO", "&View > O&bjects 2", "&View > &Grid\tG", "&View > &Neighbours",
         "&View > Zoom &In\tCtrl++", "&View > Zoom O&ut\tCtrl+-", "&View > &Actual Size\tCtrl+0",
         "&Options", "&Options > Use &Tile Bitmap Resource", "&Options > Use &Object 1 Bitmap Resource",
         "&Options > Use O&bject 2 Bitmap Resource", "&Options > Save &Window Positions on exit",
-        "&Options > Save &State on exit"};
+        "&Options > Save &State on exit", "&Options > &Play-test Settings..."};
     EXPECT_EQ(texts, expected);
 
     // The marks the editor put at start-up, with no settings: every window shown, both layers off, bitmaps used.

@@ -47,6 +47,7 @@ public:
   bool syncFolder(const std::string& folder) override;
   bool tryLock(int descriptor, FileLock kind) override;
   bool remove(const std::string& path) override;
+  bool removeFolder(const std::string&) override { return true; }  // folders are not kept
   bool rename(const std::string& from, const std::string& to) override;
   std::string followLinks(const std::string& path) override { return path; }
   std::optional<std::string> canonicalPath(const std::string& path) override;

@@ -31,6 +31,21 @@ std::optional<ReplaceFields> RecordingPlatform::askReplaceCodes(WindowId, const 
   return answer;
 }
 
+std::optional<PlayTestSettings> RecordingPlatform::askPlayTestSettings(
+    WindowId, const PlayTestSettings& current, const std::function<std::string(const PlayTestSettings&)>& refusal) {
+  playTestAsked.push_back(current);
+  while (!playTestAnswers_.empty()) {
+    std::optional<PlayTestSettings> answer = playTestAnswers_.front();
+    playTestAnswers_.pop_front();
+    if (!answer) return std::nullopt;
+    std::string refused = refusal(*answer);
+    if (refused.empty()) return answer;
+    playTestRefusals.push_back(refused);
+  }
+  ADD_FAILURE() << "a play-test settings dialog without an answer";
+  return std::nullopt;
+}
+
 Answer RecordingPlatform::askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) {
   shown_.push_back({caption, text});
   boxes.push_back({owner, caption, text, Icon::None, true, true});

@@ -149,8 +149,23 @@ public:
   void setViewPreference(const std::string& name, bool on) override { preferences[name] = on; }
   std::vector<std::string> recentImages() override { return recent; }
   void setRecentImages(const std::vector<std::string>& paths) override { recent = paths; }
+  PlayTestSettings playTest;  // the play-test's settings as the platform keeps them
+  PlayTestSettings playTestSettings() override { return playTest; }
+  void setPlayTestSettings(const PlayTestSettings& settings) override { playTest = settings; }
+  // What the next play-test settings dialogs give when OK is pressed, in order (nothing: the user cancels). A
+  // given set the refusal turns down is recorded in playTestRefusals and the dialog goes on to the next one, as
+  // the user would type again; a dialog without one left fails the test.
+  void playTestAnswers(std::initializer_list<std::optional<PlayTestSettings>> next) {
+    playTestAnswers_.insert(playTestAnswers_.end(), next);
+  }
+  std::vector<PlayTestSettings> playTestAsked;  // what each dialog opened with
+  std::vector<std::string> playTestRefusals;
+  std::optional<PlayTestSettings> askPlayTestSettings(
+      WindowId owner, const PlayTestSettings& current,
+      const std::function<std::string(const PlayTestSettings&)>& refusal) override;
 
 private:
+  std::deque<std::optional<PlayTestSettings>> playTestAnswers_;
   Answer nextAnswer(const std::string& text);
 
   std::deque<Answer> answers_;

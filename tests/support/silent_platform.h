@@ -38,6 +38,12 @@ public:
   void setViewPreference(const std::string&, bool) override {}
   std::vector<std::string> recentImages() override { return {}; }
   void setRecentImages(const std::vector<std::string>&) override {}
+  PlayTestSettings playTestSettings() override { return {}; }
+  void setPlayTestSettings(const PlayTestSettings&) override {}
+  std::optional<PlayTestSettings> askPlayTestSettings(
+      WindowId, const PlayTestSettings&, const std::function<std::string(const PlayTestSettings&)>&) override {
+    return std::nullopt;
+  }
 };
 
 }  // namespace tolvane

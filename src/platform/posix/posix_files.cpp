@@ -154,6 +154,8 @@ int64_t PosixFiles::processId() { return int64_t(::getpid()); }
 
 bool PosixFiles::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
+bool PosixFiles::removeFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0 || errno == ENOENT; }
+
 bool PosixFiles::rename(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }

@@ -27,6 +27,7 @@ public:
   std::optional<uint64_t> rangeLockedByOther(int descriptor, uint64_t start, uint64_t length) override;
   int64_t processId() override;
   bool remove(const std::string& path) override;
+  bool removeFolder(const std::string& path) override;
   bool rename(const std::string& from, const std::string& to) override;
   std::string followLinks(const std::string& path) override;
   std::optional<std::string> canonicalPath(const std::string& path) override;

@@ -141,7 +141,9 @@ void EditorWindow::showStatus(StatusPart part, const QString& text) {
   status_->setText(part, text);
 }
 
-QString EditorWindow::statusText(StatusPart part) const { return status_->text(part); }
+QString EditorWindow::statusText(StatusPart part) const {
+  return part == StatusPart::Message ? statusBar()->currentMessage() : status_->text(part);
+}
 
 void EditorWindow::setMenuItem(CommandId commandId, const QString& text, bool enabled) {
   if (QAction* item = action(commandId)) {

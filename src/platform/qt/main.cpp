@@ -8,6 +8,8 @@
 
 #include "platform/qt/qt_platform.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_processes.h"
+#include "shell/level/play_test.h"
 #include "shell/session/recovery.h"
 #include "shell/start_up.h"
 
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
   PosixFiles files;
   editor->files = &files;
   keepRecordsUnder(*editor, userStateFolder());
+  PosixProcesses processes;
+  editor->processes = &processes;
+  editor->playTests.folder = playFolderIn(userRuntimeFolder(), userStateFolder());
   QtPlatform platform(*editor);
   editor->platform = &platform;
   return runEditor(*editor, asked.imagePath);

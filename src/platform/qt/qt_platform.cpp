@@ -16,6 +16,7 @@
 #include "platform/qt/desk.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/editor_window.h"
+#include "platform/qt/play_test_dialog.h"
 #include "platform/qt/room_list_window.h"
 #include "platform/qt/tool_window.h"
 #include "shell/editing/cell_clipboard.h"
@@ -313,6 +314,17 @@ void QtPlatform::setRecentImages(const std::vector<std::string>& paths) {
   QStringList list;
   for (const std::string& path : paths) list << QFile::decodeName(QByteArray::fromStdString(path));
   QSettings().setValue(RecentImagesKey, list);
+}
+
+PlayTestSettings QtPlatform::playTestSettings() { return storedPlayTestSettings(); }
+
+void QtPlatform::setPlayTestSettings(const PlayTestSettings& settings) { storePlayTestSettings(settings); }
+
+std::optional<PlayTestSettings> QtPlatform::askPlayTestSettings(
+    WindowId owner, const PlayTestSettings& current, const std::function<std::string(const PlayTestSettings&)>& refusal) {
+  std::optional<PlayTestSettings> kept = askPlayTestFields(widgetOf(owner), current, refusal);
+  giveKeysToMainWindow();
+  return kept;
 }
 
 }  // namespace tolvane

@@ -54,6 +54,11 @@ public:
   void setViewPreference(const std::string& name, bool on) override;
   std::vector<std::string> recentImages() override;
   void setRecentImages(const std::vector<std::string>& paths) override;
+  PlayTestSettings playTestSettings() override;
+  void setPlayTestSettings(const PlayTestSettings& settings) override;
+  std::optional<PlayTestSettings> askPlayTestSettings(
+      WindowId owner, const PlayTestSettings& current,
+      const std::function<std::string(const PlayTestSettings&)>& refusal) override;
 
   EditorWindow* mainWindow() const { return main_.get(); }
   ToolWindow* toolWindow(WindowId window) const;

@@ -58,6 +58,7 @@ struct ToolState {
   std::optional<CellPoint> selectFrom; // the cell a Select drag began at, while the button is down
   std::optional<CellBlock> floating;   // a paste under way: placed by the next left click in Map Data
   uint32_t floatingSerial = 0;         // counts the pastes begun, so that a new block is drawn anew
+  CellPoint lastClick;                 // the cell of the last click in Map Data (0, 0 before any)
   std::optional<CellPoint> mapPointer; // the Map Data cell under the pointer, where a floating block is drawn
   // The brush: a block of sheet codes whose top-left one is the selected tile or object.
   uint8_t brushWidth = 1;

@@ -12,10 +12,7 @@
 
 namespace tolvane {
 
-namespace {
-
-// A sentence for the user, without a full stop, naming what went wrong.
-const char* describeImageStatus(ImageStatus status) {
+const char* imageStatusText(ImageStatus status) {
   switch (status) {
     case ImageStatus::Done: return "";
     case ImageStatus::OpenFailed: return "The image could not be opened for reading and writing";
@@ -42,6 +39,9 @@ const char* describeImageStatus(ImageStatus status) {
   return "Unknown error";
 }
 
+namespace {
+
+
 // Writes the current room. On success the room counts as unedited again; on failure the user is told why in
 // an "Error" box and mapChanged and the title stay, so the edits are not taken for saved.
 bool saveCurrentRoom(Editor& editor, WindowId owner) {
@@ -57,7 +57,7 @@ bool saveCurrentRoom(Editor& editor, WindowId owner) {
   });
   if (!status) return false;
   if (*status != ImageStatus::Done) {
-    editor.platform->showMessage(owner, std::string("Map not saved.\n") + describeImageStatus(*status) + ".", "Error",
+    editor.platform->showMessage(owner, std::string("Map not saved.\n") + imageStatusText(*status) + ".", "Error",
                                  Icon::Error);
     return false;
   }
@@ -73,7 +73,7 @@ bool saveCurrentLevel(Editor& editor, WindowId owner) {
   });
   if (!status) return false;
   if (*status != ImageStatus::Done) {
-    editor.platform->showMessage(owner, std::string("Level not saved.\n") + describeImageStatus(*status) + ".",
+    editor.platform->showMessage(owner, std::string("Level not saved.\n") + imageStatusText(*status) + ".",
                                  "Error", Icon::Error);
     return false;
   }

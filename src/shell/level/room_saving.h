@@ -7,6 +7,9 @@
 
 namespace tolvane {
 
+// A sentence for the user, without a full stop, naming what made a write of the image fail.
+const char* imageStatusText(ImageStatus status);
+
 // The questions before the editor leaves unsaved work, each with Yes, No and Cancel (also Escape and the box's
 // close button): Yes saves, No drops, Cancel stays. Each returns whether the caller may go on: false on Cancel,
 // and when a save chosen with Yes failed (its "Error" box has been shown); the work, mapChanged and the title are

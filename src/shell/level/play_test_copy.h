@@ -1,0 +1,49 @@
+#pragma once
+// The play-test's copy of the image: the image's bytes, every unsaved change of the level, and the start patch,
+// in a folder of its own under the private play folder. The image itself is only read.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/editor.h"
+
+namespace tolvane {
+
+// The level's unsaved work: its tables when they were changed, and the rooms whose cells were.
+struct UnsavedLevelChanges {
+  const LevelRecord* record = nullptr;
+  const LevelTables* tables = nullptr;  // where the rooms lie, also when the tables themselves are unchanged
+  bool tablesChanged = false;
+  std::vector<RoomSave> rooms;
+};
+UnsavedLevelChanges unsavedLevelChanges(const Editor& editor);
+
+// Writes the unsaved work into an image open for writing, as Save Level and Save Map would write it into the
+// user's image: the one way the play-test's copy takes it. Never called on the user's image.
+ImageStatus applyUnsavedChanges(ImageFile& copy, const UnsavedLevelChanges& changes);
+
+// The start patch's bytes, read and checked against an image of imageLength bytes: an IPS patch that can be
+// applied and keeps every byte it writes inside the image. Otherwise nothing, and the reason in `error`, in the
+// words of the command-line tool's patch apply.
+std::optional<std::vector<uint8_t>> readStartPatch(FileSystem& files, const std::string& patchPath,
+                                                   const std::string& imagePath, uint64_t imageLength,
+                                                   std::string& error);
+
+// A copy made: its folder (of its own, under the play folder) and its path (the image's own file name in it).
+struct PlayCopy {
+  std::string folder;
+  std::string path;
+};
+
+// Makes the copy: a new folder under playFolder (made private first, and refused when another user owns it),
+// the image's bytes, the unsaved work, then the patch. Nothing is left behind when it fails: the reason is in
+// `error`. `made` counts the run folders named so far, so that each run gets a new one.
+std::optional<PlayCopy> writePlayCopy(FileSystem& files, const std::string& playFolder, const std::string& imagePath,
+                                      const UnsavedLevelChanges& changes, const std::vector<uint8_t>* patch,
+                                      unsigned& made, std::string& error);
+
+// Removes a copy and its folder; false when something of it stays.
+bool removePlayCopy(FileSystem& files, const PlayCopy& copy);
+
+}  // namespace tolvane
