@@ -1,5 +1,6 @@
 #include "shell/level/play_test_settings.h"
 
+#include "rom/level_names.h"
 #include "shell/editor.h"
 
 namespace tolvane {
@@ -81,14 +82,6 @@ struct Splitter {
   }
 };
 
-// How the command-line tool names the levels (LEVEL: world, caves, level1 to level8, final).
-std::string cliLevelName(uint8_t level) {
-  if (level == 0) return "world";
-  if (level == 1) return "caves";
-  if (level == LevelCount - 1) return "final";
-  return "level" + std::to_string(level - 1);
-}
-
 }  // namespace
 
 ArgumentWords splitArguments(const std::string& text) { return Splitter{text, {}, {}, false}.run(); }
@@ -115,7 +108,7 @@ std::string expandWord(const std::string& word, const PlayTestPlace& place) {
       case 'f': out += place.copyPath; break;
       case 'i': out += place.imagePath; break;
       case 'l': out += std::to_string(place.level); break;
-      case 'L': out += cliLevelName(place.level); break;
+      case 'L': out += place.level < LevelCount ? LevelKeywords[place.level] : ""; break;
       case 'r': out += "0x" + hexText(place.room, 2); break;
       case 'x': out += std::to_string(place.cellX); break;
       case 'y': out += std::to_string(place.cellY); break;
