@@ -77,7 +77,7 @@ constexpr std::array<MenuEntry, 5> windowsPopup = {{
     {CommandId::ObjectSelection2Window, "O&bject Selection 2", {}},
 }};
 
-constexpr std::array<MenuEntry, 8> viewPopup = {{
+constexpr std::array<MenuEntry, 10> viewPopup = {{
     {CommandId::None, "&Windows", windowsPopup},
     {CommandId::Objects, "&Objects\tO", {}},
     {CommandId::Objects2, "O&bjects 2", {}},
@@ -86,6 +86,8 @@ constexpr std::array<MenuEntry, 8> viewPopup = {{
     {CommandId::ZoomIn, "Zoom &In\tCtrl++", {}},
     {CommandId::ZoomOut, "Zoom O&ut\tCtrl+-", {}},
     {CommandId::ActualSize, "&Actual Size\tCtrl+0", {}},
+    {CommandId::LevelCanvas, "&Level Canvas\tCtrl+L", {}},
+    {CommandId::EditExits, "Edit E&xits", {}},
 }};
 
 constexpr std::array<MenuEntry, 6> optionsPopup = {{
@@ -150,7 +152,7 @@ std::span<const Accelerator> acceleratorTable() { return accelerators; }
 
 namespace {
 
-constexpr std::array<ShortcutKey, 19> shortcuts = {{
+constexpr std::array<ShortcutKey, 20> shortcuts = {{
     {"Ctrl+O", CommandId::Open},
     {"Ctrl+Z", CommandId::Undo},
     {"Ctrl+Shift+Z", CommandId::Redo},
@@ -170,6 +172,7 @@ constexpr std::array<ShortcutKey, 19> shortcuts = {{
     {"Esc", CommandId::SelectNone},
     {"Ctrl+Shift+A", CommandId::SelectNone},
     {"F5", CommandId::PlayTest},
+    {"Ctrl+L", CommandId::LevelCanvas},
 }};
 
 }  // namespace

@@ -57,6 +57,8 @@ enum class CommandId : int {
   Neighbours = 6020,
   PlayTest = 6040,
   PlayTestSettings = 6041,
+  LevelCanvas = 6021,
+  EditExits = 6022,
 };
 
 // Ids of a run (the levels, the recent images) are its first id plus an offset.

@@ -81,6 +81,13 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, CommandId commandId) {
     case CommandId::SelectNone: selectNone(editor); break;
     case CommandId::Grid: toggleGrid(editor); break;
     case CommandId::Neighbours: toggleNeighbours(editor); break;
+    case CommandId::LevelCanvas: editor.platform->showLevelCanvas(); break;
+    case CommandId::EditExits:
+      // A mode of the canvas's clicks for this run only, so that a new run never edits exits by surprise.
+      editor.tools.editExits = !editor.tools.editExits;
+      editor.platform->setMenuCheck(CommandId::EditExits, editor.tools.editExits);
+      refreshViews(editor);
+      break;
     case CommandId::Objects:
       toggleOption(editor, OptionFlags::showObjects1, commandId);
       refreshViews(editor);

@@ -157,6 +157,9 @@ public:
 
   virtual FrameMetrics frameMetrics() = 0;
 
+  // View > Level Canvas: opens the canvas window (or brings it to the front) and gives it the keyboard.
+  virtual void showLevelCanvas() {}
+
   // Shows the list of a comparison (a non-modal window, shown again with new entries), or hides it (nothing).
   virtual void showComparisonList(const std::optional<ComparisonList>& list) { (void)list; }
 

@@ -200,6 +200,7 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
         "&View > &Windows > &Room Selection", "&View > &Windows > &Object Selection",
         "&View > &Windows > O&bject Selection 2", "&View > &Objects\tO", "&View > O&bjects 2", "&View > &Grid\tG", "&View > &Neighbours",
         "&View > Zoom &In\tCtrl++", "&View > Zoom O&ut\tCtrl+-", "&View > &Actual Size\tCtrl+0",
+        "&View > &Level Canvas\tCtrl+L", "&View > Edit E&xits",
         "&Options", "&Options > Use &Tile Bitmap Resource", "&Options > Use &Object 1 Bitmap Resource",
         "&Options > Use O&bject 2 Bitmap Resource", "&Options > Save &Window Positions on exit",
         "&Options > Save &State on exit", "&Options > &Play-test Settings..."};

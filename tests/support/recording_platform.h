@@ -83,6 +83,7 @@ public:
   std::map<WindowId, uint32_t> createdAt;
   uint32_t mainClientSize = 0;  // as the main window was made with
   std::vector<WindowId> created;
+  int levelCanvasShows = 0;  // View > Level Canvas asked to open the canvas
   std::vector<std::pair<DialogId, WindowId>> dialogsRun;
   int repaints = 0;
   ViewChanges lastChanges;  // what the last repaint was told had changed
@@ -125,6 +126,7 @@ public:
     roomLists[window] = {summary, entries, fields};
   }
   FrameMetrics frameMetrics() override { return metrics; }
+  void showLevelCanvas() override { ++levelCanvasShows; }
   void showComparisonList(const std::optional<ComparisonList>& list) override {
     comparisonList = list;
     ++comparisonListShows;

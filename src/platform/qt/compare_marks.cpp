@@ -11,15 +11,16 @@ QColor colourOf(uint16_t rgb555) {
   return QColor(widen(rgb555 >> 10 & 31), widen(rgb555 >> 5 & 31), widen(rgb555 & 31));
 }
 
-// A square of `side` screen pixels framed as the level pictures of tolvane-cli diff-image frame a changed cell.
-void frameSquare(QPainter& painter, int x, int y, int side) {
-  painter.setPen(QPen(colourOf(DifferenceFrameOuter), 1));
-  painter.drawRect(QRect(x, y, side, side).adjusted(0, 0, -1, -1));
-  painter.setPen(QPen(colourOf(DifferenceFrameInner), 1));
-  painter.drawRect(QRect(x, y, side, side).adjusted(1, 1, -2, -2));
-}
+void frameSquare(QPainter& painter, int x, int y, int side) { frameDifference(painter, QRect(x, y, side, side)); }
 
 }  // namespace
+
+void frameDifference(QPainter& painter, const QRect& place) {
+  painter.setPen(QPen(colourOf(DifferenceFrameOuter), 1));
+  painter.drawRect(place.adjusted(0, 0, -1, -1));
+  painter.setPen(QPen(colourOf(DifferenceFrameInner), 1));
+  painter.drawRect(place.adjusted(1, 1, -2, -2));
+}
 
 uint32_t marksVersion(const Editor& editor, WindowId window) {
   bool marked = window == WindowId::MapData || window == WindowId::RoomSelection;

@@ -14,4 +14,7 @@ uint32_t marksVersion(const Editor& editor, WindowId window);
 // Draws the marks of the window at the view's zoom; nothing for a window without marks or a view turned off.
 void paintCompareMarks(QPainter& painter, const Editor& editor, WindowId window, int zoom);
 
+// Frames a place (screen pixels) as the level pictures of tolvane-cli diff-image frame a changed cell.
+void frameDifference(QPainter& painter, const QRect& place);
+
 }  // namespace tolvane

@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QScreen>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyleOptionMenuItem>
@@ -21,6 +20,7 @@
 #include <string>
 
 #include "platform/qt/desk.h"
+#include "platform/qt/editor_keys.h"
 #include "platform/qt/status_line.h"
 #include "platform/qt/tool_window.h"
 #include "resources/ui_resources.h"
@@ -54,17 +54,6 @@ public:
     QProxyStyle::drawControl(element, option, painter, widget);
   }
 };
-
-// The room an arrow key moves to; nothing for other keys, which do nothing in the main window.
-std::optional<Direction> arrowDirection(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Left: return Direction::Left;
-    case Qt::Key_Up: return Direction::Up;
-    case Qt::Key_Right: return Direction::Right;
-    case Qt::Key_Down: return Direction::Down;
-    default: return std::nullopt;
-  }
-}
 
 }  // namespace
 
@@ -116,17 +105,8 @@ void EditorWindow::buildMenu() {
 }
 
 void EditorWindow::buildAccelerators() {
-  // Plain keys, no modifier, active whichever of the main window's children was clicked last, and not while a
-  // dialog or message box is open.
-  auto bind = [this](const QKeySequence& keys, CommandId commandId) {
-    auto* shortcut = new QShortcut(keys, this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, commandId] { mainWindowCommand(editor_, commandId); });
-  };
-  for (const Accelerator& accelerator : acceleratorTable())
-    bind(QKeySequence(QChar(accelerator.key)), accelerator.commandId);
-  for (const ShortcutKey& shortcut : shortcutKeys())
-    bind(QKeySequence(QString::fromUtf8(shortcut.key.data(), qsizetype(shortcut.key.size()))), shortcut.commandId);
+  // Plain keys, no modifier, and not while a dialog or message box is open.
+  bindEditorKeys(this, [this](CommandId commandId) { mainWindowCommand(editor_, commandId); });
 }
 
 void EditorWindow::buildStatusBar() {

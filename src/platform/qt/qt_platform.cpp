@@ -17,6 +17,7 @@
 #include "platform/qt/dialogs.h"
 #include "platform/qt/editor_window.h"
 #include "platform/qt/play_test_dialog.h"
+#include "platform/qt/level_canvas_window.h"
 #include "platform/qt/room_list_window.h"
 #include "platform/qt/tool_window.h"
 #include "shell/editing/cell_clipboard.h"
@@ -78,6 +79,8 @@ QPoint QtPlatform::clientOrigin(WindowId window) const {
 
 void QtPlatform::giveKeysToMainWindow() {
   if (!main_ || QApplication::activeModalWidget()) return;
+  // A box asked from the level canvas gives the keyboard back to the canvas.
+  if (canvas_ && canvas_->isActiveWindow()) return canvas_->setFocus();
   main_->activateWindow();
   main_->setFocus();
 }
@@ -191,6 +194,13 @@ void QtPlatform::repaintViews(const ViewChanges& changes) {
     }
   }
   for (auto& [window, tool] : tools_) tool->view()->showComposed(changed(window));
+  if (canvas_ && canvas_->isVisible()) canvas_->follow(changes.tileSheet || changes.objectSheet1 || changes.objectSheet2);
+}
+
+void QtPlatform::showLevelCanvas() {
+  if (!main_) return;
+  if (!canvas_) canvas_ = new LevelCanvasWindow(editor_, main_.get());
+  canvas_->open();
 }
 
 RoomListDialog* QtPlatform::roomList(RoomListWindow window) const {

@@ -16,6 +16,7 @@ class QWidget;
 namespace tolvane {
 
 class EditorWindow;
+class LevelCanvasWindow;
 class ToolWindow;
 class RoomListDialog;
 
@@ -48,6 +49,7 @@ public:
   void setZoom(int factor) override;
   void callLater(int milliseconds, std::function<void()> callback) override;
   void showComparisonList(const std::optional<ComparisonList>& list) override;
+  void showLevelCanvas() override;
   void setClipboard(const ClipboardContent& content) override;
   ClipboardContent clipboard() override;
   bool viewPreference(const std::string& name) override;
@@ -66,6 +68,8 @@ public:
   RoomListDialog* roomList(RoomListWindow window) const;
   // The compare view's list, once a comparison was first shown.
   RoomListDialog* comparisonWindow() const;
+  // The Level Canvas window, once it was first opened.
+  LevelCanvasWindow* levelCanvas() const { return canvas_; }
 
 private:
   // The widget a box or dialog of an owner belongs to (nullptr for none, or a window not made yet).
@@ -81,6 +85,7 @@ private:
   std::map<WindowId, QPointer<QDialog>> dialogs_;  // the dialogs open now
   std::map<RoomListWindow, RoomListDialog*> roomLists_;  // children of the main window, made when first shown
   int zoom_ = 1;
+  LevelCanvasWindow* canvas_ = nullptr;  // a window of its own, owned by the main window
   QPointer<RoomListDialog> comparison_;  // the compare view's list, made when a comparison is first shown
 };
 

@@ -70,6 +70,7 @@ struct ToolState {
   int pointerKey = -1;
   bool grid = false;        // cell lines over Map Data and the sheets
   bool neighbours = false;  // strips of the neighbouring rooms around Map Data
+  bool editExits = false;   // View > Edit Exits: a click on a border between rooms on the level canvas opens or closes it
   // The cells of the neighbouring rooms that touch this one (above, below, left, right: 16, 16, 11 and 11
   // cells), nothing for a room off the grid or without data; read again when the room or their places change.
   std::array<std::optional<std::array<RoomCell, 16>>, 4> neighbourCells;

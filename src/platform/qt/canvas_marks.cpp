@@ -1,0 +1,68 @@
+#include "platform/qt/canvas_marks.h"
+
+#include <algorithm>
+
+#include "platform/qt/compare_marks.h"
+
+namespace tolvane {
+
+namespace {
+
+const QColor BorderColour(255, 255, 255, 70);
+const QColor OpenExitColour(64, 224, 96);
+const QColor ClosedExitColour(224, 64, 64);
+const QColor CurrentColour(255, 220, 0);
+
+// The bar on a side of the room (exit bits: 0 right, 1 left, 2 bottom, 3 top), inside its outer cells: a
+// quarter of the side long, centred.
+QRect exitBar(const QRect& place, int bit, int thickness) {
+  int across = std::max(4, place.width() / 4), down = std::max(4, place.height() / 4);
+  int middleX = place.left() + (place.width() - across) / 2, middleY = place.top() + (place.height() - down) / 2;
+  switch (bit) {
+    case 0: return QRect(place.right() - thickness + 1, middleY, thickness, down);
+    case 1: return QRect(place.left(), middleY, thickness, down);
+    case 2: return QRect(middleX, place.bottom() - thickness + 1, across, thickness);
+    default: return QRect(middleX, place.top(), across, thickness);
+  }
+}
+
+void paintDetails(QPainter& painter, const QRect& place, const CanvasRoomMarks& marks, bool editExits) {
+  painter.setPen(QPen(BorderColour, 1));
+  painter.drawRect(place.adjusted(0, 0, -1, -1));
+  int thickness = std::max(2, place.height() / 44);
+  for (int bit = 0; bit < 4; ++bit) {
+    if (marks.exits[size_t(bit)]) painter.fillRect(exitBar(place, bit, thickness), OpenExitColour);
+    else if (editExits) painter.fillRect(exitBar(place, bit, thickness), ClosedExitColour);
+  }
+  if (marks.current) {
+    painter.setPen(QPen(CurrentColour, 2));
+    painter.drawRect(place.adjusted(1, 1, -1, -1));
+  }
+  // The number in the top-left cell, on a dark ground that keeps it readable over any picture.
+  QRect text = painter.fontMetrics().boundingRect(QString::fromStdString(marks.number)).adjusted(-2, 0, 2, 0);
+  text.moveTopLeft(place.topLeft() + QPoint(thickness + 1, thickness + 1));
+  painter.fillRect(text, QColor(0, 0, 0, 160));
+  painter.setPen(marks.current ? CurrentColour : Qt::white);
+  painter.drawText(text, Qt::AlignCenter, QString::fromStdString(marks.number));
+}
+
+}  // namespace
+
+void paintCanvasRoomMarks(QPainter& painter, const QRect& place, const CanvasRoomMarks& marks, bool detailed,
+                          bool editExits) {
+  if (detailed) paintDetails(painter, place, marks, editExits);
+  else if (marks.current) {
+    painter.setPen(QPen(CurrentColour, 1));
+    painter.drawRect(place.adjusted(0, 0, -1, -1));
+  }
+  if (marks.differs) frameDifference(painter, place.adjusted(2, 2, -2, -2));
+  if (marks.found) {
+    // Yellow around black, as Room Selection frames the rooms the Find window lists.
+    painter.setPen(QPen(Qt::yellow, 1));
+    painter.drawRect(place.adjusted(3, 3, -4, -4));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(place.adjusted(4, 4, -5, -5));
+  }
+}
+
+}  // namespace tolvane

@@ -1,0 +1,71 @@
+#pragma once
+// The "Level Canvas" window: the level canvas's picture (windows/level_canvas.h) in a scrolled view, sampled
+// at its zoom as it is painted, with the rooms' marks over it. It forwards the mouse to the behaviour and takes
+// the editor's keys; the zoom keys zoom the canvas while it has the keyboard.
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <array>
+#include <optional>
+
+#include "shell/editor.h"
+#include "windows/level_canvas.h"
+
+namespace tolvane {
+
+class LevelCanvasWindow : public QAbstractScrollArea {
+  Q_OBJECT
+public:
+  LevelCanvasWindow(Editor& editor, QWidget* mainWindow);
+
+  // Brings the picture up to date and shows what changed (the marks too); scrolls to a room made current.
+  void follow(bool sheetsRebuilt);
+  // Opens the window (at its first showing, scrolled to the current room) and gives it the keyboard.
+  void open();
+  // The zoom in eighths (CanvasZoomSteps); the level pixel under `anchor` (a viewport point) stays there.
+  void setZoom(int eighths, std::optional<QPoint> anchor = std::nullopt);
+  int zoom() const { return canvas_.zoom; }
+  const LevelCanvas& canvas() const { return canvas_; }
+  // Scrolls so that a room shows whole (as far as the view is large enough).
+  void showRoom(uint8_t room);
+  // The level pixel under a viewport point.
+  QPoint levelPixel(QPoint viewportPoint) const;
+  // The viewport rectangle that shows a rectangle of level pixels.
+  QRect viewportRect(const PictureArea& area) const;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void bindKeys();
+  void updateScrollBars();
+  void paintRoomMarks(class QPainter& painter, const QRect& exposed);
+  QPoint scrollOffset() const;
+
+  // What the marks over the picture were drawn from: another of these repaints the whole view.
+  struct MarksDrawn {
+    int room = -1;
+    uint32_t compareVersion = 0;
+    std::array<bool, 256> found{};
+    std::array<uint8_t, 256> exits{};
+    bool editExits = false;
+    bool operator==(const MarksDrawn&) const = default;
+  };
+  MarksDrawn marksNow() const;
+
+  Editor& editor_;
+  LevelCanvas canvas_;
+  QImage scratch_;  // the exposed part of the view, sampled for one paint
+  MarksDrawn marksDrawn_;
+  std::optional<QPoint> panFrom_;  // where a middle-button drag last was
+  bool shownOnce_ = false;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,159 @@
+#include "windows/level_canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/display_colours.h"
+#include "shell/level/room_lists.h"
+
+namespace tolvane {
+
+int nextCanvasZoom(int eighths, int direction) {
+  auto at = std::find(CanvasZoomSteps.begin(), CanvasZoomSteps.end(), eighths);
+  int index = at == CanvasZoomSteps.end() ? 3 : int(at - CanvasZoomSteps.begin());
+  return CanvasZoomSteps[size_t(std::clamp(index + direction, 0, int(CanvasZoomSteps.size()) - 1))];
+}
+
+namespace {
+
+// The sheet and code of a cell's top layer, as drawRoomView layers it (object set 2 over set 1 over the tile).
+uint16_t cellKey(const RoomCell& cell, bool showObjects1, bool showObjects2) {
+  uint8_t set1 = uint8_t(cell.objects), set2 = uint8_t(cell.objects >> 8);
+  if (showObjects2 && set2 != 0xFF) return PictureKey::cell(2, set2);
+  if (showObjects1 && set1 != 0xFF) return PictureKey::cell(1, set1);
+  return PictureKey::cell(0, uint8_t(cell.tile));
+}
+
+void drawCell(const Views& views, LevelCanvas& canvas, int room, int cell, uint16_t key) {
+  uint16_t* corner = &canvas.pixels[size_t(((room >> 4) * RoomViewHeight + (cell >> 4) * 16) * CanvasWidth +
+                                           (room & 15) * RoomViewWidth + (cell & 15) * 16)];
+  if (key == EmptyRoomKey) {
+    for (int y = 0; y < 16; ++y) std::fill_n(corner + y * CanvasWidth, 16, uint16_t(0));
+    return;
+  }
+  const Sheet* sheets[] = {&views.tileSheet, &views.objectSheet1, &views.objectSheet2};
+  const Sheet& sheet = *sheets[(key >> 8) - 1];
+  int code = key & 0xFF;
+  const uint16_t* from = &sheet[size_t((code >> 4) * 16 * SheetSide + (code & 15) * 16)];
+  for (int y = 0; y < 16; ++y) std::copy_n(from + y * SheetSide, 16, corner + y * CanvasWidth);
+}
+
+// Grows `area` by a cell of a room.
+void include(PictureArea& area, int room, int cell) {
+  int x = (room & 15) * RoomViewWidth + (cell & 15) * 16, y = (room >> 4) * RoomViewHeight + (cell >> 4) * 16;
+  if (area.empty()) {
+    area = {x, y, 16, 16};
+    return;
+  }
+  int right = std::max(area.x + area.width, x + 16), bottom = std::max(area.y + area.height, y + 16);
+  area.x = std::min(area.x, x);
+  area.y = std::min(area.y, y);
+  area.width = right - area.x;
+  area.height = bottom - area.y;
+}
+
+bool sameTables(const LevelTables& a, const LevelTables& b) {
+  return a.exits == b.exits && a.roomTilePointers == b.roomTilePointers &&
+         a.roomObjectPointers == b.roomObjectPointers;
+}
+
+// Reads the image's cells again: the whole level when it or its tables changed, else the room just left.
+void readImageRooms(const Editor& editor, LevelCanvas& canvas) {
+  const EditorState& state = editor.state;
+  bool levelChanged = canvas.level != state.currentLevel || !canvas.imageRooms ||
+                      !sameTables(canvas.tables, editor.tables);
+  if (levelChanged && editor.files) {
+    canvas.imageRooms = readLevelRooms(*editor.files, state.romPath, editor.tables, state.currentLevel);
+  } else if (canvas.currentRoom >= 0 && canvas.currentRoom != state.currentRoom && editor.files) {
+    // The room left may have been saved, and with it every room that shares its cells.
+    const LevelTables& tables = editor.tables;
+    uint32_t tiles = tables.roomTilePointers[size_t(canvas.currentRoom)];
+    uint32_t objects = tables.roomObjectPointers[size_t(canvas.currentRoom)];
+    if (std::optional<ImageFile> image = ImageFile::open(*editor.files, state.romPath, ImageAccess::ReadOnly))
+      for (int room = 0; room < 256; ++room)
+        if (tables.roomTilePointers[size_t(room)] == tiles || tables.roomObjectPointers[size_t(room)] == objects)
+          readRoomAsFarAsHeld(*image, tables, uint8_t(room), canvas.imageRooms->rooms[size_t(room)]);
+  }
+  if (!canvas.imageRooms) canvas.imageRooms = std::make_unique<LevelRooms>();  // an image that cannot be read
+  canvas.level = state.currentLevel;
+  canvas.tables = editor.tables;
+  canvas.currentRoom = state.currentRoom;
+}
+
+// Redraws the cells of a room whose picture changed; true when the room's cells or emptiness differed at all.
+void updateRoom(const Editor& editor, LevelCanvas& canvas, int room, bool redrawAll, PictureArea& changed) {
+  const RoomData& data = canvasRoomCells(editor, canvas, uint8_t(room));
+  bool empty = isEmptyRoom(editor.tables, editor.state.currentLevel, uint8_t(room));
+  auto& drawn = canvas.drawnCells[size_t(room)];
+  if (!redrawAll && empty == canvas.drawnEmpty[size_t(room)] &&
+      std::memcmp(drawn.data(), data.cells.data(), sizeof drawn) == 0)
+    return;
+  std::copy_n(data.cells.begin(), ShownRoomCells, drawn.begin());
+  canvas.drawnEmpty[size_t(room)] = empty;
+  auto& keys = canvas.keys[size_t(room)];
+  for (int cell = 0; cell < ShownRoomCells; ++cell) {
+    uint16_t key = empty ? EmptyRoomKey : cellKey(data.cells[size_t(cell)], canvas.showObjects1, canvas.showObjects2);
+    if (!redrawAll && key == keys[size_t(cell)]) continue;
+    keys[size_t(cell)] = key;
+    drawCell(editor.views, canvas, room, cell, key);
+    include(changed, room, cell);
+  }
+}
+
+}  // namespace
+
+const RoomData& canvasRoomCells(const Editor& editor, const LevelCanvas& canvas, uint8_t room) {
+  if (room == editor.state.currentRoom || !canvas.imageRooms) return editor.room;
+  return canvas.imageRooms->rooms[room];
+}
+
+PictureArea updateLevelCanvas(const Editor& editor, LevelCanvas& canvas, bool sheetsRebuilt) {
+  const OptionFlags& options = editor.state.options;
+  bool showObjects1 = options.isOne(OptionFlags::showObjects1), showObjects2 = options.isOne(OptionFlags::showObjects2);
+  bool redrawAll = sheetsRebuilt || canvas.pixels.empty() || canvas.level != editor.state.currentLevel ||
+                   showObjects1 != canvas.showObjects1 || showObjects2 != canvas.showObjects2;
+  if (canvas.pixels.empty()) canvas.pixels.assign(size_t(CanvasWidth) * CanvasHeight, 0);
+  canvas.showObjects1 = showObjects1;
+  canvas.showObjects2 = showObjects2;
+  if (canvas.level != editor.state.currentLevel || canvas.currentRoom != editor.state.currentRoom ||
+      !canvas.imageRooms || !sameTables(canvas.tables, editor.tables))
+    readImageRooms(editor, canvas);
+  PictureArea changed;
+  for (int room = 0; room < 256; ++room) updateRoom(editor, canvas, room, redrawAll, changed);
+  return changed;
+}
+
+void sampleLevelCanvas(const LevelCanvas& canvas, int eighths, int x, int y, int width, int height, uint32_t* out,
+                       int stride) {
+  if (canvas.pixels.empty()) return;
+  for (int row = 0; row < height; ++row) {
+    int levelY = std::min((y + row) * 8 / eighths, CanvasHeight - 1);
+    const uint16_t* from = &canvas.pixels[size_t(levelY) * CanvasWidth];
+    uint32_t* to = out + size_t(row) * size_t(stride);
+    if (eighths == 8) {
+      for (int column = 0; column < width; ++column) to[column] = displayPixel(from[std::min(x + column, CanvasWidth - 1)]);
+      continue;
+    }
+    for (int column = 0; column < width; ++column)
+      to[column] = displayPixel(from[std::min((x + column) * 8 / eighths, CanvasWidth - 1)]);
+  }
+}
+
+CanvasRoomMarks canvasRoomMarks(const Editor& editor, uint8_t room) {
+  CanvasRoomMarks marks;
+  marks.number = "0x" + hexText(room, 2);
+  marks.empty = isEmptyRoom(editor.tables, editor.state.currentLevel, room);
+  marks.current = room == editor.state.currentRoom;
+  uint8_t exits = editor.tables.exits[room];
+  for (int bit = 0; bit < 4; ++bit) marks.exits[size_t(bit)] = (exits >> bit & 1) != 0;
+  marks.differs = editor.compare.on && editor.compare.markedRooms[room];
+  marks.found = markedRooms(editor)[room];
+  return marks;
+}
+
+std::optional<uint8_t> canvasRoomAt(int x, int y) {
+  if (x < 0 || y < 0 || x >= CanvasWidth || y >= CanvasHeight) return std::nullopt;
+  return uint8_t((y / RoomViewHeight) << 4 | x / RoomViewWidth);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,152 @@
+// View > Level Canvas: the level's picture as the level picture draws it, kept up to date cell by cell with the
+// editor's state, sampled at its zooms, the marks it draws, and a double click that moves to a room.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "graphics/display_colours.h"
+#include "resources/ui_resources.h"
+#include "shell/commands.h"
+#include "shell/editing/undo_history.h"
+#include "shell_fixture.h"
+#include "windows/level_canvas.h"
+#include "windows/level_canvas_input.h"
+#include "windows/tool_windows.h"
+
+namespace tolvane {
+
+namespace {
+
+class LevelCanvasTest : public ShellTest {
+protected:
+  void SetUp() override {
+    openImage(2, 0x37);
+    clearHistory(editor);
+    editor.state.rebuildGraphics = 1;
+    refreshViews(editor);
+  }
+
+  // The level as the level picture composes it: each room's view from the image (the current room from the
+  // editor), rooms without data black.
+  std::vector<uint16_t> levelPicture() {
+    std::vector<uint16_t> picture(size_t(CanvasWidth) * CanvasHeight, 0);
+    Views views = editor.views;
+    for (int room = 0; room < 256; ++room) {
+      if (isEmptyRoom(editor.tables, editor.state.currentLevel, uint8_t(room))) continue;
+      RoomData data = editor.room;
+      if (room != editor.state.currentRoom) loadRoom(testFiles(), romPath, editor.tables, uint8_t(room), data);
+      drawRoomView(views, data, editor.state.options.isOne(OptionFlags::showObjects1),
+                   editor.state.options.isOne(OptionFlags::showObjects2));
+      for (int y = 0; y < RoomViewHeight; ++y)
+        std::copy_n(&views.roomView[size_t(y * RoomViewWidth)], RoomViewWidth,
+                    &picture[size_t(((room >> 4) * RoomViewHeight + y) * CanvasWidth + (room & 15) * RoomViewWidth)]);
+    }
+    return picture;
+  }
+
+  LevelCanvas canvas;
+};
+
+TEST_F(LevelCanvasTest, TheMenuItemOpensTheCanvasAndEditExitsIsAMarkedModeOfThisRun) {
+  dispatchCommand(editor, WindowId::Main, CommandId::LevelCanvas);
+  EXPECT_EQ(platform.levelCanvasShows, 1);
+  EXPECT_EQ(menuItemText(CommandId::LevelCanvas), "&Level Canvas\tCtrl+L");
+  dispatchCommand(editor, WindowId::Main, CommandId::EditExits);
+  EXPECT_TRUE(editor.tools.editExits);
+  EXPECT_TRUE(platform.menuChecks[CommandId::EditExits]);
+  dispatchCommand(editor, WindowId::Main, CommandId::EditExits);
+  EXPECT_FALSE(platform.menuChecks[CommandId::EditExits]);
+}
+
+TEST_F(LevelCanvasTest, ThePictureIsTheLevelPictureAndFollowsEveryChangeCellByCell) {
+  editor.tables.roomTilePointers[0x12] = EmptyRoomOffset;  // drawn black
+  editor.state.options[OptionFlags::showObjects1] = 1;
+  PictureArea first = updateLevelCanvas(editor, canvas, false);
+  EXPECT_EQ(first, (PictureArea{0, 0, CanvasWidth, CanvasHeight}));
+  EXPECT_EQ(canvas.pixels, levelPicture());
+
+  // Nothing changed: nothing is drawn again.
+  EXPECT_TRUE(updateLevelCanvas(editor, canvas, false).empty());
+
+  // A paint step in Map Data: only its cell, at the room's place on the level.
+  editor.state.selectionMode = SelectionMode::Tile;
+  editor.state.selectedTile = 0x3C;
+  editor.state.options[OptionFlags::showObjects1] = 0;
+  updateLevelCanvas(editor, canvas, false);
+  mapDataLeftButtonDown(editor, 5 * 16 + 3, 2 * 16 + 3);
+  leftButtonReleased(editor);
+  EXPECT_EQ(updateLevelCanvas(editor, canvas, false),
+            (PictureArea{7 * RoomViewWidth + 5 * 16, 3 * RoomViewHeight + 2 * 16, 16, 16}));
+  EXPECT_EQ(canvas.pixels, levelPicture());
+
+  // Undo, another room and another level: the canvas shows each as the level picture does.
+  undoEdit(editor);
+  updateLevelCanvas(editor, canvas, false);
+  EXPECT_EQ(canvas.pixels, levelPicture());
+  navigateRoom(editor, Direction::Right);
+  updateLevelCanvas(editor, canvas, false);
+  EXPECT_EQ(canvas.pixels, levelPicture());
+  selectLevel(editor, 4);
+  EXPECT_EQ(updateLevelCanvas(editor, canvas, platform.lastChanges.tileSheet), first);
+  EXPECT_EQ(canvas.pixels, levelPicture());
+}
+
+TEST_F(LevelCanvasTest, ARoomSavedAndLeftShowsWhatTheImageNowHolds) {
+  updateLevelCanvas(editor, canvas, false);
+  editor.state.selectedTile = 0x44;
+  mapDataLeftButtonDown(editor, 40, 40);
+  leftButtonReleased(editor);
+  platform.answers({Answer::Yes});  // save it on leaving
+  navigateRoom(editor, Direction::Down);
+  updateLevelCanvas(editor, canvas, false);
+  EXPECT_EQ(canvas.pixels, levelPicture());
+  EXPECT_EQ(canvasRoomCells(editor, canvas, 0x37).cells[2 * 16 + 2].tile, 0x44);
+}
+
+TEST_F(LevelCanvasTest, EveryZoomSamplesTheLevelPixelUnderEachScreenPixel) {
+  updateLevelCanvas(editor, canvas, false);
+  for (int eighths : CanvasZoomSteps) {
+    SCOPED_TRACE(eighths);
+    constexpr int Side = 40;
+    std::vector<uint32_t> shown(Side * Side);
+    int x = zoomedCanvasWidth(eighths) / 3, y = zoomedCanvasHeight(eighths) / 3;
+    sampleLevelCanvas(canvas, eighths, x, y, Side, Side, shown.data(), Side);
+    for (int row = 0; row < Side; row += 7)
+      for (int column = 0; column < Side; column += 5)
+        ASSERT_EQ(shown[size_t(row * Side + column)],
+                  displayPixel(canvas.pixels[size_t((y + row) * 8 / eighths * CanvasWidth + (x + column) * 8 / eighths)]));
+  }
+  EXPECT_EQ(zoomedCanvasWidth(1), 512);
+  EXPECT_EQ(zoomedCanvasHeight(1), 352);
+  EXPECT_EQ(nextCanvasZoom(32, 1), 32);
+  EXPECT_EQ(nextCanvasZoom(1, -1), 1);
+  EXPECT_EQ(nextCanvasZoom(8, -1), 4);
+}
+
+TEST_F(LevelCanvasTest, MarksNameTheRoomAndItsOpenExits) {
+  editor.tables.exits[0x74] = 0xF5;  // right and bottom open
+  editor.tables.roomTilePointers[0x75] = EmptyRoomOffset;
+  CanvasRoomMarks marks = canvasRoomMarks(editor, 0x74);
+  EXPECT_EQ(marks.number, "0x74");
+  EXPECT_EQ(marks.exits, (std::array<bool, 4>{true, false, true, false}));
+  EXPECT_FALSE(marks.current);
+  EXPECT_FALSE(marks.empty);
+  EXPECT_TRUE(canvasRoomMarks(editor, 0x75).empty);
+  EXPECT_TRUE(canvasRoomMarks(editor, 0x37).current);
+  EXPECT_EQ(canvasRoomAt(4095, 2815), 0xFF);
+  EXPECT_EQ(canvasRoomAt(256, 175), 0x01);
+  EXPECT_EQ(canvasRoomAt(4096, 0), std::nullopt);
+}
+
+TEST_F(LevelCanvasTest, ADoubleClickMakesTheRoomUnderThePointerCurrent) {
+  canvasDoubleClicked(editor, 3 * RoomViewWidth + 10, 5 * RoomViewHeight + 170);
+  EXPECT_EQ(editor.state.currentRoom, 0x53);
+  RoomData onDisk;
+  loadRoom(testFiles(), romPath, editor.tables, 0x53, onDisk);
+  EXPECT_EQ(std::memcmp(editor.room.cells.data(), onDisk.cells.data(), sizeof onDisk.cells), 0);
+  EXPECT_TRUE(platform.shown().empty());
+}
+
+}  // namespace
+
+}  // namespace tolvane
