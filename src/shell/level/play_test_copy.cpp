@@ -7,6 +7,7 @@
 #include "rom/file_handle.h"
 #include "rom/image_file.h"
 #include "shell/level/room_saving.h"
+#include "shell/level/unflushed_files.h"
 
 namespace tolvane {
 
@@ -119,9 +120,10 @@ std::optional<std::vector<uint8_t>> readStartPatch(FileSystem& files, const std:
   return patch;
 }
 
-std::optional<PlayCopy> writePlayCopy(FileSystem& files, const std::string& playFolder, const std::string& imagePath,
+std::optional<PlayCopy> writePlayCopy(FileSystem& system, const std::string& playFolder, const std::string& imagePath,
                                       const UnsavedLevelChanges& changes, const std::vector<uint8_t>* patch,
                                       unsigned& made, std::string& error) {
+  UnflushedFiles files(system);
   std::string unread;
   std::optional<std::vector<uint8_t>> image = readWholeFile(files, imagePath, unread);
   if (!image) {
