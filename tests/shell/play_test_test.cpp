@@ -148,6 +148,35 @@ TEST_F(PlayTestTest, AHostileImageNameReachesTheProgramAsOneArgumentByteForByte)
   EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
+// A name is found on PATH, and a relative path is the editor's folder's, also when the program works elsewhere.
+TEST_F(PlayTestTest, TheProgramIsFoundOnPathOrFromTheEditorsFolderAndRunsInTheWorkingFolder) {
+  std::filesystem::create_directories(dir.file("work"));
+  std::filesystem::copy_file(FAKE_EMULATOR, dir.file("emu"));
+  // Put back when the test ends, also when it fails part-way.
+  struct Restore {
+    std::string path = std::getenv("PATH");
+    std::filesystem::path here = std::filesystem::current_path();
+    ~Restore() {
+      std::filesystem::current_path(here);
+      setenv("PATH", path.c_str(), 1);
+    }
+  } restore;
+  const std::string& path = restore.path;
+  setenv("PATH", (std::filesystem::path(FAKE_EMULATOR).parent_path().string() + ":" + path).c_str(), 1);
+  std::filesystem::current_path(dir.path());
+  for (const std::string& program : {std::string("fake_emulator"), std::string("./emu")}) {
+    SCOPED_TRACE(program);
+    platform.playTest = PlayTestSettings{program, "%f", "", "work"};
+    playTestCommand(editor);
+    std::optional<Record> got = waitForRecord(record);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->folder, dir.file("work"));
+    EXPECT_EQ(got->copy, image.bytes);
+    std::filesystem::remove(record);
+  }
+  EXPECT_EQ(platform.shown(), Messages{});
+}
+
 TEST_F(PlayTestTest, EachFailureIsABoxAndStartsNothingAndLeavesNoCopy) {
   std::string notRunnable = dir.write("plain.txt", {'h', 'i'});
   std::string noFormat = dir.write("noformat", {0x7F, 'X', 'Y'});

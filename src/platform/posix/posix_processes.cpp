@@ -14,9 +14,20 @@ extern char** environ;
 
 namespace tolvane {
 
+namespace {
+
+// The program runs after the move to its working folder, so a path relative to the editor's own is made whole.
+std::string fromHere(const std::string& path) {
+  if (path.starts_with('/')) return path;
+  char here[4096];
+  return ::getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
+}
+
+}  // namespace
+
 std::optional<std::string> PosixProcesses::findProgram(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  if (name.find('/') != std::string::npos) return name;
+  if (name.find('/') != std::string::npos) return fromHere(name);
   // As execvp looks: each folder of PATH in turn, an empty entry meaning the current folder.
   const char* path = std::getenv("PATH");
   std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
@@ -26,7 +37,7 @@ std::optional<std::string> PosixProcesses::findProgram(const std::string& name) 
     if (end == std::string::npos) end = folders.size();
     std::string folder = folders.substr(start, end - start);
     std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
-    if (runnable(candidate)) return candidate;
+    if (runnable(candidate)) return fromHere(candidate);
     start = end + 1;
   }
   return std::nullopt;
