@@ -15,6 +15,7 @@
 #include "rom/file_handle.h"
 #include "rom/image_file.h"
 #include "rom/layout.h"
+#include "rom/output_file.h"
 
 namespace tolvane {
 
@@ -72,26 +73,19 @@ bool readLevel(FileSystem& files, const std::string& imagePath, uint8_t level, L
   return source.rooms != nullptr;
 }
 
-bool isSameFile(FileSystem& files, const std::string& path, const std::string& imagePath) {
-  std::optional<FileIdentity> map = fileIdentity(files, path), image = fileIdentity(files, imagePath);
-  return map && image && map->sameFile(*image);
-}
-
-// The settings file of the images in the folder of imagePath.
-std::string settingsBeside(const std::string& imagePath) { return folderOf(imagePath) + "/" + SettingsFileName; }
-
-// Puts the bytes in the place of the file at path in one step (a temporary file beside it, flushed, renamed over
-// it), as every output is written. Through a link, the file the link names is the one replaced; the link stays.
-bool saveBytes(FileSystem& files, const std::string& path, std::string_view bytes, QString& error) {
+// Puts the bytes in the place of the file at path by the rule of every output (rom/output_file.h): never the
+// image, its settings or an image an editor holds; a link followed only when the user made it.
+bool saveBytes(FileSystem& files, const std::string& path, std::string_view bytes, const std::string& imagePath,
+               QString& error) {
   std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  if (replaceFileContent(files, files.followLinks(path), data)) return true;
-  QString why = QString::fromLocal8Bit(std::strerror(errno));
-  error = QStringLiteral("cannot write '%1': %2").arg(fromUtf8(path), why);
-  return false;
+  std::string failure = writeOutput(files, path, data, std::span<const std::string>(&imagePath, 1));
+  error = fromUtf8(failure);
+  return failure.empty();
 }
 
 // A sheet as an 8-bit RGB PNG, each 5-bit channel widened as the picture verbs do.
-bool saveSheet(FileSystem& files, const std::string& path, const Sheet& pixels, QString& error) {
+bool saveSheet(FileSystem& files, const std::string& path, const Sheet& pixels, const std::string& imagePath,
+               QString& error) {
   QImage wrapped(reinterpret_cast<const uchar*>(pixels.data()), SheetSide, SheetSide, SheetSide * 2,
                  QImage::Format_RGB555);
   QByteArray png;
@@ -100,7 +94,7 @@ bool saveSheet(FileSystem& files, const std::string& path, const Sheet& pixels, 
     error = QStringLiteral("cannot write '%1': its PNG could not be made").arg(fromUtf8(path));
     return false;
   }
-  return saveBytes(files, path, std::string_view(png.constData(), size_t(png.size())), error);
+  return saveBytes(files, path, std::string_view(png.constData(), size_t(png.size())), imagePath, error);
 }
 
 // The checks of the map's shape and of where it came from.
@@ -254,21 +248,10 @@ TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t
     facts.sheetFiles[which] = fileNameOf(sheetPaths[which]);
   }
   for (const std::string& path : {sheetPaths[0], sheetPaths[1], sheetPaths[2], mapPath}) {
-    if (isSameFile(files, path, imagePath)) {
-      error = QStringLiteral("'%1' is the image itself; choose another output path").arg(fromUtf8(path));
-      return result;
-    }
-    // The settings of every image in a folder are its tolme.dat; the one beside the image is also refused through
-    // a link, which the write would follow.
-    if (fileNameOf(path) == SettingsFileName || isSameFile(files, path, settingsBeside(imagePath))) {
-      error = QStringLiteral("'%1' is the settings file of the images in its folder; choose another output path")
-                  .arg(fromUtf8(path));
-      return result;
-    }
-    // A folder, device or pipe there (links followed) would be replaced by an ordinary file.
-    std::optional<FileIdentity> existing = fileIdentity(files, path);
-    if (existing && !existing->regular) {
-      error = QStringLiteral("'%1' is not a regular file; it is not replaced").arg(fromUtf8(path));
+    // Every output is looked at before the first is written, so that a refused one leaves none half made.
+    std::string refusal = checkOutput(files, path, std::span<const std::string>(&imagePath, 1)).refusal;
+    if (!refusal.empty()) {
+      error = fromUtf8(refusal);
       return result;
     }
   }
@@ -282,13 +265,13 @@ TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t
   const bool fromImage[] = {sheets.tilesFromImage, sheets.objects1FromImage, sheets.objects2FromImage};
   for (int which = 0; which < 3; ++which) {
     makeSheet(SheetKind(which), fromImage[which], files, imagePath, source.record, level, *sheet);
-    if (!saveSheet(files, sheetPaths[which], *sheet, error)) return result;
+    if (!saveSheet(files, sheetPaths[which], *sheet, imagePath, error)) return result;
   }
   std::unique_ptr<LevelGrid> grid = gridFromRooms(*source.rooms);
   facts.levelAtExport = levelAtExportText(*grid);
   // The map last, so that a map on disk always has its sheets beside it.
   std::string text = isJsonMapPath(mapPath) ? levelTmj(*grid, facts) : levelTmx(*grid, facts);
-  if (!saveBytes(files, mapPath, text, error)) return result;
+  if (!saveBytes(files, mapPath, text, imagePath, error)) return result;
   result.written = {mapPath, sheetPaths[0], sheetPaths[1], sheetPaths[2]};
   return result;
 }

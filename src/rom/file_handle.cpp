@@ -142,6 +142,7 @@ std::string unusedName(FileSystem& files, const std::function<std::string(const 
 }
 
 std::optional<TemporaryFile> createTemporaryFile(FileSystem& files, const std::string& folder) {
+  removeStaleTemporaries(files, folder);
   std::string path;
   int descriptor = files.createUnique(folder, path);
   if (descriptor < 0) return std::nullopt;

@@ -50,7 +50,14 @@ public:
   int descriptor() const { return descriptor_; }
 
 private:
-  friend std::optional<TemporaryFile> createTemporaryFile(FileSystem& files, const std::string& folder);
+  friend // Before it, the temporaries of the project's own naming that earlier writers left in the folder are removed
+// (removeStaleTemporaries).
+std::optional<TemporaryFile> createTemporaryFile(FileSystem& files, const std::string& folder);
+
+// Removes the temporaries ".tolvane-PID-XXXXXX" in folder whose writer is gone: the user's own regular files,
+// older than this process, whose process has ended (or whose id now names a process that started after the file
+// was last written). A writer killed part-way leaves one; nothing else removes it.
+void removeStaleTemporaries(FileSystem& files, const std::string& folder);
   FileHandle(FileSystem& files, int descriptor) : files_(&files), descriptor_(descriptor) {}
   FileSystem* files_;
   int descriptor_ = -1;
@@ -76,7 +83,14 @@ struct TemporaryFile {
   FileHandle handle;
   std::string path;
 };
+// Before it, the temporaries of the project's own naming that earlier writers left in the folder are removed
+// (removeStaleTemporaries).
 std::optional<TemporaryFile> createTemporaryFile(FileSystem& files, const std::string& folder);
+
+// Removes the temporaries ".tolvane-PID-XXXXXX" in folder whose writer is gone: the user's own regular files,
+// older than this process, whose process has ended (or whose id now names a process that started after the file
+// was last written). A writer killed part-way leaves one; nothing else removes it.
+void removeStaleTemporaries(FileSystem& files, const std::string& folder);
 
 // Puts bytes in the place of the file at path in one step: written whole into a new temporary file beside it,
 // flushed, given the permissions of the file it replaces (a new file gets `newFilePermissions`), renamed over the

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvane {
 
@@ -75,8 +76,8 @@ public:
   virtual ~FileSystem() = default;
   // A descriptor, or -1 with errno set.
   virtual int open(const std::string& path, FileMode mode) = 0;
-  // A new file in folder under a short unused name (exclusively, following no link): its descriptor (or -1) and
-  // its path in path.
+  // A new file in folder under a short unused name of the project's own, ".tolvane-PID-XXXXXX" after the process
+  // that writes it (exclusively, following no link): its descriptor (or -1) and its path in path.
   virtual int createUnique(const std::string& folder, std::string& path) = 0;
   virtual bool close(int descriptor) = 0;
   virtual std::optional<FileIdentity> identity(int descriptor) = 0;
@@ -119,6 +120,16 @@ public:
   virtual bool makePrivateFolder(const std::string& path) = 0;
   // The absolute path without links, "." or ".." of the file path names; nothing (errno set) when it names none.
   virtual std::optional<std::string> canonicalPath(const std::string& path) = 0;
+  // The path made absolute from the working folder, without "." or ".." parts; links are not followed and the
+  // file need not exist.
+  virtual std::string absolutePath(const std::string& path) = 0;
+  // Makes the folder at path with its missing parents (as the user's other new folders are made); true when a
+  // folder (links followed) is there.
+  virtual bool makeFolders(const std::string& path) = 0;
+  // The names in a folder (not "." and ".."); nothing (errno set) when it cannot be read.
+  virtual std::optional<std::vector<std::string>> folderEntries(const std::string& folder) = 0;
+  // When the process with this id started, in nanoseconds since the epoch; nothing when no process has the id.
+  virtual std::optional<int64_t> processStart(int64_t process) = 0;
 
   // A test seam: when set, called before each write, truncation, flush, folder flush, rename and removal that the
   // image layer's functions (file_handle.h) take through this file system. The tests use it to see the order of

@@ -1,7 +1,6 @@
 #include "shell/image_opening.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -18,13 +17,6 @@
 namespace tolvane {
 
 namespace {
-
-// The recent list names each image once, whatever folder it was opened from.
-std::string absolutePath(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.lexically_normal().string();
-}
 
 // What stays as the user arranged it when another image is opened: the windows' places, sizes and visibility.
 struct WindowArrangement {
@@ -123,10 +115,12 @@ void openRecentCommand(Editor& editor, size_t index) {
 }
 
 void rememberCurrentImage(Editor& editor) {
-  std::string current = absolutePath(editor.state.romPath);
+  // The recent list names each image once, whatever folder it was opened from.
+  FileSystem& files = *editor.files;
+  std::string current = files.absolutePath(editor.state.romPath);
   std::vector<std::string> recent{current};
   for (const std::string& path : editor.platform->recentImages())
-    if (recent.size() < RecentImageCount && absolutePath(path) != current) recent.push_back(path);
+    if (recent.size() < RecentImageCount && files.absolutePath(path) != current) recent.push_back(path);
   editor.platform->setRecentImages(recent);
   showRecentImages(editor);
 }

@@ -37,7 +37,7 @@ TEST_F(CliErrors, WrongArgumentsAreNamed) {
       {{"sheet", q(demo), "one", "tiles", q(png)}, 2, "LEVEL"},
       {{"sheet", q(demo), "0", "sprites", q(png)}, 2, "tiles, objects1 or objects2"},
       {{"sheet", q(demo), "0", "tiles", q(png), "--bogus"}, 2, "bogus"},
-      {{"sheet", q(demo), "0", "tiles", q(dir.file("no/such/folder.png"))}, 1, "cannot write"},
+      {{"sheet", q(demo), "0", "tiles", q(dir.file("no/such/folder.png"))}, 1, "no/such' of '"},
       {{"room-image", q(demo), "0", "256", q(png)}, 2, "ROOM must be a number from 0 to 255"},
       {{"room-image", q(demo), "0", "0", q(png)}, 1, "room 0x00 of level 0 is empty"},
       {{"room-image", q(demo), "0", "0x56", q(png), "--layers", "3"}, 2, "--layers must be none, 1, 2 or both"},

@@ -61,11 +61,12 @@ TEST_F(CliOutputs, AnOutputIsNeverTheImageNorItsSettingsFile) {
   for (const Case& c : cases)
     for (const QStringList& arguments : pictureVerbs(q(demo), q(c.out)))
       EXPECT_TRUE(refused(runCli(arguments), c.status, c.naming)) << arguments.join(' ').toStdString();
-  // An image named as a picture, and OUT its own path through a folder that does not exist.
+  // An image named as a picture, and OUT its own path through a folder that does not exist (which the system
+  // does not pass either).
   std::string imageAsPicture = dir.file("image.png");
   std::filesystem::create_hard_link(demo, imageAsPicture);
   for (const QStringList& arguments : pictureVerbs(q(imageAsPicture), q(dir.file("./sub/../image.png"))))
-    EXPECT_TRUE(refused(runCli(arguments), 1, "is the same file as the input")) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(refused(runCli(arguments), 1, "sub/..' of '")) << arguments.join(' ').toStdString();
   // Through a link neither settings file is written: the one beside the link nor the one beside the file it names.
   std::filesystem::create_directory(dir.file("elsewhere"));
   std::string linked = dir.file("elsewhere/image.bin");
@@ -175,7 +176,7 @@ TEST_F(CliOutputs, AddHeaderPutsZerosAheadOfTheRomAndNeverOverwrites) {
   const Case cases[] = {
       {{"add-header", q(headerless), q(existing)}, 1, "exists; it is not overwritten"},
       {{"add-header", q(headerless), q(headerless)}, 1, "same file as the input"},
-      {{"add-header", q(dir.file("missing.bin")), q(dir.file("out.bin"))}, 1, "cannot open"},
+      {{"add-header", q(dir.file("missing.bin")), q(dir.file("out.bin"))}, 1, "cannot read"},
       {{"add-header", q(dir.path().string()), q(dir.file("out.bin"))}, 1, "not a regular file"},
       {{"add-header", q(headerless)}, 2, "usage: tolvane-cli add-header IN OUT"},
   };

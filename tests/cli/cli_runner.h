@@ -25,6 +25,7 @@ struct CliResult {
 struct CliConditions {
   QString standardOutputFile;
   std::optional<rlim_t> fileSizeLimit;
+  int waitMilliseconds = 60000;  // a run still going then is ended and counted as crashed
 };
 
 inline CliResult runCli(const QStringList& arguments, const CliConditions& conditions = {}) {
@@ -38,9 +39,13 @@ inline CliResult runCli(const QStringList& arguments, const CliConditions& condi
     });
   }
   process.start(QStringLiteral(TOLVANE_CLI), arguments);
-  process.waitForFinished(60000);
+  bool finished = process.waitForFinished(conditions.waitMilliseconds);
+  if (!finished) {
+    process.kill();
+    process.waitForFinished();
+  }
   CliResult result;
-  result.crashed = process.exitStatus() != QProcess::NormalExit;
+  result.crashed = !finished || process.exitStatus() != QProcess::NormalExit;
   result.status = process.exitCode();
   result.out = process.readAllStandardOutput().toStdString();
   result.err = process.readAllStandardError().toStdString();

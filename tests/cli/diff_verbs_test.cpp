@@ -133,7 +133,7 @@ TEST_F(DiffVerbs, TroubleExitsWith2NamingTheFile) {
       {{"diff", q(old), q(old), q(old)}, "usage: tolvane-cli diff OLD NEW [--json]"},
       {{"diff", q(old), q(old), "--jsn"}, "jsn"},
       {{"diff", q(missing), q(old)}, "cannot read '" + missing + "'"},
-      {{"diff", q(old), q(dir.path().string())}, "it is a folder"},
+      {{"diff", q(old), q(dir.path().string())}, "' is not a regular file"},
   };
   for (const Case& c : cases)
     EXPECT_TRUE(refused(runCli(c.arguments), c.naming, 2)) << c.arguments.join(' ').toStdString();

@@ -60,7 +60,7 @@ TEST_F(PatchVerbs, ACreatedPatchGivesTheEditedImage) {
   EXPECT_EQ(readFile(original), demo().original);
 }
 
-TEST_F(PatchVerbs, MisuseIsRefusedWithStatus2) {
+TEST_F(PatchVerbs, MisuseExitsWith2AndAnOutputThatWouldDestroyAnInputWith1) {
   std::string patch = made("edits.bps");
   std::filesystem::create_hard_link(original, dir.file("hard-link.bin"));
   std::filesystem::create_symlink(original, dir.file("symlink.bin"));
@@ -76,15 +76,20 @@ TEST_F(PatchVerbs, MisuseIsRefusedWithStatus2) {
       {{"patch", "apply", q(original), q(patch), q(out), q(out)}, "usage: tolvane-cli patch apply"},
       {{"patch", "apply", q(original), q(patch), q(out), "--force"}, "force"},
       {{"patch", "create", q(original), q(modified), q(dir.file("edits.patch"))}, "must end in .bps or .ips"},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(refused(runCli(c.arguments), c.naming)) << c.arguments.join(' ').toStdString();
+  // An output that would destroy an input or the settings is refused at run time, as every verb's.
+  const Case clashes[] = {
       {{"patch", "create", q(original), q(namedLikeAPatch), q(namedLikeAPatch)}, "is the same file as"},
       {{"patch", "apply", q(original), q(patch), q(original)}, "is the same file as"},
       {{"patch", "apply", q(original), q(patch), q(patch)}, "is the same file as"},
       {{"patch", "apply", q(original), q(patch), q(dir.file("hard-link.bin"))}, "is the same file as"},
       {{"patch", "apply", q(original), q(patch), q(dir.file("symlink.bin"))}, "is the same file as"},
-      {{"patch", "apply", q(original), q(patch), q(dir.file("tolme.dat"))}, "is the settings file of the image"},
+      {{"patch", "apply", q(original), q(patch), q(dir.file("tolme.dat"))}, "is the settings file of the images"},
   };
-  for (const Case& c : cases)
-    EXPECT_TRUE(refused(runCli(c.arguments), c.naming)) << c.arguments.join(' ').toStdString();
+  for (const Case& c : clashes)
+    EXPECT_TRUE(refused(runCli(c.arguments), c.naming, 1)) << c.arguments.join(' ').toStdString();
   EXPECT_EQ(readFile(original), demo().original);
   EXPECT_EQ(readFile(namedLikeAPatch), demo().original);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("symlink.bin")));
@@ -106,12 +111,12 @@ TEST_F(PatchVerbs, FailuresAreRefusedWithStatus1) {
   };
   const Case cases[] = {
       {{"patch", "apply", q(missing), q(patch), q(out)}, "cannot read '" + missing + "'"},
-      {{"patch", "apply", q(original), q(dir.path().string()), q(out)}, "it is a folder"},
+      {{"patch", "apply", q(original), q(dir.path().string()), q(out)}, "' is not a regular file"},
       {{"patch", "create", q(original), q(missing), q(dir.file("p.ips"))}, "cannot read"},
       {{"patch", "apply", q(modified), q(patch), q(out)}, "this patch was made for another image"},
       {{"patch", "apply", q(original), q(damaged), q(out)}, "the patch is damaged"},
       {{"patch", "apply", q(original), q(notAPatch), q(out)}, "not a patch"},
-      {{"patch", "apply", q(original), q(patch), q(dir.file("no/such/out.bin"))}, "cannot write"},
+      {{"patch", "apply", q(original), q(patch), q(dir.file("no/such/out.bin"))}, "no/such' of '"},
       {{"patch", "create", q(original), q(large), q(dir.file("large.ips"))}, "16 MiB"},
   };
   for (const Case& c : cases)

@@ -32,22 +32,27 @@ TEST_F(TiledOutputs, ThroughALinkTheFileItNamesIsReplacedAndTheLinkStays) {
   std::string realSheet = dir.write("kept/tiles.png", {4, 5, 6});
   std::filesystem::create_symlink("kept/real.tmx", map);  // relative to the link's folder
   std::filesystem::create_symlink(realSheet, sheet);
-  // A link that names no file is no file to replace: the map's sheet takes its place, and nothing is made where
-  // it pointed.
-  std::string dangling = dir.file("level-objects1.png");
-  std::filesystem::create_symlink(dir.file("kept/missing.png"), dangling);
 
   CliResult run = runCli({"export-tmx", q(image), "0", q(map)});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "wrote " + map + ", " + sheet + ", " + dangling + ", " + dir.file("level-objects2.png") + "\n");
+  EXPECT_EQ(run.out, "wrote " + map + ", " + sheet + ", " + dir.file("level-objects1.png") + ", " +
+                         dir.file("level-objects2.png") + "\n");
   EXPECT_TRUE(std::filesystem::is_symlink(map));
   EXPECT_TRUE(std::filesystem::is_symlink(sheet));
-  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dangling)));
   EXPECT_EQ(namesIn("kept"), (std::set<std::string>{"real.tmx", "tiles.png"})) << "no temporary file is left";
   EXPECT_EQ(QImage(q(realSheet)).size(), QSize(SheetSide, SheetSide));
   EXPECT_EQ(MapText::read(realMap).text.rfind("<?xml", 0), 0u);
   CliResult back = runCli({"import-tmx", q(image), "0", q(map)});
   EXPECT_EQ(back.out, "no room of level 0 differs from the map; nothing written\n") << back.err;
+
+  // A link that names no file is refused: nothing is made where it points, nor in its place.
+  std::string dangling = dir.file("level-objects1.png");
+  std::filesystem::remove(dangling);
+  std::filesystem::create_symlink(dir.file("kept/missing.png"), dangling);
+  EXPECT_TRUE(refused(runCli({"export-tmx", q(image), "0", q(map)}), 1,
+                      "'" + dangling + "' is a link to a file that does not exist"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(namesIn("kept"), (std::set<std::string>{"real.tmx", "tiles.png"}));
 }
 
 TEST_F(TiledOutputs, AWriteThatFailsLeavesTheOldFilesAndNoOther) {

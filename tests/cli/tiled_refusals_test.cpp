@@ -123,7 +123,7 @@ TEST_F(TiledRefusals, AMapThatIsNotARegularFileIsRefusedAtOnce) {
   std::string pipe = dir.file("pipe.tmx");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   for (const std::string& path : {pipe, dir.path().string()}) {
-    EXPECT_TRUE(refused(runCli({"import-tmx", q(image), "0", q(path)}), "it is not a regular file", 1)) << path;
+    EXPECT_TRUE(refused(runCli({"import-tmx", q(image), "0", q(path)}), "' is not a regular file", 1)) << path;
     EXPECT_EQ(readFile(image), demoImage()) << path;
   }
 }
@@ -193,7 +193,7 @@ TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
   struct Case {
     QStringList arguments;
     int status;
-    const char* naming;
+    std::string naming;
   };
   const Case cases[] = {
       {{"export-tmx", q(image), "0"}, 2, "usage: tolvane-cli export-tmx IMAGE LEVEL OUT.tmx|OUT.tmj [--builtin]"},
@@ -203,9 +203,9 @@ TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
       {{"import-tmx", q(image), "zero", q(map)}, 2, "LEVEL must be a number"},
       {{"import-tmx", q(image), "0", q(map), "--dry"}, 2, "Unknown option 'dry'"},
       {{"export-tmx", q(image), "0", q(image)}, 2, "must end in .tmx or .tmj or .json"},
-      {{"export-tmx", q(image), "0", q(imageAsMap)}, 1, "is the image itself; choose another output path"},
-      {{"export-tmx", q(sheetNamed), "0", q(dir.file("view.tmx"))}, 1, "view-tiles.png' is the image itself"},
-      {{"export-tmx", q(image), "0", q(dir.file("no/such/level.tmx"))}, 1, "cannot write"},
+      {{"export-tmx", q(image), "0", q(imageAsMap)}, 1, "is the same file as the input '" + image + "'"},
+      {{"export-tmx", q(sheetNamed), "0", q(dir.file("view.tmx"))}, 1, "view-tiles.png' is the same file as the input"},
+      {{"export-tmx", q(image), "0", q(dir.file("no/such/level.tmx"))}, 1, "no/such' of '"},
       // A settings file is no map: refused by its name before it could be taken for one.
       {{"export-tmx", q(image), "0", q(dir.file("tolme.dat"))}, 2, "must end in .tmx or .tmj or .json"},
       {{"export-tmx", q(image), "0", q(pipeMap)}, 1, "pipe.tmx' is not a regular file; it is not replaced"},

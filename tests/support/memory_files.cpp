@@ -65,9 +65,18 @@ int MemoryFiles::createUnique(const std::string& folder, std::string& path) {
   do {
     char name[16];
     std::snprintf(name, sizeof name, "%06u", unsigned(nextName_++ % 1000000));
-    path = folder + "/.tolvane-" + name;
+    path = folder + "/.tolvane-1-" + name;
   } while (names_.count(path) != 0);
   return open(path, FileMode::CreateExclusive);
+}
+
+std::optional<std::vector<std::string>> MemoryFiles::folderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  std::string prefix = folder + "/";
+  for (const auto& [path, file] : names_)
+    if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos)
+      names.push_back(path.substr(prefix.size()));
+  return names;
 }
 
 bool MemoryFiles::close(int descriptor) {
@@ -82,7 +91,13 @@ std::optional<FileIdentity> MemoryFiles::identity(int descriptor) {
   return identityOf(*open->file);
 }
 
+bool MemoryFiles::holdsNamesUnder(const std::string& path) const {
+  auto after = names_.upper_bound(path + "/");
+  return after != names_.end() && after->first.rfind(path + "/", 0) == 0;
+}
+
 std::optional<FileIdentity> MemoryFiles::identity(const std::string& path) {
+  if (holdsNamesUnder(path)) return FileIdentity{0, 0, 0, 0, false, true};
   File* file = find(path);
   if (!file) {
     errno = ENOENT;
@@ -92,6 +107,7 @@ std::optional<FileIdentity> MemoryFiles::identity(const std::string& path) {
 }
 
 std::optional<FileStatus> MemoryFiles::statusAt(const std::string& path) {
+  if (holdsNamesUnder(path)) return FileStatus{FileKind::Folder, OwnUser, 0700, 1, 0};
   File* file = find(path);
   if (!file) {
     errno = ENOENT;

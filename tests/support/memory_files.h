@@ -1,7 +1,7 @@
 #pragma once
 // Files held in memory, handed to the editor in the place of the process's own, for the write fuzz target: no system
 // call is made, and every change of a file's bytes is recorded where the target can look at it. Folders are not
-// kept (every folder exists and holds the names made in it), and there are no links. Descriptors start far above
+// kept (a folder exists while it holds a name), and there are no links. Descriptors start far above
 // any the process can have, so that a system call given one fails instead of reaching another file.
 #include <cstdint>
 #include <map>
@@ -62,6 +62,14 @@ public:
   bool tryLockRange(int, FileLock, uint64_t, uint64_t) override;
   std::optional<uint64_t> rangeLockedByOther(int, uint64_t, uint64_t) override { return std::nullopt; }
   int64_t processId() override { return 1; }
+  std::string absolutePath(const std::string& path) override { return path; }
+  bool makeFolders(const std::string&) override { return true; }
+  // The names held under folder + "/", one level down.
+  std::optional<std::vector<std::string>> folderEntries(const std::string& folder) override;
+  // Only this program runs, since the start of the epoch.
+  std::optional<int64_t> processStart(int64_t process) override {
+    return process == 1 ? std::optional<int64_t>(0) : std::nullopt;
+  }
 
 private:
   struct Opened {
@@ -73,6 +81,8 @@ private:
   // The open file of a descriptor, or nullptr with errno EBADF.
   Opened* opened(int descriptor);
   FileIdentity identityOf(const File& file) const;
+  // Whether a name lies in the folder path: the folders that exist.
+  bool holdsNamesUnder(const std::string& path) const;
 
   std::map<std::string, std::shared_ptr<File>> names_;
   std::map<int, Opened> opened_;

@@ -1,7 +1,6 @@
 // How the command line names things as the editor does: a level by its number or by its name in the Level menu
 // (world, caves, level1 to level8, final, in any case), a room in decimal or 0x-hexadecimal, with a hint where
 // the text looks meant the other way; and the files a verb writes, by their suffix and in its "wrote" line.
-#include <QDir>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -48,7 +47,7 @@ QString decimalRoomHint(const CliNumber& room) {
 }
 
 void printWrote(const QString& path, const QString& what) {
-  std::printf("wrote %s (%s)\n", QDir::toNativeSeparators(path).toLocal8Bit().constData(),
+  std::printf("wrote %s (%s)\n", path.toLocal8Bit().constData(),
               what.toLocal8Bit().constData());
 }
 

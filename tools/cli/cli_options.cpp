@@ -1,21 +1,18 @@
 #include "cli_options.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "graphics/png_encoding.h"
-#include "rom/image_file.h"
 #include "platform/posix/posix_files.h"
+#include "rom/file_handle.h"
+#include "rom/image_file.h"
 #include "rom/image_journal.h"
 #include "rom/layout.h"
 #include "rom/level_names.h"
+#include "rom/output_file.h"
 
 namespace tolvane {
 
@@ -26,31 +23,15 @@ FileSystem& cliFiles() {
 
 namespace {
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+std::string systemPath(const QString& path) { return path.toLocal8Bit().toStdString(); }
 
-// The settings file that lies beside an image.
-QString settingsFileBeside(const QString& image) {
-  return QFileInfo(image).dir().filePath(QLatin1String(SettingsFileName));
+std::vector<std::string> systemPaths(const QStringList& paths) {
+  std::vector<std::string> converted;
+  for (const QString& path : paths) converted.push_back(systemPath(path));
+  return converted;
 }
 
-// Whether two paths name one file: the same device and inode once links are followed, or (for a path that does
-// not exist yet) the same place once the folders' links are resolved.
-bool sameFile(const QString& a, const QString& b) {
-  std::error_code error;
-  if (std::filesystem::equivalent(fsPath(a), fsPath(b), error)) return true;
-  auto left = std::filesystem::weakly_canonical(fsPath(a), error);
-  if (error) return false;
-  auto right = std::filesystem::weakly_canonical(fsPath(b), error);
-  return !error && left == right;
-}
-
-// The length of the open file as the file system holds it.
-std::optional<uint64_t> lengthOnDisk(QSaveFile& file) {
-  if (file.handle() < 0) return std::nullopt;
-  std::optional<FileStatus> status = cliFiles().status(file.handle());
-  if (!status) return std::nullopt;
-  return status->length;
-}
+QString fromSystem(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
 
 }  // namespace
 
@@ -104,12 +85,15 @@ std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* ver
   return positional;
 }
 
+bool regularInput(const QString& path) {
+  std::optional<FileIdentity> identity = cliFiles().identity(systemPath(path));
+  if (!identity || identity->regular) return true;
+  cliError(QStringLiteral("'%1' is not a regular file").arg(path));
+  return false;
+}
+
 std::optional<std::string> openableImage(const QString& path, bool forWriting) {
-  QFileInfo info(path);
-  if (info.exists() && !info.isFile()) {
-    cliError(QStringLiteral("'%1' is not a regular file").arg(path));
-    return std::nullopt;
-  }
+  if (!regularInput(path)) return std::nullopt;
   std::string image = path.toStdString();
   auto length = imageLength(cliFiles(), image);
   if (!length) {
@@ -129,30 +113,6 @@ std::optional<std::string> openableImage(const QString& path, bool forWriting) {
   return image;
 }
 
-bool outputReplaceable(const QString& out) {
-  QFileInfo info(out);
-  if (info.exists() && !info.isFile()) {
-    cliError(QStringLiteral("'%1' is not a regular file; it is not replaced").arg(out));
-    return false;
-  }
-  return true;
-}
-
-std::optional<QString> outputClash(const QString& out, const QStringList& inputs) {
-  for (const QString& input : inputs) {
-    if (sameFile(out, input))
-      return QStringLiteral("'%1' is the same file as the input '%2'; it is not overwritten").arg(out, input);
-    // The editor keeps the settings beside the image's path as given; through a link, the file it names has its own.
-    QString target = QFileInfo(input).canonicalFilePath();
-    if (sameFile(out, settingsFileBeside(input)) || (!target.isEmpty() && sameFile(out, settingsFileBeside(target))))
-      return QStringLiteral("'%1' is the settings file of the image '%2'; it is not overwritten").arg(out, input);
-  }
-  // Whatever the inputs, a file of that name is the settings of every image in its folder.
-  if (QFileInfo(out).fileName() == QLatin1String(SettingsFileName))
-    return QStringLiteral("'%1' is the settings file of the images in its folder; it is not overwritten").arg(out);
-  return std::nullopt;
-}
-
 bool claimFromEditors(const QString& path, const QString& refusal, std::optional<ImageClaim>& held) {
   ImageClaimResult claim = ImageClaim::take(cliFiles(), path.toStdString());
   if (claim.status == ImageClaim::Status::ClaimedByOther) {
@@ -163,50 +123,48 @@ bool claimFromEditors(const QString& path, const QString& refusal, std::optional
   return true;
 }
 
-bool outputAllowed(const QString& out, const QStringList& inputs) {
-  if (!outputReplaceable(out)) return false;
-  if (std::optional<QString> clash = outputClash(out, inputs)) {
-    cliError(*clash);
-    return false;
-  }
-  return true;
+bool outputAllowed(const QString& out, const QStringList& inputs, bool settingsOfNewImage) {
+  OutputPlace place = checkOutput(cliFiles(), systemPath(out), systemPaths(inputs),
+                                  settingsOfNewImage ? OutputKind::SettingsOfNewImage : OutputKind::Ordinary);
+  if (!place.refusal.empty()) cliError(fromSystem(place.refusal));
+  return place.refusal.empty();
 }
 
 std::optional<std::vector<uint8_t>> readWholeFile(const QString& path, uint64_t limit) {
-  QFile file(path);
-  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-    cliError(QStringLiteral("cannot read '%1': %2")
-                 .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString()));
+  if (!regularInput(path)) return std::nullopt;
+  std::optional<FileHandle> file = FileHandle::open(cliFiles(), systemPath(path), FileMode::Read);
+  std::optional<FileIdentity> identity = file ? file->identity() : std::nullopt;
+  if (!identity) {
+    cliError(QStringLiteral("cannot read '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     return std::nullopt;
   }
-  if (uint64_t(file.size()) > limit) {
+  // Looked at again once open: what was put at the name in between is refused the same way.
+  if (!identity->regular) {
+    cliError(QStringLiteral("'%1' is not a regular file").arg(path));
+    return std::nullopt;
+  }
+  if (identity->length > limit) {
     cliError(QStringLiteral("'%1' is %2 bytes long, more than the %3 bytes this command takes")
-                 .arg(path).arg(file.size()).arg(limit));
+                 .arg(path).arg(identity->length).arg(limit));
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes(size_t(file.size()));
-  qint64 read = file.read(reinterpret_cast<char*>(bytes.data()), qint64(bytes.size()));
-  if (read != qint64(bytes.size()) || !file.atEnd()) {
-    cliError(QStringLiteral("cannot read '%1': %2").arg(path, file.errorString()));
+  std::vector<uint8_t> bytes(size_t(identity->length));
+  std::optional<size_t> read = file->tryReadAt(0, bytes);
+  if (!read || *read != bytes.size()) {
+    cliError(QStringLiteral("cannot read '%1': %2")
+                 .arg(path, read ? QStringLiteral("it grew shorter while it was read")
+                                 : QString::fromLocal8Bit(std::strerror(errno))));
     return std::nullopt;
   }
   return bytes;
 }
 
-bool writeWholeFile(const QString& path, std::span<const uint8_t> bytes) {
-  QSaveFile file(path);
-  errno = 0;
-  bool written = file.open(QIODevice::WriteOnly) &&
-                 file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size()) &&
-                 file.flush() && lengthOnDisk(file) == bytes.size();
-  // QSaveFile takes a write that a file-size limit cut short for a whole one, so the length is checked on disk.
-  if (!written) file.cancelWriting();
-  if (file.commit()) return true;
-  // Qt names some failures only "Unknown error"; the system's own reason (a full disk, a size limit) says more.
-  int error = errno;
-  QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file.errorString();
-  cliError(QStringLiteral("cannot write '%1': %2").arg(path, reason));
-  return false;
+bool writeWholeFile(const QString& path, std::span<const uint8_t> bytes, const QStringList& inputs,
+                    bool settingsOfNewImage) {
+  std::string failure = writeOutput(cliFiles(), systemPath(path), bytes, systemPaths(inputs),
+                                    settingsOfNewImage ? OutputKind::SettingsOfNewImage : OutputKind::Ordinary);
+  if (!failure.empty()) cliError(fromSystem(failure));
+  return failure.empty();
 }
 
 std::optional<Layers> parseLayers(const QString& text) {
@@ -246,19 +204,20 @@ std::optional<RoomData> roomCells(const std::string& image, const LevelTables& t
 }
 
 bool writeRgb555Png(const QString& path, int width, int height, const std::function<const uint16_t*(int y)>& row,
-                    std::span<const uint16_t> colours) {
+                    const QStringList& inputs, std::span<const uint16_t> colours) {
   auto png = encodeRgb555Png(width, height, row, colours);
   if (!png) {
     cliError(QStringLiteral("cannot make the picture for '%1'").arg(path));
     return false;
   }
-  if (!writeWholeFile(path, *png)) return false;
+  if (!writeWholeFile(path, *png, inputs)) return false;
   printWrote(path, QStringLiteral("a %1 x %2 PNG picture").arg(width).arg(height));
   return true;
 }
 
-bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height) {
-  return writeRgb555Png(path, width, height, [&](int y) { return pixels.data() + size_t(y) * width; });
+bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height,
+                    const QStringList& inputs) {
+  return writeRgb555Png(path, width, height, [&](int y) { return pixels.data() + size_t(y) * width; }, inputs);
 }
 
 }  // namespace tolvane

@@ -66,29 +66,31 @@ std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* ver
 // write refuses such an image (image_writing.h).
 std::optional<std::string> openableImage(const QString& path, bool forWriting = false);
 
-// Whether OUT may be replaced by what a verb writes: nothing is there yet, or a regular file (links followed). A
-// folder, device or pipe is never replaced by an ordinary file. Otherwise an error and false.
-bool outputReplaceable(const QString& out);
+// Whether the file at path may be read as an input: a regular file (links followed), or nothing there (the
+// read then says it cannot be opened). A folder, device or pipe is refused with "'X' is not a regular file": a
+// pipe would hold the verb up for good and a device would be read as data it never held.
+bool regularInput(const QString& path);
 
-// Why OUT may not be written over although it is replaceable: it is one of the inputs (links followed), or the
-// settings file beside one of them; nothing when it is neither.
-std::optional<QString> outputClash(const QString& out, const QStringList& inputs);
-
-// Claims a file that a verb is about to change or replace, as an editor claims its image, and keeps the claim in
-// `held` for the write (nothing is held when the file is missing or cannot be opened for writing: the write says
-// why). False, with an error line beginning with `refusal`, when an editor has the file open: it would hold only
-// the old file and could then only drop its unsaved work.
+// Claims a file that a verb is about to change, as an editor claims its image, and keeps the claim in `held` for
+// the write (nothing is held when the file is missing or cannot be opened for writing: the write says why).
+// False, with an error line beginning with `refusal`, when an editor has the file open: it would hold only the
+// old file and could then only drop its unsaved work.
 bool claimFromEditors(const QString& path, const QString& refusal, std::optional<ImageClaim>& held);
 
-// Whether OUT may be written: replaceable (above) and without a clash (above). Otherwise an error and false.
-bool outputAllowed(const QString& out, const QStringList& inputs);
+// Whether OUT may be written, by the rule every output of the verbs keeps (rom/output_file.h): checked before the
+// verb's work, and again by writeWholeFile. Otherwise an error naming why and false (the caller exits with
+// FailureStatus).
+bool outputAllowed(const QString& out, const QStringList& inputs, bool settingsOfNewImage = false);
 
-// The file's bytes, or an error and nothing when it cannot be read or is longer than limit.
+// The file's bytes, or an error and nothing when it is no regular file, cannot be read or is longer than limit.
 std::optional<std::vector<uint8_t>> readWholeFile(const QString& path, uint64_t limit);
 
-// Writes the whole of bytes to path through a temporary file that replaces it only when every byte reached the
-// disk, so a failed write leaves no half file. False, with an error, when it could not be written.
-bool writeWholeFile(const QString& path, std::span<const uint8_t> bytes);
+// Writes the whole of bytes to OUT by the output rule (rom/output_file.h), through a temporary file that replaces
+// it only when every byte reached the disk, so a failed write leaves no half file. False, with an error, when it
+// was refused or could not be written. `settingsOfNewImage`: make-demo's tolme.dat, the one output that is a
+// settings file.
+bool writeWholeFile(const QString& path, std::span<const uint8_t> bytes, const QStringList& inputs,
+                    bool settingsOfNewImage = false);
 
 // Prints "wrote PATH (WHAT)" on stdout: what every verb that writes a file says once it is written.
 void printWrote(const QString& path, const QString& what);
@@ -113,13 +115,14 @@ std::optional<RoomData> roomCells(const std::string& image, const LevelTables& t
                                   const CliNumber& level);
 
 // Writes RGB555 pixel buffers (blue in the low bits, rows top-down) as 8-bit RGB PNG files, each 5-bit
-// channel c widened to (c << 3) | (c >> 2), through a temporary file as writeWholeFile does.
+// channel c widened to (c << 3) | (c >> 2), through writeWholeFile (`inputs` are the verb's).
 // False (with one error line on stderr) when the file could not be written.
-bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height);
+bool writeRgb555Png(const QString& path, std::span<const uint16_t> pixels, int width, int height,
+                    const QStringList& inputs);
 // The same for a picture handed over row by row: row(y) gives `width` pixels of row y. `colours`, when given,
 // holds every colour the rows use (a palette-stored PNG when they are at most 256; the pixels are the same).
 bool writeRgb555Png(const QString& path, int width, int height, const std::function<const uint16_t*(int y)>& row,
-                    std::span<const uint16_t> colours = {});
+                    const QStringList& inputs, std::span<const uint16_t> colours = {});
 
 
 // The verbs of tolvane-cli. Each takes the arguments after its own name and returns the exit status: 0 done,

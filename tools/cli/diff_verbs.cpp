@@ -57,7 +57,7 @@ int diffVerb(const QStringList& arguments) {
 int diffImageVerb(const QStringList& arguments) {
   QCommandLineParser parser;
   auto positional = parseVerb(parser, "diff-image", arguments, 4, DiffImageUsage);
-  auto level = positional ? parseCliNumber((*positional)[2], 0, LevelCount - 1, "LEVEL") : std::nullopt;
+  auto level = positional ? parseCliLevel((*positional)[2]) : std::nullopt;
   if (!level) return MisuseStatus;
   const QString &oldPath = (*positional)[0], &newPath = (*positional)[1], &out = (*positional)[3];
   if (!outputAllowed(out, {oldPath, newPath})) return FailureStatus;
@@ -84,7 +84,7 @@ int diffImageVerb(const QStringList& arguments) {
   };
   auto views = std::make_unique<Views>();
   rebuildSheets(*views, image, record, levelNumber, SheetSources{true, true, true});
-  return writeLevelPicture(out, image, *views, tables, *level, Layers{}, mark) ? 0 : FailureStatus;
+  return writeLevelPicture(out, {oldPath, newPath}, image, *views, tables, *level, Layers{}, mark) ? 0 : FailureStatus;
 }
 
 }  // namespace tolvane

@@ -101,7 +101,7 @@ int sheetVerb(const QStringList& arguments) {
   if (!source) return status;
   auto sheet = std::make_unique<Sheet>();
   makeSheet(kind, !parser.isSet(builtin), cliFiles(), source->image, source->record, source->levelNumber(), *sheet);
-  return writeRgb555Png((*positional)[3], *sheet, SheetSide, SheetSide) ? 0 : FailureStatus;
+  return writeRgb555Png((*positional)[3], *sheet, SheetSide, SheetSide, {(*positional)[0]}) ? 0 : FailureStatus;
 }
 
 int roomImageVerb(const QStringList& arguments) {
@@ -113,7 +113,9 @@ int roomImageVerb(const QStringList& arguments) {
   auto views = std::make_unique<Views>();
   buildSheets(*views, source);
   drawRoomView(*views, *data, picture->layers.objects1, picture->layers.objects2);
-  return writeRgb555Png(picture->positional[3], views->roomView, RoomViewWidth, RoomViewHeight) ? 0 : FailureStatus;
+  bool written = writeRgb555Png(picture->positional[3], views->roomView, RoomViewWidth, RoomViewHeight,
+                                {picture->positional[0]});
+  return written ? 0 : FailureStatus;
 }
 
 int levelImageVerb(const QStringList& arguments) {
@@ -123,7 +125,8 @@ int levelImageVerb(const QStringList& arguments) {
   auto views = std::make_unique<Views>();
   buildSheets(*views, source);
   bool written = readingImage(cliFiles(), source.image, [&](ImageSource& image) {
-    return writeLevelPicture(picture->positional[2], image, *views, picture->tables, source.level, picture->layers);
+    return writeLevelPicture(picture->positional[2], {picture->positional[0]}, image, *views, picture->tables,
+                             source.level, picture->layers);
   });
   return written ? 0 : FailureStatus;
 }
@@ -148,7 +151,8 @@ int mapImageVerb(const QStringList& arguments) {
   auto views = std::make_unique<Views>();
   loadBuiltinPicture(MarkersPicture, MarkerStripWidth, MarkerStripHeight, views->markers);
   drawRoomMap(*views, *tables, source->levelNumber(), currentRoom);
-  return writeRgb555Png((*positional)[2], views->roomMap, RoomMapSide, RoomMapSide) ? 0 : FailureStatus;
+  return writeRgb555Png((*positional)[2], views->roomMap, RoomMapSide, RoomMapSide, {(*positional)[0]}) ? 0
+                                                                                                 : FailureStatus;
 }
 
 }  // namespace tolvane

@@ -3,8 +3,6 @@
 // patch show IMAGE PATCH [--json]: what applying the patch to IMAGE would change, in diff's forms; nothing is
 // written.
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -25,18 +23,9 @@ constexpr int RunFailed = 1;
 constexpr int Misuse = 2;
 
 std::optional<PatchFormat> formatOfName(const QString& path) {
-  QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("bps")) return PatchFormat::Bps;
-  if (suffix == QLatin1String("ips")) return PatchFormat::Ips;
+  if (path.endsWith(QLatin1String(".bps"), Qt::CaseInsensitive)) return PatchFormat::Bps;
+  if (path.endsWith(QLatin1String(".ips"), Qt::CaseInsensitive)) return PatchFormat::Ips;
   return std::nullopt;
-}
-
-// False, with the error, when OUT is one of the inputs (writing it would destroy what is being read) or the
-// settings file beside one of them: a misuse.
-bool outputIsNew(const QString& out, const QStringList& inputs) {
-  std::optional<QString> clash = outputClash(out, inputs);
-  if (clash) cliError(*clash);
-  return !clash;
 }
 
 std::optional<QStringList> positional(const QStringList& arguments, const char* verb, const char* usage) {
@@ -70,8 +59,7 @@ int createVerb(const QStringList& arguments) {
     cliError(QStringLiteral("the patch '%1' must end in .bps or .ips, which name its format").arg(out));
     return Misuse;
   }
-  if (!outputIsNew(out, {original, modified})) return Misuse;
-  if (!outputReplaceable(out)) return RunFailed;
+  if (!outputAllowed(out, {original, modified})) return RunFailed;
   auto source = readWholeFile(original, MaxPatchImageSize);
   auto target = source ? readWholeFile(modified, MaxPatchImageSize) : std::nullopt;
   if (!target) return RunFailed;
@@ -80,7 +68,7 @@ int createVerb(const QStringList& arguments) {
     cliError(QStringLiteral("cannot make a patch of '%1': %2").arg(modified, QString::fromStdString(patch.error)));
     return RunFailed;
   }
-  if (!writeWholeFile(out, *patch.bytes)) return RunFailed;
+  if (!writeWholeFile(out, *patch.bytes, {original, modified})) return RunFailed;
   printWritten(out, patch.bytes->size(), format == PatchFormat::Bps ? "a BPS patch" : "an IPS patch");
   return 0;
 }
@@ -89,14 +77,11 @@ int applyVerb(const QStringList& arguments) {
   auto paths = positional(arguments, "patch apply", ApplyUsage);
   if (!paths) return Misuse;
   const QString &imagePath = (*paths)[0], &patchPath = (*paths)[1], &out = (*paths)[2];
-  if (!outputIsNew(out, {imagePath, patchPath})) return Misuse;
-  if (!outputReplaceable(out)) return RunFailed;
+  if (!outputAllowed(out, {imagePath, patchPath})) return RunFailed;
   auto image = readWholeFile(imagePath, MaxPatchImageSize);
   auto patched = image ? patchedImage(*image, imagePath, patchPath) : std::nullopt;
   if (!patched) return RunFailed;
-  std::optional<ImageClaim> claim;
-  if (!claimFromEditors(out, QStringLiteral("'%1' was not written").arg(out), claim)) return RunFailed;
-  if (!writeWholeFile(out, *patched)) return RunFailed;
+  if (!writeWholeFile(out, *patched, {imagePath, patchPath})) return RunFailed;
   printWritten(out, patched->size(), "an image");
   return 0;
 }

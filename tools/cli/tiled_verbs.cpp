@@ -1,6 +1,5 @@
 // export-tmx and import-tmx: a whole level to and from the Tiled map editor.
 #include <QCommandLineParser>
-#include <QFile>
 
 #include <cstdio>
 
@@ -44,7 +43,7 @@ std::optional<TiledArguments> tiledArguments(const char* verb, const char* usage
   auto level = parseCliLevel((*positional)[1]);
   if (!level) return std::nullopt;
   return TiledArguments{(*positional)[0].toStdString(), uint8_t(level->value),
-                        QFile::encodeName((*positional)[2]).toStdString(), parser.isSet(option)};
+                        (*positional)[2].toLocal8Bit().toStdString(), parser.isSet(option)};
 }
 
 }  // namespace
@@ -54,7 +53,8 @@ int exportTmxVerb(const QStringList& arguments) {
                               arguments);
   // TMX for .tmx, Tiled's JSON format for .tmj and .json.
   const QStringList mapSuffixes{QStringLiteral(".tmx"), QStringLiteral(".tmj"), QStringLiteral(".json")};
-  if (!given || !outputSuffixWritten(QFile::decodeName(QByteArray::fromStdString(given->map)), mapSuffixes)) return 2;
+  if (!given || !outputSuffixWritten(QString::fromLocal8Bit(given->map), mapSuffixes)) return 2;
+  if (!regularInput(QString::fromStdString(given->image))) return 1;
   bool fromImage = !given->switched;
   TiledExport result =
       exportLevelToTiled(cliFiles(), given->image, given->level, given->map, SheetSources{fromImage, fromImage, fromImage});
@@ -67,6 +67,8 @@ int exportTmxVerb(const QStringList& arguments) {
 int importTmxVerb(const QStringList& arguments) {
   auto given = tiledArguments("import-tmx", ImportUsage, "dry-run", "only say which rooms would be written", arguments);
   if (!given) return 2;
+  if (!regularInput(QString::fromStdString(given->image)) || !regularInput(QString::fromLocal8Bit(given->map)))
+    return 1;
   const std::string& image = given->image;
   TiledImportPlan plan = planTiledImport(cliFiles(), image, given->level, given->map);
   if (!plan.error.empty()) {

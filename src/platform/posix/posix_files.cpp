@@ -4,7 +4,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -58,8 +61,8 @@ struct flock rangeOf(short type, uint64_t start, uint64_t length) {
 int PosixFiles::open(const std::string& path, FileMode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
-    case FileMode::Read: flags |= O_RDONLY; break;
-    // Not held up by a pipe or a device put at the name (the caller then finds it is no regular file).
+    // A pipe or a device at the name never holds the opener up; the caller finds it is no regular file.
+    case FileMode::Read: flags |= O_RDONLY | O_NONBLOCK; break;
     case FileMode::ReadNoLink: flags |= O_RDONLY | O_NOFOLLOW | O_NONBLOCK; break;
     case FileMode::ReadWrite: flags |= O_RDWR; break;
     case FileMode::CreateExclusive: flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW; break;
@@ -73,7 +76,7 @@ int PosixFiles::open(const std::string& path, FileMode mode) {
 
 int PosixFiles::createUnique(const std::string& folder, std::string& path) {
   // mkstemp creates with O_EXCL, so neither a file nor a link already at the name is opened.
-  path = folder + "/.tolvane-XXXXXX";
+  path = folder + "/.tolvane-" + std::to_string(::getpid()) + "-XXXXXX";
   return ::mkostemp(path.data(), O_CLOEXEC);
 }
 
@@ -191,6 +194,52 @@ bool PosixFiles::makePrivateFolder(const std::string& path) {
     return false;
   }
   return true;
+}
+
+std::string PosixFiles::absolutePath(const std::string& path) {
+  std::error_code failed;
+  std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+  return failed ? path : absolute.lexically_normal().string();
+}
+
+bool PosixFiles::makeFolders(const std::string& path) {
+  std::error_code failed;
+  std::filesystem::create_directories(path, failed);
+  struct stat info{};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<std::vector<std::string>> PosixFiles::folderEntries(const std::string& folder) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(listing);
+  return names;
+}
+
+std::optional<int64_t> PosixFiles::processStart(int64_t process) {
+  if (process <= 0 || (::kill(pid_t(process), 0) != 0 && errno == ESRCH)) return std::nullopt;
+  // The 22nd field of /proc/PID/stat is the start in clock ticks after the boot, whose time /proc/stat holds;
+  // the name (field 2) may hold spaces, so the fields are counted from its closing parenthesis.
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  for (int number = 3; number < 22 && fields >> field;) ++number;
+  unsigned long long ticks = 0;
+  if (!(fields >> ticks)) return std::nullopt;
+  std::ifstream system("/proc/stat");
+  long long boot = -1;
+  for (std::string word; system >> word;)
+    if (word == "btime" && system >> boot) break;
+  long perSecond = ::sysconf(_SC_CLK_TCK);
+  if (boot < 0 || perSecond <= 0) return std::nullopt;
+  return boot * 1000000000LL + int64_t(ticks) * (1000000000LL / perSecond);
 }
 
 std::string userStateFolder() {

@@ -32,6 +32,10 @@ public:
   std::string followLinks(const std::string& path) override;
   std::optional<std::string> canonicalPath(const std::string& path) override;
   bool makePrivateFolder(const std::string& path) override;
+  std::string absolutePath(const std::string& path) override;
+  bool makeFolders(const std::string& path) override;
+  std::optional<std::vector<std::string>> folderEntries(const std::string& folder) override;
+  std::optional<int64_t> processStart(int64_t process) override;
 };
 
 // The folder for the user's state that outlives a run ($XDG_STATE_HOME, or ~/.local/state); empty when neither
