@@ -47,6 +47,12 @@ public:
   std::string followLinks(const std::string& path) override { return files_.followLinks(path); }
   bool makePrivateFolder(const std::string& path) override { return files_.makePrivateFolder(path); }
   std::optional<std::string> canonicalPath(const std::string& path) override { return files_.canonicalPath(path); }
+  std::string absolutePath(const std::string& path) override { return files_.absolutePath(path); }
+  bool makeFolders(const std::string& path) override { return files_.makeFolders(path); }
+  std::optional<std::vector<std::string>> folderEntries(const std::string& folder) override {
+    return files_.folderEntries(folder);
+  }
+  std::optional<int64_t> processStart(int64_t process) override { return files_.processStart(process); }
 
 private:
   FileSystem& files_;
