@@ -42,7 +42,8 @@ void removeStaleTemporaries(FileSystem& files, const std::string& folder) {
       continue;
     // The writer is gone, or its id now belongs to a process that started after the file was last written.
     std::optional<int64_t> writerStart = files.processStart(*writer);
-    if (!writerStart || *writerStart > identity->modifiedNanoseconds) removeFile(files, path);
+    // Not a step of the write that follows (no step observer sees it): what it removes belongs to no write.
+    if (!writerStart || *writerStart > identity->modifiedNanoseconds) files.remove(path);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace tolvane {
@@ -233,13 +234,14 @@ std::optional<int64_t> PosixFiles::processStart(int64_t process) {
   for (int number = 3; number < 22 && fields >> field;) ++number;
   unsigned long long ticks = 0;
   if (!(fields >> ticks)) return std::nullopt;
-  std::ifstream system("/proc/stat");
-  long long boot = -1;
-  for (std::string word; system >> word;)
-    if (word == "btime" && system >> boot) break;
+  // The boot's time to the nanosecond (the btime of /proc/stat is whole seconds, too coarse to order a process's
+  // start against a file's time): the clock of the day less the time since the boot.
+  timespec day{}, sinceBoot{};
   long perSecond = ::sysconf(_SC_CLK_TCK);
-  if (boot < 0 || perSecond <= 0) return std::nullopt;
-  return boot * 1000000000LL + int64_t(ticks) * (1000000000LL / perSecond);
+  if (::clock_gettime(CLOCK_REALTIME, &day) != 0 || ::clock_gettime(CLOCK_BOOTTIME, &sinceBoot) != 0 || perSecond <= 0)
+    return std::nullopt;
+  int64_t boot = (int64_t(day.tv_sec) - sinceBoot.tv_sec) * 1000000000LL + (day.tv_nsec - sinceBoot.tv_nsec);
+  return boot + int64_t(ticks) * (1000000000LL / perSecond);
 }
 
 std::string userStateFolder() {
