@@ -93,8 +93,7 @@ std::string placeText(const Editor& editor) {
   else if (editor.roomUnread)
     text += " could not be read from the image (move to it again to read it); it cannot be saved";
   else if (roomHasNoData(editor.tables, room))
-    text += " is empty: it has no data of its own (the cells shown are still those of the room before); Create "
-            "New Room gives it space";
+    text += " has no data of its own (Create New Room gives it space)";
   else
     text += sharedDataText(editor);
   if (editor.readOnly) text += " (read-only: another editor has the image)";

@@ -205,17 +205,22 @@ namespace {
 
 std::string hexByte(unsigned value) { return hexText(value & 0xFF, 2); }
 
+// An object code as the status bar shows it: with its description when it has one of its own (the default one
+// would take the room of everything else).
+std::string pointerObjectText(ObjectSet set, uint8_t code) {
+  std::string_view text = objectDescription(set, code);
+  return text == UnknownObjectText ? hexByte(code) : objectCodeText(set, code);
+}
+
 std::string mapDataText(const Editor& editor, uint16_t x, uint16_t y) {
   if (x >= RoomViewWidth || y >= RoomViewHeight) return "";
   unsigned column = x / 16, row = y / 16, index = column + 16 * row;
   const RoomCell& cell = editor.room.cells[index];
-  std::string text = "Cell " + hexByte(index) + " (column " + std::to_string(column) + ", row " +
+  return "Cell " + hexByte(index) + " (column " + std::to_string(column) + ", row " +
                      std::to_string(row) + ") | tile " + hexByte(cell.tile) +
                      comparedCellText(editor, uint8_t(index)) + " | object 1 " +
-                     objectCodeText(ObjectSet::Set1, uint8_t(cell.objects & 0xFF)) + " | object 2 " +
-                     objectCodeText(ObjectSet::Set2, uint8_t(cell.objects >> 8));
-  if (roomHasNoData(editor.tables, editor.state.currentRoom)) text += " | from the room shown before";
-  return text;
+                     pointerObjectText(ObjectSet::Set1, uint8_t(cell.objects & 0xFF)) + " | object 2 " +
+                     pointerObjectText(ObjectSet::Set2, uint8_t(cell.objects >> 8));
 }
 
 }  // namespace
@@ -231,8 +236,8 @@ std::string pointerText(const Editor& editor, WindowId window, uint16_t x, uint1
   uint8_t code = uint8_t(x / 16 + 16 * (y / 16));
   switch (window) {
     case WindowId::TileSelection: return "Tile " + hexByte(code);
-    case WindowId::ObjectSelection: return "Object 1 " + objectCodeText(ObjectSet::Set1, code);
-    case WindowId::ObjectSelection2: return "Object 2 " + objectCodeText(ObjectSet::Set2, code);
+    case WindowId::ObjectSelection: return "Object 1 " + pointerObjectText(ObjectSet::Set1, code);
+    case WindowId::ObjectSelection2: return "Object 2 " + pointerObjectText(ObjectSet::Set2, code);
     default: return "";
   }
 }

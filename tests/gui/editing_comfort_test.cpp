@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "gui/gui_fixture.h"
+#include "platform/qt/status_line.h"
 #include "resources/ui_resources.h"
 #include "shell/start_up.h"
 #include "windows/tool_windows.h"
@@ -100,8 +101,7 @@ TEST_F(GuiTest, StatusBarSaysWhereTheUserIsWhatIsUnderThePointerAndWhatIsSelecte
     Editor& editor = run.editor();
     // The standard image's rooms 00, 10, ... F0 all point at one room's data.
     EXPECT_EQ(statusText(run, StatusPart::Place),
-              "World Map, room 0x00 shares its cells with rooms 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, "
-              "0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0");
+              "World Map, room 0x00 shares its cells with rooms 0x10, 0x20, 0x30 and 12 more");
     EXPECT_EQ(statusText(run, StatusPart::Selection), "Painting tile 00");
     // Cell 0x24 of the standard room holds tile 24; it is given an object of each set.
     editor.room.cells[0x24].objects = 0x050D;
@@ -109,6 +109,10 @@ TEST_F(GuiTest, StatusBarSaysWhereTheUserIsWhatIsUnderThePointerAndWhatIsSelecte
     EXPECT_EQ(statusText(run, StatusPart::Pointer).toStdString(),
               "Cell 24 (column 4, row 2) | tile 24 | object 1 " + objectCodeText(ObjectSet::Set1, 0x0D) +
                   " | object 2 " + objectCodeText(ObjectSet::Set2, 0x05));
+    // A code without a text of its own is shown bare: the default text would crowd out the rest.
+    editor.room.cells[0x25].objects = 0x665F;
+    moveTo(run.front(WindowId::MapData), cellCentre(0x25));
+    EXPECT_EQ(statusText(run, StatusPart::Pointer), "Cell 25 (column 5, row 2) | tile 25 | object 1 5F | object 2 66");
     struct Case {
       WindowId window;
       QPoint at;
@@ -131,8 +135,61 @@ TEST_F(GuiTest, StatusBarSaysWhereTheUserIsWhatIsUnderThePointerAndWhatIsSelecte
     editor.tables.roomObjectPointers[0x35] = EmptyRoomOffset;
     click(run.front(WindowId::RoomSelection), QPoint(5 * 8 + 1, 3 * 8 + 1));
     EXPECT_EQ(statusText(run, StatusPart::Place),
-              "World Map, room 0x35 is empty: it has no data of its own (the cells shown are still those of the "
-              "room before); Create New Room gives it space");
+              "World Map, room 0x35 has no data of its own (Create New Room gives it space)");
+  });
+}
+
+// How many separator lines the status bar draws: columns of the separator's colour from its top to its bottom.
+int separators(StatusLine* line) {
+  QImage shown = line->grab().toImage();
+  QRgb mid = line->palette().color(QPalette::Mid).rgb();
+  int count = 0;
+  for (int x = 0; x < shown.width(); ++x)
+    count += shown.pixel(x, 4) == mid && shown.pixel(x, shown.height() / 2) == mid;
+  return count;
+}
+
+// At 1600 pixels every part of the status bar is shown whole in the states that make its texts longest, and a part
+// without text leaves no empty field between two separators.
+TEST_F(GuiTest, StatusBarTextsFitAWideWindowWhole) {
+  run.run(image, [&] {
+    Editor& editor = run.editor();
+    run.mainWindow()->resize(1600, 900);
+    settle();
+    auto* line = run.mainWindow()->findChild<StatusLine*>("statusLine");
+    ASSERT_TRUE(line);
+    ViewWidget* map = run.front(WindowId::MapData);
+    const std::pair<const char*, std::function<void()>> states[] = {
+        {"a room shared by 15 and a cell with two described objects", [&] {
+           editor.room.cells[0x24].objects = 0x0611;
+           moveTo(map, cellCentre(0x24));
+         }},
+        {"cells selected", [&] {
+           typeKey(Qt::Key_R);
+           press(map, cellCentre(0x11));
+           moveTo(map, cellCentre(0x53));
+           release(map, cellCentre(0x53));
+         }},
+        {"a room without data", [&] {
+           editor.tables.roomTilePointers[0x35] = EmptyRoomOffset;
+           editor.tables.roomObjectPointers[0x35] = EmptyRoomOffset;
+           click(run.front(WindowId::RoomSelection), QPoint(5 * 8 + 1, 3 * 8 + 1));
+           moveTo(map, cellCentre(0x24));
+         }},
+    };
+    for (const auto& [state, reach] : states) {
+      reach();
+      settle();
+      for (StatusPart part : {StatusPart::Place, StatusPart::Pointer, StatusPart::Tool, StatusPart::Selection}) {
+        QString text = line->text(part);
+        EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(text), line->partRect(part).width())
+            << state << ": " << text.toStdString();
+      }
+    }
+    clearPointerStatus(editor);
+    settle();
+    EXPECT_EQ(line->text(StatusPart::Pointer), "");
+    EXPECT_EQ(separators(line), 2) << "place | tool | selection";
   });
 }
 

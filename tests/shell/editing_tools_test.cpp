@@ -69,6 +69,7 @@ TEST_F(EditingToolsTest, SelectDragFramesTheRectangleAndDeleteClearsItsObjectsAs
   EXPECT_EQ(editor.state.mapChanged, 0);  // selecting changes no cell
 
   command(CommandId::DeleteObjects);
+  EXPECT_EQ(platform.status[StatusPart::Message], "Deleted the objects of 4 x 3 cells from cell 42.");
   for (int row = 0; row < 11; ++row)
     for (int column = 0; column < 16; ++column) {
       bool inside = column >= 2 && column < 6 && row >= 4 && row < 7;
@@ -93,11 +94,10 @@ TEST_F(EditingToolsTest, SelectDragFramesTheRectangleAndDeleteClearsItsObjectsAs
 TEST_F(EditingToolsTest, ACopiedBlockIsPastedIntoAnotherLevelClippedAtTheRoomsEdge) {
   command(CommandId::ToolSelect);
   for (int i = 0; i < 6; ++i) cell(i % 3, i / 3) = RoomCell{uint16_t(0x10 + i), uint16_t(0x0520 + i)};
-  cell(2, 1).tile = 0x1FF;  // a tile word of more than a byte is copied whole
   drag({{0, 0}, {2, 1}});
   command(CommandId::Copy);
   EXPECT_EQ(toolStatus(), "Copied 3 x 2 cells.");
-  EXPECT_EQ(platform.clipboardContent.text, "10.20.05 11.21.05 12.22.05\n13.23.05 14.24.05 1FF.25.05\n");
+  EXPECT_EQ(platform.clipboardContent.text, "10.20.05 11.21.05 12.22.05\n13.23.05 14.24.05 15.25.05\n");
 
   selectLevel(editor, 5);
   command(CommandId::Paste);
@@ -116,6 +116,8 @@ TEST_F(EditingToolsTest, ACopiedBlockIsPastedIntoAnotherLevelClippedAtTheRoomsEd
     if (i != 14 + 160 && i != 15 + 160) EXPECT_EQ(editor.room.cells[i].tile, before.cells[i].tile) << i;
   EXPECT_TRUE(changed());
   EXPECT_EQ(undoText(), "&Undo Paste\tCtrl+Z");
+  EXPECT_EQ(platform.status[StatusPart::Message],
+            "Pasted 2 x 1 cells of 3 x 2 cells (the rest lies outside the room) at cell AE.");
   command(CommandId::Undo);
   EXPECT_EQ(cell(14, 10).tile, before.cells[14 + 160].tile);
   EXPECT_EQ(editor.state.mapChanged, 0);
@@ -128,12 +130,36 @@ TEST_F(EditingToolsTest, ACopiedBlockIsPastedIntoAnotherLevelClippedAtTheRoomsEd
   EXPECT_EQ(editor.state.mapChanged, 0);
 }
 
+// Rows of `cell` words, `columns` to a row.
+std::string blockOfText(int columns, int rows, const std::string& cell = "00.FF.FF") {
+  std::string text;
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) text += cell + (column + 1 < columns ? " " : "\n");
+  return text;
+}
+
 TEST_F(EditingToolsTest, ClipboardTextOfTheBlockFormIsReadBackAndOtherTextIsRefused) {
+  const std::string sixteenRows = blockOfText(16, 16), seventeenRows = blockOfText(16, 17);
   const struct {
-    const char* text;
+    std::string text;
     std::optional<CellRect> size;  // of the block read; nothing when refused
     const char* said;
   } cases[] = {
+      {sixteenRows, CellRect{0, 0, 16, 16}, ""},
+      {"00FF.0.00FF", CellRect{0, 0, 1, 1}, ""},
+      // A block that would fill more than a room's 256 cells.
+      {seventeenRows, std::nullopt,
+       "Nothing pasted: the clipboard's text is not a block of cells: it is larger than a block of 16 x 16 cells."},
+      // Codes the image cannot hold: it keeps each in one byte.
+      {"1234.FF.FF", std::nullopt,
+       "Nothing pasted: the clipboard's text is not a block of cells: line 1 has \"1234.FF.FF\", which holds tile "
+       "1234, but a room's codes go up to FF."},
+      {"00.FF.FF 00.100.FF", std::nullopt,
+       "Nothing pasted: the clipboard's text is not a block of cells: line 1 has \"00.100.FF\", which holds object 1 "
+       "code 100, but a room's codes go up to FF."},
+      {"00.FF.FF\n0.0.1ff", std::nullopt,
+       "Nothing pasted: the clipboard's text is not a block of cells: line 2 has \"0.0.1ff\", which holds object 2 "
+       "code 1FF, but a room's codes go up to FF."},
       {"3c.ff.05\r\n", CellRect{0, 0, 1, 1}, ""},
       {"\n  01.02.03 04.05.06\n07.08.09\t0A.0B.0C  \n\n", CellRect{0, 0, 2, 2}, ""},
       {"hello world", std::nullopt,
@@ -164,18 +190,42 @@ TEST_F(EditingToolsTest, ClipboardTextOfTheBlockFormIsReadBackAndOtherTextIsRefu
   std::string error;
   EXPECT_FALSE(parseBlockText(tooWide, error));
   EXPECT_EQ(error, "it is larger than a block of 16 x 16 cells");
-  // The editor's own form wins over the text, and a damaged one falls back to the text.
+}
+
+// The editor's own form wins over the text; one of another size falls back to the text; one whose tile word is
+// above FF is refused, whatever the text says.
+TEST_F(EditingToolsTest, TheClipboardsOwnFormIsReadOnlyWithCodesTheImageCanHold) {
   CellBlock block;
   block.width = 2, block.height = 1;
-  block.cells[0] = {0x1234, 0xABCD};
-  std::string own = blockBytes(block);
-  ASSERT_TRUE(parseBlockBytes(own));
-  EXPECT_EQ(parseBlockBytes(own)->at(0, 0).tile, 0x1234);
-  EXPECT_FALSE(parseBlockBytes(own.substr(0, own.size() - 1)));
-  platform.clipboardContent = ClipboardContent{own.substr(0, own.size() - 1), ""};
-  command(CommandId::Paste);
-  EXPECT_FALSE(editor.tools.floating);
-  EXPECT_EQ(toolStatus(), "Nothing to paste: the clipboard holds no cells (Select, R, and Ctrl+C copy them).");
+  block.cells[0] = {0x0034, 0xABCD};
+  block.cells[1] = {0x00FF, 0xFFFF};
+  std::string own = blockBytes(block), tall = "TVC1";
+  tall += char(16), tall += char(17), tall += std::string(16 * 17 * 4, '\0');
+  block.cells[1].tile = 0x1234;
+  const struct {
+    std::string bytes;
+    const char* text;
+    std::optional<uint16_t> firstTile;  // of the block that floats; nothing when refused
+    const char* said;
+  } cases[] = {
+      {own, "01.02.03", 0x0034, ""},
+      {own.substr(0, own.size() - 1), "01.02.03", 0x0001, ""},
+      {own.substr(0, own.size() - 1), "", std::nullopt,
+       "Nothing to paste: the clipboard holds no cells (Select, R, and Ctrl+C copy them)."},
+      {tall, "", std::nullopt, "Nothing to paste: the clipboard holds no cells (Select, R, and Ctrl+C copy them)."},
+      {blockBytes(block), "01.02.03", std::nullopt,
+       "Nothing pasted: in the clipboard's block of cells, cell 2 of row 1 holds tile 1234, but a room's codes go up "
+       "to FF."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    editor.tools = ToolState{};
+    platform.clipboardContent = ClipboardContent{c.bytes, c.text};
+    command(CommandId::Paste);
+    ASSERT_EQ(editor.tools.floating.has_value(), c.firstTile.has_value());
+    if (c.firstTile) EXPECT_EQ(editor.tools.floating->at(0, 0).tile, *c.firstTile);
+    if (!c.firstTile) EXPECT_EQ(toolStatus(), c.said);
+  }
 }
 
 TEST_F(EditingToolsTest, PasteAndFillIntoARoomWithoutDataOfItsOwnAreRefused) {
@@ -197,26 +247,31 @@ TEST_F(EditingToolsTest, PasteAndFillIntoARoomWithoutDataOfItsOwnAreRefused) {
 
 TEST_F(EditingToolsTest, FillTakesTheConnectedRegionOfTheLayerBeingPaintedBoundedByTheRoom) {
   command(CommandId::ToolFill);
-  // Tiles: 7 everywhere but a wall of tile 9 down column 5, which the region does not cross; rows 11 to 15
-  // hold 7 as well and lie outside the room view.
-  for (int i = 0; i < 256; ++i) editor.room.cells[i] = {uint16_t(i % 16 == 5 ? 9 : 7), 0x12FF};
+  // Tiles: 7 everywhere but a diagonal wall of tile 9 (the cells whose column is their row), which the region
+  // does not cross: its cells touch at their corners only, and a fill steps to the four sides, never across a
+  // corner. Rows 11 to 15 hold 7 as well and lie outside the room view.
+  for (int i = 0; i < 256; ++i) editor.room.cells[i] = {uint16_t(i % 16 == i / 16 ? 9 : 7), 0x12FF};
   editor.state.selectionMode = SelectionMode::Tile;
   editor.state.selectedTile = 0x3C;
-  mapDataLeftButtonDown(editor, at(2), at(8));
+  mapDataLeftButtonDown(editor, at(0), at(8));
   leftButtonReleased(editor);
   for (int i = 0; i < 256; ++i) {
     int column = i % 16, row = i / 16;
-    uint16_t expected = column == 5 ? 9 : (column < 5 && row < 11) ? 0x3C : 7;
+    uint16_t expected = column == row ? 9 : (column < row && row < 11) ? 0x3C : 7;
     EXPECT_EQ(editor.room.cells[i].tile, expected) << i;
   }
   EXPECT_TRUE(changed());
   EXPECT_EQ(undoText(), "&Undo Fill\tCtrl+Z");
+  EXPECT_EQ(platform.status[StatusPart::Message], "Filled 55 cells with tile 3C.");
+  mapDataLeftButtonDown(editor, at(0), at(8));
+  EXPECT_EQ(platform.status[StatusPart::Message], "Nothing filled: cell 80 holds tile 3C already.");
 
   // An object mode fills its set's codes and leaves the tiles and the other set alone.
   editor.state.selectionMode = SelectionMode::Object2;
   editor.state.selectedObject = 0x05;
   mapDataLeftButtonDown(editor, at(9), at(0));
   for (int i = 0; i < 176; ++i) EXPECT_EQ(editor.room.cells[i].objects, 0x05FF) << i;
+  EXPECT_EQ(platform.status[StatusPart::Message], "Filled 176 cells with object 2 code 05.");
   command(CommandId::Undo);
   EXPECT_EQ(cell(9, 0).objects, 0x12FF);
   command(CommandId::Undo);

@@ -97,10 +97,11 @@ void StatusLine::paintEvent(QPaintEvent* event) {
     painter.drawText(QPoint(places[i].left(), baseline), text);
     painter.restore();
   }
-  // A separator before each part drawn right of another one.
+  // A separator before each part drawn right of another one; a part without text has none, so no empty field
+  // shows between two separators.
   painter.setPen(palette().color(QPalette::Mid));
   for (size_t i = 0; i < parts_.size(); ++i) {
-    if (places[i].width() <= 0 || places[i].left() <= 4) continue;
+    if (places[i].width() <= 0 || parts_[i].text.isEmpty() || places[i].left() <= 4) continue;
     int x = places[i].left() - Gap / 2;
     painter.drawLine(x, 3, x, height() - 4);
   }

@@ -11,8 +11,9 @@ namespace tolvane {
 
 namespace {
 
-// Text longer than a 16 x 16 block can be is refused before it is split into lines.
-constexpr size_t LongestBlockText = 16 * 16 * 12 + 64;
+// Text longer than a 16 x 16 block can be (three codes of up to four digits, two dots and a blank a cell) is
+// refused before it is split into lines.
+constexpr size_t LongestBlockText = 16 * 16 * 15 + 64;
 constexpr std::string_view BytesMagic = "TVC1";
 
 std::string_view trimmed(std::string_view text) {
@@ -30,14 +31,32 @@ std::optional<uint16_t> hexNumber(std::string_view text, size_t digits) {
   return uint16_t(value);
 }
 
-std::optional<RoomCell> parseCell(std::string_view word) {
+// The largest code a cell of the image holds: every code is one byte there.
+constexpr uint16_t LargestCode = 0xFF;
+
+// A cell's three codes, each up to four digits (so that 0x1234 is read, to be refused as too large, not as a
+// word of another kind); nothing for a word that is not three numbers joined by dots.
+struct CellCodes {
+  uint16_t tile, set1, set2;
+};
+std::optional<CellCodes> parseCell(std::string_view word) {
   size_t first = word.find('.'), second = word.find('.', first + 1);
   if (first == std::string_view::npos || second == std::string_view::npos) return std::nullopt;
   auto tile = hexNumber(word.substr(0, first), 4);
-  auto set1 = hexNumber(word.substr(first + 1, second - first - 1), 2);
-  auto set2 = hexNumber(word.substr(second + 1), 2);
+  auto set1 = hexNumber(word.substr(first + 1, second - first - 1), 4);
+  auto set2 = hexNumber(word.substr(second + 1), 4);
   if (!tile || !set1 || !set2) return std::nullopt;
-  return RoomCell{*tile, uint16_t(*set1 | *set2 << 8)};
+  return CellCodes{*tile, *set1, *set2};
+}
+
+// Why a cell's codes do not fit the image; empty when they do.
+std::string codesTooLarge(const CellCodes& codes) {
+  const std::pair<const char*, uint16_t> named[] = {{"tile", codes.tile}, {"object 1 code", codes.set1},
+                                                    {"object 2 code", codes.set2}};
+  for (const auto& [name, code] : named)
+    if (code > LargestCode)
+      return std::string("holds ") + name + " " + hexText(code, 2) + ", but a room's codes go up to FF";
+  return {};
 }
 
 std::vector<std::string_view> words(std::string_view line) {
@@ -102,13 +121,17 @@ std::optional<CellBlock> parseBlockText(std::string_view text, std::string& erro
       return std::nullopt;
     }
     for (int column = 0; column < block.width; ++column) {
-      auto cell = parseCell(cells[size_t(column)]);
+      std::string word(cells[size_t(column)]);
+      auto cell = parseCell(word);
       if (!cell) {
-        error = rowError(i + 1, "has \"" + std::string(cells[size_t(column)]) +
-                                    "\" where a cell such as 3C.FF.05 (tile, object 1, object 2) belongs");
+        error = rowError(i + 1, "has \"" + word + "\" where a cell such as 3C.FF.05 (tile, object 1, object 2) belongs");
         return std::nullopt;
       }
-      block.cells[size_t(block.height * block.width + column)] = *cell;
+      if (std::string why = codesTooLarge(*cell); !why.empty()) {
+        error = rowError(i + 1, "has \"" + word + "\", which " + why);
+        return std::nullopt;
+      }
+      block.cells[size_t(block.height * block.width + column)] = RoomCell{cell->tile, uint16_t(cell->set1 | cell->set2 << 8)};
     }
     ++block.height;
   }
@@ -129,7 +152,7 @@ std::string blockBytes(const CellBlock& block) {
   return bytes;
 }
 
-std::optional<CellBlock> parseBlockBytes(std::string_view bytes) {
+std::optional<CellBlock> parseBlockBytes(std::string_view bytes, std::string& error) {
   if (bytes.size() < 6 || bytes.substr(0, 4) != BytesMagic) return std::nullopt;
   CellBlock block;
   block.width = uint8_t(bytes[4]);
@@ -138,8 +161,16 @@ std::optional<CellBlock> parseBlockBytes(std::string_view bytes) {
       bytes.size() != 6 + size_t(block.width * block.height) * 4)
     return std::nullopt;
   auto word = [&bytes](size_t at) { return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); };
-  for (int i = 0; i < block.width * block.height; ++i)
-    block.cells[size_t(i)] = RoomCell{word(6 + 4 * size_t(i)), word(8 + 4 * size_t(i))};
+  for (int i = 0; i < block.width * block.height; ++i) {
+    RoomCell cell{word(6 + 4 * size_t(i)), word(8 + 4 * size_t(i))};
+    CellCodes codes{cell.tile, uint16_t(cell.objects & 0xFF), uint16_t(cell.objects >> 8)};
+    if (std::string why = codesTooLarge(codes); !why.empty()) {
+      error = "cell " + std::to_string(i % block.width + 1) + " of row " + std::to_string(i / block.width + 1) +
+              " " + why;
+      return std::nullopt;
+    }
+    block.cells[size_t(i)] = cell;
+  }
   return block;
 }
 
@@ -165,8 +196,9 @@ void copySelection(Editor& editor) {
 
 void startPaste(Editor& editor) {
   ClipboardContent content = editor.platform->clipboard();
-  std::optional<CellBlock> block = parseBlockBytes(content.cells);
   std::string error;
+  std::optional<CellBlock> block = parseBlockBytes(content.cells, error);
+  if (!error.empty()) return tellTool(editor, "Nothing pasted: in the clipboard's block of cells, " + error + ".");
   if (!block && content.text.empty())
     return tellTool(editor, "Nothing to paste: the clipboard holds no cells (Select, R, and Ctrl+C copy them).");
   if (!block) block = parseBlockText(content.text, error);
@@ -196,6 +228,11 @@ void placeFloatingBlock(Editor& editor, CellPoint at) {
         room.cells[size_t(at.column + column + 16 * (at.row + row))] = block.at(column, row);
   });
   showToolStatus(editor);
+  std::string cut = place.width == block.width && place.height == block.height
+                        ? ""
+                        : " of " + cellsText({0, 0, block.width, block.height}) + " (the rest lies outside the room)";
+  tellInStatusBar(editor, "Pasted " + cellsText(place) + cut + " at cell " +
+                              hexText(unsigned(at.column + 16 * at.row), 2) + ".");
 }
 
 }  // namespace tolvane

@@ -14,15 +14,18 @@ namespace tolvane {
 inline constexpr const char* CellsMimeType = "application/x-tolvane-cells";
 
 // Plain text: one line a row, cells separated by blanks, each cell its tile, object 1 and object 2 codes in
-// hexadecimal joined by dots ("3C.FF.05"; a tile word above FF takes the digits it needs, up to four).
+// hexadecimal joined by dots ("3C.FF.05").
 std::string blockText(const CellBlock& block);
-// Reads such text back (blank lines around it, CR LF and lower case are taken); nothing, with the reason in
-// `error`, for any other text or a block larger than 16 x 16 cells.
+// Reads such text back (blank lines around it, CR LF, lower case and leading zeros are taken); nothing, with the
+// reason in `error`, for any other text, a block larger than 16 x 16 cells, or a code above FF (the image holds
+// each code in one byte).
 std::optional<CellBlock> parseBlockText(std::string_view text, std::string& error);
 
 // The own form: "TVC1", the width and height bytes, then every cell's tile and objects words, little-endian.
 std::string blockBytes(const CellBlock& block);
-std::optional<CellBlock> parseBlockBytes(std::string_view bytes);
+// Nothing for bytes of another form or size (`error` left empty: the text form is read instead), and nothing
+// with the reason in `error` for a block of that form whose tile word is above FF.
+std::optional<CellBlock> parseBlockBytes(std::string_view bytes, std::string& error);
 
 // The selected cells of the room as a block.
 CellBlock copyCells(const RoomData& room, const CellRect& rect);

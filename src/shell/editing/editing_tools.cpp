@@ -21,10 +21,6 @@ CommandId toolCommand(Tool tool) {
   }
 }
 
-std::string cellsText(const CellRect& rect) {
-  return std::to_string(rect.width) + " x " + std::to_string(rect.height) + " cells";
-}
-
 std::string hexByte(unsigned value) { return hexText(value & 0xFF, 2); }
 
 }  // namespace
@@ -48,6 +44,10 @@ void chooseTool(Editor& editor, Tool tool) {
   for (Tool each : {Tool::Paint, Tool::Select, Tool::Fill})
     editor.platform->setMenuCheck(toolCommand(each), each == tool);
   showToolStatus(editor);
+}
+
+std::string cellsText(const CellRect& rect) {
+  return std::to_string(rect.width) + " x " + std::to_string(rect.height) + " cells";
 }
 
 std::string toolText(const Editor& editor) {
@@ -156,11 +156,17 @@ void deleteSelectedObjects(Editor& editor) {
       for (int column = rect.column; column < rect.column + rect.width; ++column)
         room.cells[size_t(column + 16 * row)].objects = 0xFFFF;
   });
+  tellInStatusBar(editor, "Deleted the objects of " + cellsText(rect) + " from cell " +
+                              hexByte(unsigned(rect.column + 16 * rect.row)) + ".");
 }
 
 namespace {
 
 // The code of a cell in the layer a mode paints, and that code written; nothing for a mode out of range.
+const char* layerName(uint8_t mode) {
+  return mode == SelectionMode::Tile ? "tile" : mode == SelectionMode::Object1 ? "object 1 code" : "object 2 code";
+}
+
 struct Layer {
   uint8_t mode;
   uint16_t read(const RoomCell& cell) const {
@@ -187,6 +193,7 @@ void fillFrom(Editor& editor, CellPoint start) {
   editor.tools.message.clear();
   Layer layer{mode};
   uint8_t code = mode == SelectionMode::Tile ? state.selectedTile : state.selectedObject;
+  int filled = 0;
   editCells(editor, EditKind::Fill, [&](RoomData& room) {
     uint16_t from = layer.read(room.cells[size_t(start.column + 16 * start.row)]);
     if (from == code) return;
@@ -200,11 +207,17 @@ void fillFrom(Editor& editor, CellPoint start) {
       if (seen[index] || layer.read(room.cells[index]) != from) continue;
       seen[index] = true;
       layer.write(room.cells[index], code);
+      ++filled;
       for (CellPoint next : {CellPoint{cell.column - 1, cell.row}, CellPoint{cell.column + 1, cell.row},
                              CellPoint{cell.column, cell.row - 1}, CellPoint{cell.column, cell.row + 1}})
         pending.push_back(next);
     }
   });
+  std::string what = std::string(layerName(mode)) + " " + hexByte(code);
+  tellInStatusBar(editor, filled == 0 ? "Nothing filled: cell " + hexByte(unsigned(start.column + 16 * start.row)) +
+                                            " holds " + what + " already."
+                                      : "Filled " + std::to_string(filled) + (filled == 1 ? " cell" : " cells") +
+                                            " with " + what + ".");
 }
 
 namespace {

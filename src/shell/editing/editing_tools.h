@@ -17,6 +17,8 @@ inline constexpr CellRect RoomCells{0, 0, RoomColumns, RoomRows};
 
 // "Paint", "Select", "Fill".
 const char* toolName(Tool tool);
+// "4 x 3 cells".
+std::string cellsText(const CellRect& rect);
 // B, R, F and Edit > Tools: the tool a left press in Map Data uses from now on; its item is marked.
 void chooseTool(Editor& editor, Tool tool);
 // The status bar's tool part: "Select tool | selected 4 x 3 cells from cell 42", a paste under way, or what the

@@ -6,10 +6,13 @@ namespace tolvane {
 
 namespace {
 
-// "0x12, 0x3A": the rooms as the status bar writes rooms.
+// "0x12, 0x3A": the rooms as the status bar writes rooms; past three of them, how many more (the status bar
+// shows its other parts beside it).
 std::string roomsText(const std::vector<uint8_t>& rooms) {
+  constexpr size_t Listed = 3;
   std::string text;
-  for (uint8_t room : rooms) text += (text.empty() ? "0x" : ", 0x") + hexText(room, 2);
+  for (size_t i = 0; i < rooms.size() && i < Listed; ++i) text += (i == 0 ? "0x" : ", 0x") + hexText(rooms[i], 2);
+  if (rooms.size() > Listed) text += " and " + std::to_string(rooms.size() - Listed) + " more";
   return text;
 }
 
