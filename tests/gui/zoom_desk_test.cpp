@@ -1,6 +1,7 @@
 // The desk zooms whole: the tool windows' places scale with their sizes, the area scrolls over a desk larger
 // than it, the settings keep the unzoomed places, and Actual Size brings the exact places back.
 #include <QScrollBar>
+#include <QTest>
 
 #include "gui/gui_fixture.h"
 #include "platform/qt/desk.h"
@@ -50,6 +51,44 @@ TEST_F(GuiTest, ZoomScalesThePlacesTooAndActualSizeBringsTheExactPlacesBack) {
       if (ToolWindows[i].window != WindowId::RoomSelection) EXPECT_EQ(back[i], actual[i]) << ToolWindows[i].title;
     EXPECT_EQ(rooms->pos(), movedTo / 4);
     EXPECT_EQ(run.mainWindow()->desk()->horizontalScrollBar()->maximum(), 0);
+  });
+}
+
+// A zoomed picture pixel is a block of factor x factor screen pixels: every screen pixel of the block, its last
+// one too, is that picture pixel (divided down, not rounded to the next one).
+TEST_F(GuiTest, AClickAtAZoomedPixelsLastScreenPixelIsThatPixel) {
+  ModalScript script;
+  script.press("Message", QMessageBox::No);  // closing asks about the painted room
+  run.run(image, [&] {
+    Editor& editor = run.editor();
+    ViewWidget* tiles = run.view(WindowId::TileSelection);
+    ViewWidget* map = run.view(WindowId::MapData);
+    for (int factor = 1; factor <= 4; ++factor) {
+      SCOPED_TRACE("zoom " + std::to_string(factor));
+      if (factor > 1) typeKey(Qt::Key_Plus, Qt::ControlModifier);
+      settle();
+      ASSERT_EQ(tiles->zoom(), factor);
+      auto last = [factor](int pixel) { return pixel * factor + factor - 1; };
+      const struct {
+        QPoint at;
+        uint8_t tile;
+      } cases[] = {
+          {QPoint(last(2 * 16 + 15), last(1 * 16 + 15)), 0x12},  // the last pixel of tile 12
+          {QPoint(last(3 * 16), last(1 * 16)), 0x13},              // the first of the next one
+          {QPoint(last(255), last(255)), 0xFF},                    // the sheet's last column and row
+      };
+      for (const auto& c : cases) {
+        QTest::mouseClick(tiles, Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(editor.state.selectedTile, c.tile) << c.at.x() << ", " << c.at.y();
+      }
+      // Every screen pixel of the left picture column is x = 0, where painting ends (the cell is written).
+      editor.state.selectedTile = 0x3C;
+      editor.room.cells[32].tile = 0;
+      QTest::mousePress(map, Qt::LeftButton, {}, QPoint(last(0), last(40)));
+      EXPECT_EQ(editor.state.painting, 0);
+      EXPECT_EQ(editor.room.cells[32].tile, 0x3C);
+      QTest::mouseRelease(map, Qt::LeftButton, {}, QPoint(last(0), last(40)));
+    }
   });
 }
 

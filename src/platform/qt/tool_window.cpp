@@ -118,7 +118,9 @@ std::optional<QPoint> ViewWidget::picturePixel(const QMouseEvent& event) const {
   // Qt keeps sending the events of a held button to the widget that took the press, wherever the pointer is.
   QPoint at = QPoint(qFloor(event.position().x()), qFloor(event.position().y())) - origin();
   if (!QRect(QPoint(0, 0), pictureSize_ * zoom_).contains(at)) return std::nullopt;
-  return at / zoom_;
+  // Divided down: every screen pixel of a zoomed block is its picture pixel (QPoint's division rounds, which
+  // would give the right half of a block to the next pixel).
+  return QPoint(at.x() / zoom_, at.y() / zoom_);
 }
 
 void ViewWidget::mousePressEvent(QMouseEvent* event) {
