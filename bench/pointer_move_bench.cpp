@@ -1,155 +1,241 @@
-// What a pointer move over Map Data costs the editor's process, as the window system delivers it: the real
-// windows on an X server (run it under xvfb-run), the pointer warped from cell to cell so that the server sends
-// the motion events, each waited for and its repaints flushed. Against the same moves over an empty Qt window,
-// and a painting move against a plain one. CPU time of the whole process (Qt's X reader thread included).
+// What a pointer move over Map Data costs the editor's process, as the window system delivers it, against the
+// same moves over an empty Qt main window, and a painting move against a plain one. Each side is a process of
+// its own (this program started again with --child, so both load the same libraries) on an X server of its own;
+// this process moves the pointer through the server's XTest extension, 150 moves 4 ms apart, one to each of
+// 150 cells of Map Data, and takes the side's processor time from /proc (all its threads) before and after.
+// Needs Xvfb; 11 rounds of each side, interleaved.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QCursor>
+#include <QMainWindow>
 #include <QElapsedTimer>
-#include <QWidget>
+#include <QSocketNotifier>
 #include <QWindow>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 #include "editor_fixture.h"
 #include "platform/qt/tool_window.h"
+#include "process_cpu.h"
 #include "ratio_report.h"
-#include "shell/editing/undo_history.h"
+#include "x_session.h"
 
 using namespace tolvane;
 
 namespace {
 
-Editor* editor = nullptr;
-QtPlatform* platform = nullptr;
-QWidget* emptyWindow = nullptr;
+constexpr int Moves = 150;
+constexpr auto MoveInterval = std::chrono::milliseconds(4);
 
-// Counts the pointer moves a window receives from the window system.
+// The centres of Map Data's cells off its ending edges, from the view's corner: columns 1-15 of rows 1-10.
+std::vector<QPoint> cellCentres(QPoint corner) {
+  std::vector<QPoint> points;
+  for (int row = 1; row < 11; ++row)
+    for (int column = 1; column < 16; ++column) points.push_back(corner + QPoint(column * 16 + 8, row * 16 + 8));
+  return points;
+}
+
+// ---- The driven side: counts the pointer moves its windows receive and answers the driver on its input.
+
 class MoveCounter : public QObject {
 public:
   int moves = 0;
 
 protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseMove) ++moves;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove && object->isWindowType()) ++moves;
     return false;
   }
 };
 
-// The centres of Map Data's cells off its ending edges, in screen points: columns 1-15 of rows 1-10.
-std::vector<QPoint> cellCentres(QWidget* over) {
-  std::vector<QPoint> points;
-  for (int row = 1; row < 11; ++row)
-    for (int column = 1; column < 16; ++column)
-      points.push_back(over->mapToGlobal(QPoint(column * 16 + 8, row * 16 + 8)));
-  return points;
-}
-
-// Where the pointer goes next, kept from run to run: a warp to where it already is sends no move.
-size_t nextPoint = 0;
-
-// Moves the pointer to each point in turn, each time until the window has the move and has drawn what it
-// changed; the process's CPU time per move is the counter "cpu_us".
-void movePointer(benchmark::State& state, QWindow* window, const std::vector<QPoint>& points,
-                 const std::function<void()>& beforeRound = {}) {
+// Tells the driver where the cells are ("ready X Y"), then answers "count" with "moves N steps S" (S: the
+// editor's undo steps done, -1 for the empty window) until its input ends.
+int serveDriver(QPoint corner, const std::function<long()>& steps) {
   MoveCounter counter;
-  window->installEventFilter(&counter);
-  size_t& next = nextPoint;
-  std::clock_t spent = 0;
-  for (auto _ : state) {
-    if (next >= points.size()) {
-      state.PauseTiming();
-      if (beforeRound) beforeRound();
-      next = 0;
-      state.ResumeTiming();
+  qApp->installEventFilter(&counter);
+  std::printf("ready %d %d\n", corner.x(), corner.y());
+  std::fflush(stdout);
+  QEventLoop loop;
+  QSocketNotifier input(0, QSocketNotifier::Read);
+  std::string pending;
+  QObject::connect(&input, &QSocketNotifier::activated, [&] {
+    char bytes[256];
+    ssize_t got = read(0, bytes, sizeof bytes);
+    if (got <= 0) return loop.quit();
+    pending.append(bytes, size_t(got));
+    for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+      if (pending.compare(0, end, "count") != 0) continue;
+      std::printf("moves %d steps %ld\n", counter.moves, steps());
+      std::fflush(stdout);
     }
-    std::clock_t start = std::clock();
-    int seen = counter.moves;
-    QCursor::setPos(points[next++]);
-    QElapsedTimer waited;
-    waited.start();
-    while (counter.moves == seen && waited.elapsed() < 2000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (counter.moves == seen) {
-      state.SkipWithError("the window system sent no pointer move");
-      break;
-    }
-    QApplication::processEvents();  // the repaints, flushed to the server
-    spent += std::clock() - start;
+  });
+  loop.exec();
+  qApp->removeEventFilter(&counter);
+  return 0;
+}
+
+int editorChild() {
+  std::string image = "tolvane-pointer-bench-" + std::to_string(getpid()) + ".bin";
+  return bench::runInEditor(
+      image.c_str(),
+      [](Editor& editor, QtPlatform& platform, bench::Demo&) {
+        // What a painting move writes: object set 2 code 0.
+        editor.state.selectionMode = SelectionMode::Object2;
+        editor.state.selectedObject = 0;
+        platform.mainWindow()->activateWindow();  // the keys (Ctrl+Z) go to it, as to the user's
+        // The spread-out windows overlap: Map Data on top, as after a click on it.
+        platform.toolWindow(WindowId::MapData)->raise();
+        QApplication::processEvents();
+        QWidget* view = platform.toolWindow(WindowId::MapData)->view();
+        QPoint corner = view->mapToGlobal(QPoint(0, 0));
+        for (QPoint point : cellCentres(corner))
+          if (QApplication::widgetAt(point) != view) {
+            std::printf("error: another window covers Map Data at %d, %d\n", point.x(), point.y());
+            return 1;
+          }
+        return serveDriver(corner, [&editor] { return long(editor.history.position); });
+      },
+      "xcb");
+}
+
+int windowChild(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication application(argc, argv);
+  QMainWindow window;
+  window.setCentralWidget(new QWidget);
+  window.setGeometry(30, 40, 640, 480);
+  window.show();
+  QElapsedTimer shown;
+  shown.start();
+  while (!window.windowHandle()->isExposed() && shown.elapsed() < 5000) QApplication::processEvents();
+  return serveDriver(window.centralWidget()->mapToGlobal(QPoint(0, 0)), [] { return -1L; });
+}
+
+// ---- The driver.
+
+// One side on its own server: started, its first moves made (the pointer enters and every cell's text has been
+// laid out once), then waiting for the rounds.
+class Side {
+public:
+  explicit Side(const char* kind)
+      : program_({std::filesystem::canonical("/proc/self/exe").string(), "--child", kind}, display_.name()) {
+    std::istringstream ready(program_.readLine());
+    std::string word;
+    int x = 0, y = 0;
+    if (!(ready >> word >> x >> y) || word != "ready") throw std::runtime_error(std::string(kind) + " did not start");
+    points_ = cellCentres(QPoint(x, y));
+    move();
   }
-  window->removeEventFilter(&counter);
-  state.counters["cpu_us"] =
-      benchmark::Counter(double(spent) * 1e6 / CLOCKS_PER_SEC / double(state.iterations()));
+
+  // The processor time of the 150 moves (and of the button's press and release when painting), each move to the
+  // next cell, once the side has handled them all.
+  double move(bool painting = false) {
+    settle();
+    bench::ProcessCpu before = bench::processCpu(program_.pid());
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Moves; ++i) {
+      std::this_thread::sleep_until(start + i * MoveInterval);
+      display_.movePointer(points_[i].x(), points_[i].y());
+      if (painting && i == 0) display_.button(true);
+    }
+    if (painting) display_.button(false);
+    settle();
+    bench::ProcessCpu after = bench::processCpu(program_.pid());
+    statSeconds_ = after.statSeconds - before.statSeconds;
+    return after.threadsSeconds - before.threadsSeconds;
+  }
+  double lastStatSeconds() const { return statSeconds_; }
+
+  void undo() {
+    display_.controlKey(XK_z);
+    settle();
+  }
+  // The moves the side has received so far, and its undo steps done.
+  std::pair<int, long> count() {
+    program_.writeLine("count");
+    std::istringstream answer(program_.readLine());
+    std::string moves, steps;
+    int seen = -1;
+    long done = -1;
+    answer >> moves >> seen >> steps >> done;
+    return {seen, done};
+  }
+
+private:
+  // Waits until the side has used no processor time for 30 ms: it has handled what it was sent.
+  void settle() {
+    double last = -1;
+    for (int i = 0; i < 200; ++i) {
+      double now = bench::processCpu(program_.pid()).threadsSeconds;
+      if (now == last) return;
+      last = now;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+  }
+
+  bench::VirtualDisplay display_;
+  bench::DrivenProgram program_;
+  std::vector<QPoint> points_;
+  double statSeconds_ = 0;
+};
+
+Side& editorSide() {
+  static Side side("editor");
+  return side;
 }
 
-QWidget* mapView() { return platform->toolWindow(WindowId::MapData)->view(); }
-
-void showEditor() {
-  emptyWindow->hide();
-  platform->mainWindow()->raise();
-  QApplication::processEvents();
+Side& windowSide() {
+  static Side side("window");
+  return side;
 }
 
-void PlainMoveOverMapData(benchmark::State& state) {
-  showEditor();
-  editor->state.painting = 0;
-  movePointer(state, platform->mainWindow()->windowHandle(), cellCentres(mapView()));
+// One round of 150 moves an iteration; its time is the processor time of a move.
+void measureRounds(benchmark::State& state, Side& side, bool painting = false) {
+  int seenBefore = side.count().first;
+  double seconds = 0, statSeconds = 0;
+  for (auto _ : state) {
+    double spent = side.move(painting);
+    state.SetIterationTime(spent / Moves);
+    seconds += spent;
+    statSeconds += side.lastStatSeconds();
+    if (painting) side.undo();
+  }
+  auto [seen, steps] = side.count();
+  if (painting && steps != 0) state.SkipWithError("Ctrl+Z did not undo the stroke");
+  double moves = double(Moves) * double(state.iterations());
+  state.counters["cpu_us"] = seconds * 1e6 / moves;
+  state.counters["stat_us"] = statSeconds * 1e6 / moves;
+  state.counters["moves_seen"] = double(seen - seenBefore) / moves;
 }
-BENCHMARK(PlainMoveOverMapData)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Painting goes on over every move once a press has begun it (a button need not be held): object set 2 code
-// 0 along the rows, each cell first cleared so that every move changes what it shows.
-void PaintingMoveOverMapData(benchmark::State& state) {
-  showEditor();
-  editor->state.selectionMode = SelectionMode::Object2;
-  editor->state.selectedObject = 0;
-  auto clearCells = [] {
-    for (int cell = 0; cell < 176; ++cell) editor->room.cells[cell].objects |= 0xFF00;
-    refreshViews(*editor);
-    QApplication::processEvents();
-  };
-  clearCells();
-  editor->state.painting = 1;
-  movePointer(state, platform->mainWindow()->windowHandle(), cellCentres(mapView()), clearCells);
-  editor->state.painting = 0;
-  endStroke(*editor);
-  editor->history = UndoHistory{};
-}
-BENCHMARK(PaintingMoveOverMapData)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void PlainMoveOverMapData(benchmark::State& state) { measureRounds(state, editorSide()); }
+BENCHMARK(PlainMoveOverMapData)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(11);
 
-void MoveOverAnEmptyWindow(benchmark::State& state) {
-  // The same screen points, over a plain Qt window laid over the editor's.
-  emptyWindow->setGeometry(platform->mainWindow()->geometry());
-  emptyWindow->show();
-  emptyWindow->raise();
-  QApplication::processEvents();
-  movePointer(state, emptyWindow->windowHandle(), cellCentres(mapView()));
-}
-BENCHMARK(MoveOverAnEmptyWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// A press in Map Data at the first cell begins a stroke of object set 2 code 0 over all of them; Ctrl+Z undoes
+// it after the round, so that every round paints the same cells.
+void PaintingMoveOverMapData(benchmark::State& state) { measureRounds(state, editorSide(), true); }
+BENCHMARK(PaintingMoveOverMapData)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(11);
+
+void MoveOverAnEmptyWindow(benchmark::State& state) { measureRounds(state, windowSide()); }
+BENCHMARK(MoveOverAnEmptyWindow)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(11);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "pointer_move_bench needs an X server: run it as xvfb-run -a %s\n", argv[0]);
-    return 2;
+  if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    return std::strcmp(argv[2], "editor") == 0 ? editorChild() : windowChild(qtArgc, qtArgv);
   }
-  return bench::runInEditor(
-      "tolvane-pointer-bench.bin",
-      [&](Editor& e, QtPlatform& p, bench::Demo&) {
-        editor = &e;
-        platform = &p;
-        auto empty = std::make_unique<QWidget>();
-        emptyWindow = empty.get();
-        return bench::runWithRatios(
-            argc, argv,
-            {{"Plain pointer move over Map Data vs the same over an empty Qt window (CPU)",
-              "PlainMoveOverMapData:cpu_us", "MoveOverAnEmptyWindow:cpu_us", 2},
-             {"Painting move vs a plain one (CPU)", "PaintingMoveOverMapData:cpu_us", "PlainMoveOverMapData:cpu_us",
-              1.5}});
-      },
-      "xcb");
+  return bench::runWithRatios(
+      argc, argv,
+      {{"Plain pointer move over Map Data vs the same over an empty Qt window (CPU)", "PlainMoveOverMapData",
+        "MoveOverAnEmptyWindow", 2},
+       {"Painting move vs a plain one (CPU)", "PaintingMoveOverMapData", "PlainMoveOverMapData", 1.5}});
 }

@@ -28,9 +28,10 @@ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      // Named as the benchmark was registered, without the "/real_time" that real-time benchmarks carry.
-      std::string name = run.run_name.str();
-      if (size_t suffix = name.find("/real_time"); suffix != std::string::npos) name.erase(suffix, 10);
+      // Named as the benchmark was registered (with its arguments), without what its options add to the name
+      // ("/real_time", "/repeats:11").
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       medians[name] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
       for (const auto& [counterName, counter] : run.counters) medians[name + ":" + counterName] = counter.value;
     }
