@@ -39,7 +39,7 @@ enum class StatusPart {
   Pointer,    // what lies under the pointer in a tool window
   Selection,  // what a paint step writes
   Tool,       // the editing tool in use, and what its last command said
-  Message,    // what the last command did, for a while, over the place and pointer texts (empty: none)
+  Message,    // what the last command did, for a while, over the place text (empty: none)
 };
 
 // The system clipboard as the editor writes and reads it: a block of cells in the editor's own form (kept under

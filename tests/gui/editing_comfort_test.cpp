@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QSettings>
-#include <QStatusBar>
 #include <QTest>
 
 #include "gui/gui_fixture.h"
@@ -41,7 +40,7 @@ TEST_F(GuiTest, EditMenuAndItsKeysUndoAndRedoAWholeDrag) {
     typeKey(Qt::Key_Z, Qt::ControlModifier);  // the whole drag at once, back to the room as loaded
     for (int cell : {1, 2, 3}) EXPECT_EQ(editor.room.cells[cell].tile, loaded.cells[cell].tile) << cell;
     // The status bar says so at once, and what lies under the still pointer now, without a move.
-    EXPECT_EQ(run.mainWindow()->statusBar()->currentMessage(), "Undone: Paint.");
+    EXPECT_EQ(statusText(run, StatusPart::Message), "Undone: Paint.");
     std::string underPointer = "| tile " + hexText(loaded.cells[3].tile, 2) + " |";
     EXPECT_TRUE(statusText(run, StatusPart::Pointer).contains(QString::fromStdString(underPointer)))
         << statusText(run, StatusPart::Pointer).toStdString();
@@ -67,7 +66,7 @@ TEST_F(GuiTest, SaveLevelSaysWhatItDidInTheStatusBarWithoutABox) {
   ModalScript script;
   run.run(image, [&] {
     typeKey(Qt::Key_L);
-    EXPECT_EQ(run.mainWindow()->statusBar()->currentMessage(),
+    EXPECT_EQ(statusText(run, StatusPart::Message),
               "Level saved: the exits and room locations of World Map are in the image.");
   });
   EXPECT_TRUE(script.seen.empty());

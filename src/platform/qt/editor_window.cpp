@@ -116,9 +116,9 @@ void EditorWindow::buildStatusBar() {
 }
 
 void EditorWindow::showStatus(StatusPart part, const QString& text) {
-  // What a command did is the status bar's passing message, shown over the other texts for a while.
-  if (part == StatusPart::Message) return statusBar()->showMessage(text, MessageMilliseconds);
-  status_->setText(part, text);
+  // What a command did is shown for a while in the place of where the user is; what lies under the pointer
+  // keeps following the pointer meanwhile.
+  status_->setText(part, text, part == StatusPart::Message ? MessageMilliseconds : 0);
 }
 
 QString EditorWindow::statusText(StatusPart part) const {
