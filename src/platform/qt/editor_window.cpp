@@ -121,9 +121,7 @@ void EditorWindow::showStatus(StatusPart part, const QString& text) {
   status_->setText(part, text, part == StatusPart::Message ? MessageMilliseconds : 0);
 }
 
-QString EditorWindow::statusText(StatusPart part) const {
-  return part == StatusPart::Message ? statusBar()->currentMessage() : status_->text(part);
-}
+QString EditorWindow::statusText(StatusPart part) const { return status_->text(part); }
 
 void EditorWindow::setMenuItem(CommandId commandId, const QString& text, bool enabled) {
   if (QAction* item = action(commandId)) {
