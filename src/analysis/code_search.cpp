@@ -33,6 +33,7 @@ std::string countText(size_t count, const char* noun) {
 
 std::vector<uint8_t> cellsHolding(const RoomData& room, CodeLayer layer, uint8_t code) {
   std::vector<uint8_t> cells;
+  cells.reserve(256);  // one allocation a room, however many of its cells hold the code
   for (int cell = 0; cell < 256; ++cell)
     if (cellCode(room.cells[cell], layer) == code) cells.push_back(uint8_t(cell));
   return cells;

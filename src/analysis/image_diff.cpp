@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
+
+#include "rom/image_windows.h"
 
 namespace tolvane {
 
@@ -62,26 +66,28 @@ RoomChanges compareExtents(uint8_t room, const RoomExtents& a, const RoomExtents
 // Intervals of the files that hold a level's tables or rooms, in either image.
 using Intervals = std::vector<ByteRange>;
 
-void addExtent(Intervals& covered, std::span<const uint8_t> image, uint32_t offset, size_t size) {
-  auto extent = extentOf(image, offset, size);
-  if (!extent.empty()) covered.push_back({offset, extent.size()});
+// The part of [offset, offset + size) that lies inside an image of that length (as extentOf), when any.
+void addExtent(Intervals& covered, uint64_t imageLength, uint32_t offset, size_t size) {
+  if (!isAddressableOffset(offset) || offset == EmptyRoomOffset || offset >= imageLength) return;
+  covered.push_back({offset, std::min<uint64_t>(size, imageLength - offset)});
 }
 
-void addLevelCover(Intervals& covered, std::span<const uint8_t> image, const LevelRecord& record,
-                   const LevelTables& tables) {
-  addExtent(covered, image, record.slots[LevelRecord::ExitsAndTilePointers], ExitsAndTilePointersSize);
-  addExtent(covered, image, record.slots[LevelRecord::ObjectPointers], ObjectPointersSize);
+void addLevelCover(Intervals& covered, uint64_t imageLength, const LevelRecord& record, const LevelTables& tables) {
+  addExtent(covered, imageLength, record.slots[LevelRecord::ExitsAndTilePointers], ExitsAndTilePointersSize);
+  addExtent(covered, imageLength, record.slots[LevelRecord::ObjectPointers], ObjectPointersSize);
   for (size_t room = 0; room < 256; ++room) {
-    addExtent(covered, image, tables.roomTilePointers[room], RoomTilesSize);
-    addExtent(covered, image, tables.roomObjectPointers[room], RoomObjectsSize);
+    addExtent(covered, imageLength, tables.roomTilePointers[room], RoomTilesSize);
+    addExtent(covered, imageLength, tables.roomObjectPointers[room], RoomObjectsSize);
   }
 }
 
-// The differing bytes of [from, to), contiguous ones as one range.
-void addDifferingRuns(std::span<const uint8_t> a, std::span<const uint8_t> b, uint64_t from, uint64_t to,
+// The differing bytes of [0, a.size()) of two pieces that start at `base` in their files, contiguous ones as one
+// range (also with the last range of out, when it ends where this piece's first one starts).
+void addDifferingRuns(std::span<const uint8_t> a, std::span<const uint8_t> b, uint64_t base,
                       std::vector<ByteRange>& out) {
   const uint8_t *left = a.data(), *right = b.data();
-  uint64_t at = from;
+  const uint64_t to = a.size();
+  uint64_t at = 0;
   constexpr uint64_t Block = 256;
   while (at < to) {
     // Equal blocks are passed over with memcmp, many times as fast as a byte loop; the first differing byte is
@@ -92,28 +98,113 @@ void addDifferingRuns(std::span<const uint8_t> a, std::span<const uint8_t> b, ui
     if (left[at] == right[at]) continue;  // the rest of a short block was equal
     uint64_t end = at;
     while (end < to && left[end] != right[end]) ++end;
-    if (!out.empty() && out.back().offset + out.back().length == at)
+    if (!out.empty() && out.back().offset + out.back().length == base + at)
       out.back().length += end - at;
     else
-      out.push_back({at, end - at});
+      out.push_back({base + at, end - at});
     at = end;
   }
 }
 
-std::vector<ByteRange> uncoveredDifferences(std::span<const uint8_t> a, std::span<const uint8_t> b,
-                                            Intervals covered) {
-  uint64_t shorter = std::min(a.size(), b.size());
+// The parts of the differing runs that no covered interval holds, in order.
+std::vector<ByteRange> uncoveredDifferences(const std::vector<ByteRange>& runs, Intervals covered) {
   std::sort(covered.begin(), covered.end(),
             [](const ByteRange& x, const ByteRange& y) { return x.offset < y.offset; });
   std::vector<ByteRange> out;
-  uint64_t at = 0;
-  for (const ByteRange& range : covered) {
-    if (range.offset >= shorter) break;
-    if (range.offset > at) addDifferingRuns(a, b, at, range.offset, out);
-    at = std::max(at, range.offset + range.length);
+  size_t next = 0;       // the first covered interval that may still reach past the run's start
+  uint64_t reach = 0;    // how far the covered intervals before `next` reach
+  for (const ByteRange& run : runs) {
+    uint64_t at = run.offset, end = run.offset + run.length;
+    while (at < end) {
+      while (next < covered.size() && covered[next].offset <= at) {
+        reach = std::max(reach, covered[next].offset + covered[next].length);
+        ++next;
+      }
+      if (reach > at) {
+        at = std::min(end, reach);
+        continue;
+      }
+      uint64_t stop = next < covered.size() ? std::min(end, covered[next].offset) : end;
+      out.push_back({at, stop - at});
+      at = stop;
+    }
   }
-  if (at < shorter) addDifferingRuns(a, b, at, shorter, out);
   return out;
+}
+
+// Whether any differing run lies in [offset, offset + size). The runs are in order and apart.
+bool touches(const std::vector<ByteRange>& runs, uint64_t offset, uint64_t size) {
+  auto after = std::upper_bound(runs.begin(), runs.end(), offset,
+                                [](uint64_t at, const ByteRange& run) { return at < run.offset + run.length; });
+  return after != runs.end() && after->offset < offset + size;
+}
+
+// The room's extents on one side of a comparison, or nothing when they do not lie whole inside its image.
+using ExtentsOf = std::function<std::optional<RoomExtents>(uint8_t room, RoomBytes& held)>;
+
+// The exits, locations and cells of a level's rooms that differ. A room for which `unchanged` holds is not
+// read: its cells are the same on both sides.
+LevelChanges compareLevelRooms(uint8_t level, const LevelTables& a, const LevelTables& b, const ExtentsOf& before,
+                               const ExtentsOf& now, const std::function<bool(uint8_t room)>& unchanged) {
+  LevelChanges changes;
+  changes.level = level;
+  RoomBytes heldOld, heldNew;
+  for (int room = 0; room < 256; ++room) {
+    uint8_t r = uint8_t(room);
+    if (a.exits[r] != b.exits[r]) changes.exits.push_back(r);
+    if (a.roomTilePointers[r] != b.roomTilePointers[r] || a.roomObjectPointers[r] != b.roomObjectPointers[r])
+      changes.locations.push_back(r);
+    if (unchanged && unchanged(r)) continue;
+    auto was = before(r, heldOld);
+    auto is = was ? now(r, heldNew) : std::nullopt;
+    if (!is) continue;
+    RoomChanges cells = compareExtents(r, *was, *is);
+    if (!cells.empty()) changes.rooms.push_back(std::move(cells));
+  }
+  return changes;
+}
+
+// A room's bytes read from an image into held, when they lie whole inside it.
+std::optional<RoomExtents> readExtents(ImageSource& image, const LevelTables& tables, uint8_t room, RoomBytes& held) {
+  auto whole = [&](uint32_t offset, std::span<uint8_t> out) {
+    return isAddressableOffset(offset) && offset != EmptyRoomOffset && image.read(offset, out) == out.size();
+  };
+  if (!whole(tables.roomTilePointers[room], held.tiles) || !whole(tables.roomObjectPointers[room], held.objects))
+    return std::nullopt;
+  return RoomExtents{held.tiles, held.objects};
+}
+
+// Everything that differs between two images whose differing bytes (below the shorter length) are known:
+// the rooms are read only where those bytes or the tables differ.
+ImageComparison compareWithRuns(ImageSource& oldImage, ImageSource& newImage, const std::vector<ByteRange>& runs) {
+  ImageComparison comparison;
+  comparison.oldLength = oldImage.length();
+  comparison.newLength = newImage.length();
+  comparison.sameBytes = runs.empty() && comparison.oldLength == comparison.newLength;
+  if (comparison.sameBytes) return comparison;
+  LevelDirectory oldDirectory = loadLevelDirectory(oldImage), newDirectory = loadLevelDirectory(newImage);
+  Intervals covered;
+  covered.reserve(4 * 2 * LevelCount * 257);
+  for (int level = 0; level < LevelCount; ++level) {
+    // Tables that lie (partly) outside an image read as rooms without exits or data where they were not read.
+    LevelTables oldTables, newTables;
+    loadLevelTables(oldImage, oldDirectory.levels[level], oldTables);
+    loadLevelTables(newImage, newDirectory.levels[level], newTables);
+    auto unchanged = [&](uint8_t room) {
+      uint32_t tiles = oldTables.roomTilePointers[room], objects = oldTables.roomObjectPointers[room];
+      return tiles == newTables.roomTilePointers[room] && objects == newTables.roomObjectPointers[room] &&
+             !touches(runs, tiles, RoomTilesSize) && !touches(runs, objects, RoomObjectsSize);
+    };
+    LevelChanges changes = compareLevelRooms(
+        uint8_t(level), oldTables, newTables,
+        [&](uint8_t room, RoomBytes& held) { return readExtents(oldImage, oldTables, room, held); },
+        [&](uint8_t room, RoomBytes& held) { return readExtents(newImage, newTables, room, held); }, unchanged);
+    if (!changes.empty()) comparison.levels.push_back(std::move(changes));
+    addLevelCover(covered, comparison.oldLength, oldDirectory.levels[level], oldTables);
+    addLevelCover(covered, comparison.newLength, newDirectory.levels[level], newTables);
+  }
+  comparison.other = uncoveredDifferences(runs, std::move(covered));
+  return comparison;
 }
 
 }  // namespace
@@ -152,48 +243,39 @@ std::optional<RoomData> roomOf(std::span<const uint8_t> image, const LevelTables
 }
 
 LevelChanges compareLevel(uint8_t level, const LevelSide& oldSide, const LevelSide& newSide) {
-  LevelChanges changes;
-  changes.level = level;
-  const LevelTables &a = *oldSide.tables, &b = *newSide.tables;
-  RoomBytes heldOld, heldNew;
-  for (int room = 0; room < 256; ++room) {
-    uint8_t r = uint8_t(room);
-    if (a.exits[r] != b.exits[r]) changes.exits.push_back(r);
-    if (a.roomTilePointers[r] != b.roomTilePointers[r] || a.roomObjectPointers[r] != b.roomObjectPointers[r])
-      changes.locations.push_back(r);
-    auto before = roomExtents(oldSide, r, heldOld);
-    auto now = before ? roomExtents(newSide, r, heldNew) : std::nullopt;
-    if (!now) continue;
-    RoomChanges cells = compareExtents(r, *before, *now);
-    if (!cells.empty()) changes.rooms.push_back(std::move(cells));
-  }
-  return changes;
+  return compareLevelRooms(
+      level, *oldSide.tables, *newSide.tables,
+      [&](uint8_t room, RoomBytes& held) { return roomExtents(oldSide, room, held); },
+      [&](uint8_t room, RoomBytes& held) { return roomExtents(newSide, room, held); }, {});
 }
 
 ImageComparison compareImages(std::span<const uint8_t> oldImage, std::span<const uint8_t> newImage) {
-  ImageComparison comparison;
-  comparison.oldLength = oldImage.size();
-  comparison.newLength = newImage.size();
+  std::vector<ByteRange> runs;
   // Two empty files may hold no memory at all, which memcmp may not be given.
-  comparison.sameBytes = oldImage.size() == newImage.size() &&
-                         (oldImage.empty() || std::memcmp(oldImage.data(), newImage.data(), oldImage.size()) == 0);
-  if (comparison.sameBytes) return comparison;
+  size_t shorter = std::min(oldImage.size(), newImage.size());
+  if (shorter > 0) addDifferingRuns(oldImage.first(shorter), newImage.first(shorter), 0, runs);
   MemoryImage oldSource(oldImage), newSource(newImage);
-  LevelDirectory oldDirectory = loadLevelDirectory(oldSource), newDirectory = loadLevelDirectory(newSource);
-  Intervals covered;
-  covered.reserve(4 * 2 * LevelCount * 257);
-  for (int level = 0; level < LevelCount; ++level) {
-    // Tables that lie (partly) outside an image read as rooms without exits or data where they were not read.
-    LevelTables oldTables, newTables;
-    loadLevelTables(oldSource, oldDirectory.levels[level], oldTables);
-    loadLevelTables(newSource, newDirectory.levels[level], newTables);
-    LevelChanges changes = compareLevel(uint8_t(level), {&oldTables, oldImage}, {&newTables, newImage});
-    if (!changes.empty()) comparison.levels.push_back(std::move(changes));
-    addLevelCover(covered, oldImage, oldDirectory.levels[level], oldTables);
-    addLevelCover(covered, newImage, newDirectory.levels[level], newTables);
+  return compareWithRuns(oldSource, newSource, runs);
+}
+
+PiecewiseComparison compareImagesInPieces(ImageSource& oldImage, ImageSource& newImage) {
+  PiecewiseComparison result;
+  std::vector<ByteRange> runs;
+  uint64_t shorter = std::min(oldImage.length(), newImage.length());
+  // Left uninitialised: each piece is read whole before it is compared.
+  std::unique_ptr<uint8_t[]> pieces(new uint8_t[2 * ComparisonPieceBytes]);
+  std::span<uint8_t> left(pieces.get(), ComparisonPieceBytes), right(pieces.get() + ComparisonPieceBytes,
+                                                                         ComparisonPieceBytes);
+  for (uint64_t at = 0; at < shorter; at += ComparisonPieceBytes) {
+    size_t size = size_t(std::min<uint64_t>(ComparisonPieceBytes, shorter - at));
+    if (oldImage.read(at, left.first(size)) != size) return {ComparisonRead::OldUnreadable, {}};
+    if (newImage.read(at, right.first(size)) != size) return {ComparisonRead::NewUnreadable, {}};
+    addDifferingRuns(left.first(size), right.first(size), at, runs);
   }
-  comparison.other = uncoveredDifferences(oldImage, newImage, std::move(covered));
-  return comparison;
+  // The rooms that must be read lie mostly in ascending stretches of each image.
+  ImageWindows oldWindows(oldImage), newWindows(newImage);
+  result.comparison = compareWithRuns(oldWindows, newWindows, runs);
+  return result;
 }
 
 }  // namespace tolvane

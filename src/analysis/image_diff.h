@@ -1,14 +1,15 @@
 #pragma once
 // What differs between two images, read the way the game reads them: for every level, the rooms whose cells
 // differ (each image's rooms read through its own tables), the rooms whose exit byte or data location differs,
-// and the differing bytes that no level's tables or rooms hold. The images are bytes in memory; nothing here
-// opens a file.
+// and the differing bytes that no level's tables or rooms hold. The images are bytes in memory or sources the
+// caller opened; nothing here opens a file.
 #include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "rom/image_file.h"
 #include "rom/layout.h"
 #include "rom/room_data.h"
 
@@ -58,6 +59,17 @@ struct ImageComparison {
 
 // Everything that differs between the two images.
 ImageComparison compareImages(std::span<const uint8_t> oldImage, std::span<const uint8_t> newImage);
+
+// The same for two images read through their sources (files): compared piece by piece below the shorter length,
+// in pieces of ComparisonPieceBytes, then only the rooms where bytes or the tables differ are read. Nothing is
+// compared when a piece of either image cannot be read whole (a read failed, or the file was cut meanwhile).
+inline constexpr size_t ComparisonPieceBytes = 128 * 1024;
+enum class ComparisonRead { Done, OldUnreadable, NewUnreadable };
+struct PiecewiseComparison {
+  ComparisonRead read = ComparisonRead::Done;
+  ImageComparison comparison;  // when read is Done
+};
+PiecewiseComparison compareImagesInPieces(ImageSource& oldImage, ImageSource& newImage);
 
 // One side of a level's comparison: the level's tables as they are held, the image its rooms are read from, and
 // optionally one room whose cells are held in memory (an edited room) instead of read. A room's cells count as

@@ -1,7 +1,5 @@
 #include "exchange/level_exchange.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QStringList>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "exchange/level_base.h"
 #include "exchange/tiled_map.h"
+#include "graphics/png_encoding.h"
 #include "graphics/views.h"
 #include "rom/file_handle.h"
 #include "rom/image_file.h"
@@ -86,15 +85,13 @@ bool saveBytes(FileSystem& files, const std::string& path, std::string_view byte
 // A sheet as an 8-bit RGB PNG, each 5-bit channel widened as the picture verbs do.
 bool saveSheet(FileSystem& files, const std::string& path, const Sheet& pixels, const std::string& imagePath,
                QString& error) {
-  QImage wrapped(reinterpret_cast<const uchar*>(pixels.data()), SheetSide, SheetSide, SheetSide * 2,
-                 QImage::Format_RGB555);
-  QByteArray png;
-  QBuffer buffer(&png);
-  if (!buffer.open(QIODevice::WriteOnly) || !wrapped.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG")) {
+  auto png = encodeRgb555Png(SheetSide, SheetSide, [&](int y) { return pixels.data() + size_t(y) * SheetSide; });
+  if (!png) {
     error = QStringLiteral("cannot write '%1': its PNG could not be made").arg(fromUtf8(path));
     return false;
   }
-  return saveBytes(files, path, std::string_view(png.constData(), size_t(png.size())), imagePath, error);
+  return saveBytes(files, path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()), imagePath,
+                   error);
 }
 
 // The checks of the map's shape and of where it came from.

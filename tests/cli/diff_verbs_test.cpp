@@ -134,6 +134,8 @@ TEST_F(DiffVerbs, TroubleExitsWith2NamingTheFile) {
       {{"diff", q(old), q(old), "--jsn"}, "jsn"},
       {{"diff", q(missing), q(old)}, "cannot read '" + missing + "'"},
       {{"diff", q(old), q(dir.path().string())}, "' is not a regular file"},
+      // A pipe holds no length to compare: read as empty it would be told apart from a file of its own bytes.
+      {{"diff", q(old), "/dev/stdin"}, "'/dev/stdin' is not a regular file"},
   };
   for (const Case& c : cases)
     EXPECT_TRUE(refused(runCli(c.arguments), c.naming, 2)) << c.arguments.join(' ').toStdString();

@@ -2,8 +2,12 @@
 // stretch of shared data) and `check` (whether the rooms of a level fit together).
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "analysis/code_search.h"
 #include "analysis/level_check.h"
@@ -11,6 +15,7 @@
 #include "cli_options.h"
 #include "image_writing.h"
 #include "rom/image_file.h"
+#include "rom/image_windows.h"
 
 namespace tolvane {
 
@@ -20,7 +25,10 @@ const char* const FindUsage = "find IMAGE tiles|objects1|objects2 CODE [LEVEL] [
 const char* const ReplaceUsage = "replace IMAGE tiles|objects1|objects2 OLD NEW [LEVEL]";
 const char* const CheckUsage = "check IMAGE [LEVEL] [--json]";
 
-void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
+void printLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
 
 std::optional<uint8_t> parseCode(const QString& text, const char* name) {
   if (std::optional<uint8_t> code = parseCodeText(text.toStdString())) return code;
@@ -74,33 +82,80 @@ std::optional<QueryArguments> parseQuery(const char* verb, const QStringList& ar
   return query;
 }
 
-// The levels asked for (their rooms' cells only with a layer to query), read through one open of the image;
-// warnings for what could not be read. Nothing, after an error line, when the image cannot be read.
-std::optional<std::vector<std::unique_ptr<ScannedLevel>>> readLevels(const QString& path, std::optional<uint8_t> level,
-                                                                    std::optional<CodeLayer> layer,
-                                                                    bool forWriting = false) {
+// Warns of what of a scanned level could not be read.
+void warnUnread(const ScannedLevel& scanned, std::optional<CodeLayer> layer) {
+  QString name = QString::fromLatin1(LevelNames[scanned.level]);
+  if (!scanned.tablesRead)
+    cliError(QStringLiteral("warning: the room tables of %1 (level %2) lie outside the image; it was passed over")
+                 .arg(name).arg(scanned.level));
+  else if (int unread = layer ? scanned.unreadRooms(*layer) : 0)
+    cliError(QStringLiteral("warning: %1 rooms of %2 have data outside the image; they were passed over")
+                 .arg(unread).arg(name));
+}
+
+// Hands the levels asked for (their rooms' cells only with a layer to query) to `each`, one at a time and in
+// order, read through one open of the image; warnings for what could not be read. False, after an error line,
+// when the image cannot be read.
+bool scanEachLevel(const QString& path, std::optional<uint8_t> level, std::optional<CodeLayer> layer, bool forWriting,
+                   const std::function<void(std::unique_ptr<ScannedLevel> scanned)>& each) {
   auto image = openableImage(path, forWriting);
   std::optional<ImageFile> file = image ? ImageFile::open(cliFiles(), *image, ImageAccess::ReadOnly) : std::nullopt;
   if (!file) {
     if (image) cliError(QStringLiteral("cannot open image '%1' for reading").arg(path));
+    return false;
+  }
+  // A level's rooms lie mostly in ascending stretches: read through a few reused windows, not a read a room.
+  ImageWindows windows(*file);
+  LevelDirectory directory = loadLevelDirectory(windows);
+  for (int which = 0; which < LevelCount; ++which) {
+    if (level && *level != which) continue;
+    auto scanned = scanLevel(windows, directory, uint8_t(which), layer.has_value());
+    warnUnread(*scanned, layer);
+    each(std::move(scanned));
+  }
+  return true;
+}
+
+// The levels asked for, all held at once (scanEachLevel). Nothing when the image cannot be read.
+std::optional<std::vector<std::unique_ptr<ScannedLevel>>> readLevels(const QString& path, std::optional<uint8_t> level,
+                                                                    std::optional<CodeLayer> layer,
+                                                                    bool forWriting = false) {
+  std::vector<std::unique_ptr<ScannedLevel>> levels;
+  if (!scanEachLevel(path, level, layer, forWriting,
+                     [&](std::unique_ptr<ScannedLevel> scanned) { levels.push_back(std::move(scanned)); }))
     return std::nullopt;
-  }
-  auto levels = scanLevels(*file, level, layer.has_value());
-  for (const auto& scanned : levels) {
-    QString name = QString::fromLatin1(LevelNames[scanned->level]);
-    if (!scanned->tablesRead)
-      cliError(QStringLiteral("warning: the room tables of %1 (level %2) lie outside the image; it was passed over")
-                   .arg(name).arg(scanned->level));
-    else if (int unread = layer ? scanned->unreadRooms(*layer) : 0)
-      cliError(QStringLiteral("warning: %1 rooms of %2 have data outside the image; they were passed over")
-                   .arg(unread).arg(name));
-  }
   return levels;
 }
 
-std::string matchJson(const RoomMatch& match) {
-  return "{\"level\": " + number(match.level) + ", \"room\": " + number(match.room) +
-         ", \"cells\": " + jsonList(match.cells, number) + "}";
+// Writes a number below 1000 at `at` and returns the end.
+char* putNumber(char* at, unsigned value) {
+  if (value >= 100) *at++ = char('0' + value / 100);
+  if (value >= 10) *at++ = char('0' + value / 10 % 10);
+  *at++ = char('0' + value % 10);
+  return at;
+}
+
+char* putText(char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); }
+
+// {"matches": [{"level": L, "room": R, "cells": [C, ...]}, ...]}, written into one string made big enough for
+// it at once: a large image's find prints hundreds of thousands of cells, which appending piece by piece
+// would spend most of its time on.
+std::string matchesJson(const std::vector<RoomMatch>& matches) {
+  constexpr size_t MatchBytes = 48, CellBytes = 5;  // at most, for the widest numbers
+  std::string text(16 + MatchBytes * matches.size() + CellBytes * cellCount(matches), '\0');
+  char* at = putText(text.data(), "{\"matches\": [");
+  for (size_t i = 0; i < matches.size(); ++i) {
+    const RoomMatch& match = matches[i];
+    at = putNumber(putText(at, i ? ", {\"level\": " : "{\"level\": "), match.level);
+    at = putNumber(putText(at, ", \"room\": "), match.room);
+    at = putText(at, ", \"cells\": [");
+    for (size_t cell = 0; cell < match.cells.size(); ++cell)
+      at = putNumber(cell ? putText(at, ", ") : at, match.cells[cell]);
+    at = putText(at, "]}");
+  }
+  at = putText(at, "]}");
+  text.resize(size_t(at - text.data()));
+  return text;
 }
 
 std::string findingJson(const Finding& finding) {
@@ -120,11 +175,15 @@ int findVerb(const QStringList& arguments) {
   std::optional<CodeLayer> layer = query ? parseLayer(query->positional[1]) : std::nullopt;
   std::optional<uint8_t> code = layer ? parseCode(query->positional[2], "CODE") : std::nullopt;
   if (!code) return MisuseStatus;
-  auto levels = readLevels(query->positional[0], query->level, layer);
-  if (!levels) return FailureStatus;
-  std::vector<RoomMatch> matches = findCode(*levels, *layer, *code);
+  // A level at a time: its 256 rooms' cells are let go before the next level's are read.
+  std::vector<RoomMatch> matches;
+  if (!scanEachLevel(query->positional[0], query->level, layer, false, [&](std::unique_ptr<ScannedLevel> scanned) {
+        std::vector<RoomMatch> found = findCode(std::span(&scanned, 1), *layer, *code);
+        matches.insert(matches.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+      }))
+    return FailureStatus;
   if (query->json) {
-    printLine("{\"matches\": " + jsonList(matches, matchJson) + "}");
+    printLine(matchesJson(matches));
   } else {
     for (const RoomMatch& match : matches)
       printLine(std::string(LevelNames[match.level]) + " room " + roomText(match.room) + ": " +

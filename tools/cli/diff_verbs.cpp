@@ -3,6 +3,8 @@
 // unchanged rooms dimmed.
 #include <QCommandLineParser>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "analysis/image_diff.h"
@@ -42,16 +44,46 @@ LevelChanges levelChanges(const ImagePair& images, uint8_t level, const LevelTab
   return compareLevel(level, {&oldTables, images.old}, {&newTables, images.now});
 }
 
+// A file that diff compares, opened for reading (a reader's lock, as every read of an image takes); nothing, with
+// the error naming it, as readWholeFile refuses it: not a regular file, not to be opened, longer than diff takes.
+std::optional<ImageFile> openCompared(const QString& path) {
+  if (!regularInput(path)) return std::nullopt;
+  std::optional<ImageFile> file = ImageFile::open(cliFiles(), systemPath(path), ImageAccess::ReadOnly);
+  std::optional<FileIdentity> identity = file ? file->identity() : std::nullopt;
+  if (!identity) {
+    cliError(QStringLiteral("cannot read '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    return std::nullopt;
+  }
+  // Looked at again once open: what was put at the name in between is refused the same way.
+  if (!identity->regular) {
+    cliError(QStringLiteral("'%1' is not a regular file").arg(path));
+    return std::nullopt;
+  }
+  if (file->length() > MaxPatchImageSize) {
+    cliError(QStringLiteral("'%1' is %2 bytes long, more than the %3 bytes this command takes")
+                 .arg(path).arg(file->length()).arg(MaxPatchImageSize));
+    return std::nullopt;
+  }
+  return file;
+}
+
 }  // namespace
 
 int diffVerb(const QStringList& arguments) {
   auto paths = parseComparisonVerb("diff", arguments, DiffUsage);
   if (!paths) return TroubleStatus;
-  auto images = readPair(paths->first, paths->second);
-  if (!images) return TroubleStatus;
-  ImageComparison comparison = compareImages(images->old, images->now);
-  printDifferences(comparison, paths->json, "");
-  return comparison.sameBytes ? SameStatus : DifferStatus;
+  // Compared piece by piece, without holding either file whole.
+  std::optional<ImageFile> old = openCompared(paths->first);
+  std::optional<ImageFile> now = old ? openCompared(paths->second) : std::nullopt;
+  if (!now) return TroubleStatus;
+  PiecewiseComparison compared = compareImagesInPieces(*old, *now);
+  if (compared.read != ComparisonRead::Done) {
+    cliError(QStringLiteral("cannot read '%1' to its end: a read failed or the file was cut meanwhile")
+                 .arg(compared.read == ComparisonRead::OldUnreadable ? paths->first : paths->second));
+    return TroubleStatus;
+  }
+  printDifferences(compared.comparison, paths->json, "");
+  return compared.comparison.sameBytes ? SameStatus : DifferStatus;
 }
 
 int diffImageVerb(const QStringList& arguments) {
