@@ -48,7 +48,7 @@ LevelChanges levelChanges(const ImagePair& images, uint8_t level, const LevelTab
 // the error naming it, as readWholeFile refuses it: not a regular file, not to be opened, longer than diff takes.
 std::optional<ImageFile> openCompared(const QString& path) {
   if (!regularInput(path)) return std::nullopt;
-  std::optional<ImageFile> file = ImageFile::open(cliFiles(), systemPath(path), ImageAccess::ReadOnly);
+  std::optional<ImageFile> file = ImageFile::open(cliFiles(), path.toLocal8Bit().toStdString(), ImageAccess::ReadOnly);
   std::optional<FileIdentity> identity = file ? file->identity() : std::nullopt;
   if (!identity) {
     cliError(QStringLiteral("cannot read '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
