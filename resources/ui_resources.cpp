@@ -19,9 +19,10 @@ constexpr std::array<MenuEntry, 8> recentPopup = {{
     {CommandId::OpenRecentFirst + 7, "", {}},
 }};
 
-constexpr std::array<MenuEntry, 10> filePopup = {{
+constexpr std::array<MenuEntry, 11> filePopup = {{
     {CommandId::Open, "&Open...\tCtrl+O", {}},
     {CommandId::None, "Open &Recent", recentPopup},
+    {CommandId::SaveAll, "Save A&ll\tCtrl+S", {}},
     {CommandId::SaveLevel, "Save &Level	L", {}},
     {CommandId::SaveMap, "Save &Map	M", {}},
     {CommandId::ExportPatch, "&Export Patch...", {}},
@@ -39,12 +40,21 @@ constexpr std::array<MenuEntry, 3> toolsPopup = {{
     {CommandId::ToolFill, "&Fill\tF", {}},
 }};
 
+// What a paste writes; the editor marks the layers on (all of them at start).
+constexpr std::array<MenuEntry, 3> pasteLayersPopup = {{
+    {CommandId::PasteLayerTiles, "&Tiles", {}},
+    {CommandId::PasteLayerObjects1, "&Objects", {}},
+    {CommandId::PasteLayerObjects2, "Objects &2", {}},
+}};
+
 // Undo and Redo take the name of their step and are greyed by the editor as its history changes.
-constexpr std::array<MenuEntry, 10> editPopup = {{
+constexpr std::array<MenuEntry, 12> editPopup = {{
     {CommandId::Undo, "&Undo\tCtrl+Z", {}},
     {CommandId::Redo, "&Redo\tCtrl+Shift+Z", {}},
     {CommandId::Copy, "&Copy\tCtrl+C", {}},
     {CommandId::Paste, "&Paste\tCtrl+V", {}},
+    {CommandId::PasteReplacing, "Paste Re&placing\tCtrl+Shift+V", {}},
+    {CommandId::None, "Paste La&yers", pasteLayersPopup},
     {CommandId::DeleteObjects, "&Delete Objects\tDel", {}},
     {CommandId::SelectAll, "Select &All\tCtrl+A", {}},
     {CommandId::SelectNone, "Select &None\tEsc", {}},
@@ -90,13 +100,14 @@ constexpr std::array<MenuEntry, 10> viewPopup = {{
     {CommandId::EditExits, "Edit E&xits", {}},
 }};
 
-constexpr std::array<MenuEntry, 6> optionsPopup = {{
+constexpr std::array<MenuEntry, 7> optionsPopup = {{
     {CommandId::UseTileBitmap, "Use &Tile Bitmap Resource", {}},
     {CommandId::UseObject1Bitmap, "Use &Object 1 Bitmap Resource", {}},
     {CommandId::UseObject2Bitmap, "Use O&bject 2 Bitmap Resource", {}},
     {CommandId::SaveWindowPositions, "Save &Window Positions on exit", {}},
     {CommandId::SaveState, "Save &State on exit", {}},
     {CommandId::PlayTestSettings, "&Play-test Settings...", {}},
+    {CommandId::AskWhenLeaving, "&Ask When Leaving a Changed Room", {}},
 }};
 
 constexpr std::array<MenuEntry, 5> menuBar = {{
@@ -152,7 +163,7 @@ std::span<const Accelerator> acceleratorTable() { return accelerators; }
 
 namespace {
 
-constexpr std::array<ShortcutKey, 20> shortcuts = {{
+constexpr std::array<ShortcutKey, 22> shortcuts = {{
     {"Ctrl+O", CommandId::Open},
     {"Ctrl+Z", CommandId::Undo},
     {"Ctrl+Shift+Z", CommandId::Redo},
@@ -167,6 +178,8 @@ constexpr std::array<ShortcutKey, 20> shortcuts = {{
     {"Ctrl+Shift+B", CommandId::CompareWithImage},
     {"Ctrl+C", CommandId::Copy},
     {"Ctrl+V", CommandId::Paste},
+    {"Ctrl+Shift+V", CommandId::PasteReplacing},
+    {"Ctrl+S", CommandId::SaveAll},
     {"Del", CommandId::DeleteObjects},
     {"Ctrl+A", CommandId::SelectAll},
     {"Esc", CommandId::SelectNone},

@@ -59,6 +59,13 @@ enum class CommandId : int {
   PlayTestSettings = 6041,
   LevelCanvas = 6021,
   EditExits = 6022,
+  // The level's unsaved work in many rooms, and the paste's layers.
+  SaveAll = 440,
+  AskWhenLeaving = 5040,
+  PasteReplacing = 6050,
+  PasteLayerTiles = 6051,
+  PasteLayerObjects1 = 6052,
+  PasteLayerObjects2 = 6053,
 };
 
 // Ids of a run (the levels, the recent images) are its first id plus an offset.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "resources/ui_resources.h"
+#include "shell/editing/canvas_tools.h"
 #include "shell/editing/cell_clipboard.h"
 #include "shell/editing/editing_tools.h"
 #include "shell/editor.h"
@@ -76,6 +77,11 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, CommandId commandId) {
     case CommandId::ToolFill: chooseTool(editor, Tool::Fill); break;
     case CommandId::Copy: copySelection(editor); break;
     case CommandId::Paste: startPaste(editor); break;
+    case CommandId::PasteReplacing: startPasteReplacing(editor); break;
+    case CommandId::PasteLayerTiles: togglePasteLayer(editor, 0); break;
+    case CommandId::PasteLayerObjects1: togglePasteLayer(editor, 1); break;
+    case CommandId::PasteLayerObjects2: togglePasteLayer(editor, 2); break;
+    case CommandId::AskWhenLeaving: toggleAskWhenLeaving(editor); break;
     case CommandId::DeleteObjects: deleteSelectedObjects(editor); break;
     case CommandId::SelectAll: selectAll(editor); break;
     case CommandId::SelectNone: selectNone(editor); break;
@@ -191,6 +197,8 @@ void leftButtonReleased(Editor& editor) {
   // A drag across cells of Map Data or a sheet ends where it is.
   editor.tools.selectFrom.reset();
   editor.tools.sheetFrom.reset();
+  editor.tools.strokeCell.reset();
+  canvasButtonReleased(editor);
   endStroke(editor);
 }
 

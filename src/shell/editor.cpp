@@ -1,9 +1,11 @@
 #include "shell/editor.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "resources/ui_resources.h"
 #include "shell/level/neighbour_strips.h"
+#include "shell/editing/level_edits.h"
 #include "shell/editing/shared_data_notice.h"
 
 namespace tolvane {
@@ -97,6 +99,11 @@ std::string placeText(const Editor& editor) {
   else
     text += sharedDataText(editor);
   if (editor.readOnly) text += " (read-only: another editor has the image)";
+  // Other rooms' unsaved cells are counted with the current room's.
+  std::string unsaved = unsavedRoomsText(editor);
+  if (!unsaved.empty() && std::any_of(editor.levelCells.unsaved.begin(), editor.levelCells.unsaved.end(),
+                                      [](const std::optional<RoomData>& cells) { return cells.has_value(); }))
+    text += " | " + unsaved;
   return text;
 }
 

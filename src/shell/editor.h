@@ -16,6 +16,7 @@
 #include "rom/room_data.h"
 #include "rom/room_management.h"
 #include "shell/level/image_compare.h"
+#include "shell/editing/level_cells.h"
 #include "shell/editing/tool_state.h"
 #include "shell/editing/undo_history.h"
 
@@ -147,6 +148,8 @@ struct Editor {
   Processes* processes = nullptr;
   UndoHistory history;  // the changes to the current room that can be undone
   ToolState tools;      // the editing tool, the selected cells, a block being pasted, the view options
+  LevelCells levelCells;  // the other rooms' unsaved cells and the image's cells of the level (level_edits.h)
+  CanvasTools canvas;     // the level canvas's selection and pointer, in level cells
   // A copy of the image was made before the run's first write to it, or the user chose to write without one.
   bool imageBackedUp = false;
   // The editor's claim on its image for the run; without it (another editor has the image) nothing is written.

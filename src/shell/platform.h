@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/views.h"
+#include "shell/editing/tool_state.h"
 
 #include "resources/ui_resources.h"
 
@@ -145,6 +146,13 @@ public:
   // The composed pictures were brought up to date: show the ones that changed (a window whose own marks over its
   // picture changed shows them too).
   virtual void repaintViews(const ViewChanges& changes) = 0;
+  // Cells of a room of the current level changed in memory (painting, a paste, undo, a change set): `cells`
+  // are the room view's cells (16 x 11) that a picture of the level shows anew; nothing else needs drawing.
+  virtual void levelCellsChanged(uint8_t room, const CellRect& cells) { (void)room, (void)cells; }
+  // The set of rooms holding unsaved cells (or the tables' state) may have changed: marks follow it.
+  virtual void unsavedRoomsChanged() {}
+  // An undo or redo put back these rooms (cells or exits): a view of the whole level shows them.
+  virtual void showLevelRooms(const std::vector<uint8_t>& rooms) { (void)rooms; }
   // False for a platform that has no windows to show pictures in: the editor then composes none (and builds no
   // sheets) until one that shows them is given.
   virtual bool showsViews() const { return true; }

@@ -5,6 +5,7 @@
 
 #include "graphics/sheet_assembly.h"
 #include "graphics/views.h"
+#include "shell/editing/canvas_tools.h"
 #include "shell/editing/cell_clipboard.h"
 #include "shell/commands.h"
 #include "shell/editing/editing_tools.h"
@@ -53,6 +54,7 @@ void mapDataLeftButtonDown(Editor& editor, uint16_t x, uint16_t y) {
   if (tools.tool == Tool::Fill) return fillFrom(editor, cellAt(x, y));
   tools.message.clear();
   editor.state.painting = 1;
+  tools.strokeCell.reset();
   paintStep(editor, x, y);
 }
 
@@ -90,32 +92,43 @@ void mapDataMiddleButtonDown(Editor& editor, uint16_t x, uint16_t y) {
   refreshViews(editor);
 }
 
+namespace {
+
+// The brush's block of sheet codes with its top-left one at `at`; cells past the room's edges are dropped.
+void paintBrushInRoom(Editor& editor, CellPoint at) {
+  for (int row = 0; row < editor.tools.brushHeight; ++row) {
+    for (int column = 0; column < editor.tools.brushWidth; ++column) {
+      CellPoint target{at.column + column, at.row + row};
+      std::optional<uint8_t> code = brushCode(editor, column, row);
+      if (!code || !RoomCells.contains(target)) continue;
+      // A mode restored out of range writes nothing but still marks the room changed.
+      writeLayerCode(editor.room.cells[size_t(target.column + 16 * target.row)], editor.state.selectionMode, *code);
+    }
+  }
+}
+
+}  // namespace
+
 void paintStep(Editor& editor, uint16_t x, uint16_t y) {
   if (!insideRoomView(x, y)) return;
   EditorState& state = editor.state;
   strokePainting(editor);
-  // The brush's block of sheet codes, its top-left one under the pointer; cells past the room's edges are
-  // dropped.
-  uint8_t first = state.selectionMode == SelectionMode::Tile ? state.selectedTile : state.selectedObject;
+  // Every cell on the line from the stroke's last cell is painted, so that a fast drag leaves no gaps.
   CellPoint at = cellAt(x, y);
-  for (int row = 0; row < editor.tools.brushHeight; ++row) {
-    for (int column = 0; column < editor.tools.brushWidth; ++column) {
-      int sheetColumn = (first & 15) + column, sheetRow = (first >> 4) + row;
-      CellPoint target{at.column + column, at.row + row};
-      if (sheetColumn > 15 || sheetRow > 15 || !RoomCells.contains(target)) continue;
-      uint8_t code = uint8_t(sheetColumn + 16 * sheetRow);
-      RoomCell& cell = editor.room.cells[size_t(target.column + 16 * target.row)];
-      switch (state.selectionMode) {
-        case SelectionMode::Tile: cell.tile = code; break;
-        case SelectionMode::Object1: cell.objects = uint16_t((cell.objects & 0xFF00) | code); break;
-        case SelectionMode::Object2: cell.objects = uint16_t((cell.objects & 0x00FF) | code << 8); break;
-        default: break;  // a mode restored out of range writes nothing but still marks the room changed
-      }
-    }
-  }
+  CellPoint from = editor.tools.strokeCell.value_or(at);
+  std::vector<CellPoint> line = cellsOnLine(from, at);
+  for (CellPoint cell : line) paintBrushInRoom(editor, cell);
+  editor.tools.strokeCell = at;
   // Painting ends on the left-most pixel column and the top pixel row, after the cell there is written.
-  if (x == 0 || y == 0) state.painting = 0;
+  if (x == 0 || y == 0) {
+    state.painting = 0;
+    editor.tools.strokeCell.reset();
+  }
   markRoomChanged(editor);
+  int left = std::min(from.column, at.column), top = std::min(from.row, at.row);
+  int right = std::min(RoomColumns, std::max(from.column, at.column) + editor.tools.brushWidth);
+  int bottom = std::min(RoomRows, std::max(from.row, at.row) + editor.tools.brushHeight);
+  editor.platform->levelCellsChanged(state.currentRoom, CellRect{left, top, right - left, bottom - top});
   refreshViews(editor);
 }
 

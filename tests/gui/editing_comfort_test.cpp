@@ -279,7 +279,9 @@ TEST_F(GuiTest, ZoomShowsAndPaintsTheSameCellsAtEveryFactorAndIsKeptForTheNextRu
     EXPECT_EQ(run.view(WindowId::TileSelection)->size(), QSize(1024, 1024));
     typeKey(Qt::Key_Minus, Qt::ControlModifier);
   });
-  EXPECT_EQ(atOne, (std::vector<int>{1, 2, 0x20, 0xA6}));
+  // The events' cells 01, 02, A6 and 20, and every cell on the lines between them.
+  EXPECT_EQ(atOne, (std::vector<int>{0x01, 0x02, 0x12, 0x20, 0x23, 0x31, 0x33, 0x41, 0x44, 0x52, 0x54, 0x63, 0x64,
+                                     0x74, 0x75, 0x84, 0x85, 0x95, 0x96, 0xA6}));
   EXPECT_EQ(atThree, atOne);
   // The settings file holds the tool windows' places as at 1x: zooming moved none of them.
   std::vector<uint8_t> settings = readFile(temp.file(SettingsFileName));

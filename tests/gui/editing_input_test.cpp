@@ -40,7 +40,7 @@ TEST_F(GuiTest, LeftClicksSelectWhatIsUnderThePointer) {
   });
 }
 
-TEST_F(GuiTest, DragInMapDataPaintsOnlyTheCellsUnderItsEventsAndEndsWithTheRelease) {
+TEST_F(GuiTest, DragInMapDataPaintsEveryCellOnItsLineAndEndsWithTheRelease) {
   ModalScript script;
   run.run(image, [&] {
     Editor& editor = run.editor();
@@ -59,7 +59,8 @@ TEST_F(GuiTest, DragInMapDataPaintsOnlyTheCellsUnderItsEventsAndEndsWithTheRelea
     EXPECT_EQ(editor.state.painting, 0);
     moveTo(map, QPoint(140, 5));  // cell 8, no longer painting
     for (int cell = 0; cell < 256; ++cell) {
-      bool painted = cell == 1 || cell == 3 || cell == 6;
+      // Events at cells 1, 3 and 6: the cells between them were dragged across too.
+      bool painted = cell >= 1 && cell <= 6;
       EXPECT_EQ(editor.room.cells[cell].tile, painted ? 0xA5 : before.cells[cell].tile) << "cell " << cell;
       EXPECT_EQ(editor.room.cells[cell].objects, before.cells[cell].objects) << "cell " << cell;
     }

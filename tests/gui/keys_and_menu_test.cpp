@@ -186,11 +186,14 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
     }
     QStringList expected = {
         "&File", "&File > &Open...\tCtrl+O", "&File > Open &Recent",
-        "&File > Open &Recent > &1 " + QString::fromStdString(image), "&File > Save &Level	L", "&File > Save &Map	M",
+        "&File > Open &Recent > &1 " + QString::fromStdString(image), "&File > Save A&ll\tCtrl+S",
+        "&File > Save &Level	L", "&File > Save &Map	M",
         "&File > &Export Patch...", "&File > Export Level to &Tiled...", "&File > &Import Level from Tiled...",
         "&File > Compare with &Backup\tCtrl+B", "&File > Compare with Ima&ge...\tCtrl+Shift+B", "&File > E&xit	X",
         "&Edit", "&Edit > &Undo	Ctrl+Z", "&Edit > &Redo	Ctrl+Shift+Z", "&Edit > &Copy\tCtrl+C",
-        "&Edit > &Paste\tCtrl+V", "&Edit > &Delete Objects\tDel", "&Edit > Select &All\tCtrl+A",
+        "&Edit > &Paste\tCtrl+V", "&Edit > Paste Re&placing\tCtrl+Shift+V", "&Edit > Paste La&yers",
+        "&Edit > Paste La&yers > &Tiles", "&Edit > Paste La&yers > &Objects", "&Edit > Paste La&yers > Objects &2",
+        "&Edit > &Delete Objects\tDel", "&Edit > Select &All\tCtrl+A",
         "&Edit > Select &None\tEsc", "&Edit > &Tools", "&Edit > &Tools > &Paint\tB", "&Edit > &Tools > &Select\tR",
         "&Edit > &Tools > &Fill\tF", "&Edit > &Find...\tCtrl+F", "&Edit > R&eplace in Level...\tCtrl+H",
         "&Level", "&Level > &World Map\t0", "&Level > &Caves\tC", "&Level > &1\t1", "&Level > &2\t2",
@@ -203,11 +206,12 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
         "&View > &Level Canvas\tCtrl+L", "&View > Edit E&xits",
         "&Options", "&Options > Use &Tile Bitmap Resource", "&Options > Use &Object 1 Bitmap Resource",
         "&Options > Use O&bject 2 Bitmap Resource", "&Options > Save &Window Positions on exit",
-        "&Options > Save &State on exit", "&Options > &Play-test Settings..."};
+        "&Options > Save &State on exit", "&Options > &Play-test Settings...",
+        "&Options > &Ask When Leaving a Changed Room"};
     EXPECT_EQ(texts, expected);
 
     // The marks the editor put at start-up, with no settings: every window shown, both layers off, bitmaps used.
-    for (int id : {4003, 4016, 4017, 4018, 4019, 5009, 5005, 5004, 5008, 5006, 5007})
+    for (int id : {4003, 4016, 4017, 4018, 4019, 5009, 5005, 5004, 5008, 5006, 5007, 6051, 6052, 6053, 5040})
       EXPECT_TRUE(main->action(CommandId(id))->isChecked()) << id;
     for (int id : {4004, 4015, 5010}) EXPECT_FALSE(main->action(CommandId(id))->isChecked()) << id;
 

@@ -290,15 +290,17 @@ TEST_F(EditingToolsTest, ADragAcrossSheetCodesIsABlockBrushPaintedClippedAsOneSt
   EXPECT_EQ(selectionFrame(editor, WindowId::TileSelection), (SelectionFrame{0x22, true, 3, 2}));
 
   RoomData before = editor.room;
-  drag({{14, 9}, {0, 5}});  // the first stamp loses a column and a row at the room's edges
+  drag({{14, 9}});  // the stamp loses a column and a row at the room's edges
+  drag({{0, 3}, {0, 5}});  // a stamp at every cell of the line; the last one lies over the others
   const struct {
     int column, row;
     uint16_t tile;
-  } painted[] = {{14, 9, 0x22}, {15, 9, 0x23}, {14, 10, 0x32}, {15, 10, 0x33},
+  } painted[] = {{14, 9, 0x22}, {15, 9, 0x23}, {14, 10, 0x32}, {15, 10, 0x33}, {0, 3, 0x22}, {0, 4, 0x22},
                  {0, 5, 0x22}, {1, 5, 0x23}, {2, 5, 0x24}, {0, 6, 0x32}, {1, 6, 0x33}, {2, 6, 0x34}};
   for (const auto& p : painted) EXPECT_EQ(cell(p.column, p.row).tile, p.tile) << p.column << "," << p.row;
   EXPECT_EQ(editor.room.cells[14 + 16 * 11].tile, before.cells[14 + 16 * 11].tile);  // row 11: outside the view
-  EXPECT_EQ(editor.history.steps.size(), 1u);
+  EXPECT_EQ(editor.history.steps.size(), 2u);
+  command(CommandId::Undo);
   command(CommandId::Undo);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(editor.room.cells[i].tile, before.cells[i].tile) << i;
 

@@ -24,7 +24,7 @@ struct Event {
   uint16_t x, y;
 };
 
-TEST_F(MapDataTest, PaintStepsWriteTheCellUnderEachEventByMode) {
+TEST_F(MapDataTest, PaintStepsWriteTheCellsUnderAndBetweenEventsByMode) {
   struct Case {
     const char* name;
     uint8_t mode;
@@ -39,9 +39,10 @@ TEST_F(MapDataTest, PaintStepsWriteTheCellUnderEachEventByMode) {
       {"top edge ends painting", SelectionMode::Tile, {{Event::Press, 50, 0}, {Event::Move, 50, 20}}, {{3, {0x3C, 0x12FF}}}, 0},
       {"right and bottom edges do not", SelectionMode::Tile, {{Event::Press, 255, 175}, {Event::Move, 240, 160}},
        {{175, {0x3C, 0x12FF}}}, 1},
-      {"only cells under events", SelectionMode::Tile,
+      {"every cell on the line between events", SelectionMode::Tile,
        {{Event::Press, 20, 10}, {Event::Move, 60, 10}, {Event::Move, 100, 10}},
-       {{1, {0x3C, 0x12FF}}, {3, {0x3C, 0x12FF}}, {6, {0x3C, 0x12FF}}}, 1},
+       {{1, {0x3C, 0x12FF}}, {2, {0x3C, 0x12FF}}, {3, {0x3C, 0x12FF}}, {4, {0x3C, 0x12FF}}, {5, {0x3C, 0x12FF}},
+        {6, {0x3C, 0x12FF}}}, 1},
       {"object set 1 keeps set 2", SelectionMode::Object1, {{Event::Press, 5, 5}}, {{0, {0x00, 0x1205}}}, 1},
       {"object set 2 keeps set 1", SelectionMode::Object2, {{Event::Press, 5, 5}}, {{0, {0x00, 0x05FF}}}, 1},
       {"moves without painting write nothing", SelectionMode::Tile, {{Event::Move, 5, 5}, {Event::Move, 30, 30}}, {}, 0},

@@ -84,7 +84,10 @@ TEST_F(ShellTest, SessionPaintsNavigatesSavesSwitchesLevelAndClosesWithSettings)
   EXPECT_EQ(startMarks, (std::vector<std::pair<CommandId, bool>>{{CommandId(4005), true}, {CommandId(4016), true}, {CommandId(4018), true}, {CommandId(4015), true},
                                                            {CommandId(4019), true}, {CommandId(5005), true}, {CommandId(5004), true}, {CommandId(5006), true},
                                                            {CommandId(5007), true}, {CommandId(5008), true}, {CommandId(5009), true},
-                                                           {CommandId::ToolPaint, true}}));
+                                                           {CommandId::ToolPaint, true}, {CommandId::PasteLayerTiles, true},
+                                                           {CommandId::PasteLayerObjects1, true},
+                                                           {CommandId::PasteLayerObjects2, true},
+                                                           {CommandId::AskWhenLeaving, true}}));
 
   // The image: cells 0 and 1 of room 0x12 of level 2 hold tile 0x3C, cell 34 of room 0x13 has no set 2 object.
   std::vector<uint8_t> expected = image.bytes;

@@ -120,6 +120,12 @@ public:
     ++repaints;
     lastChanges = changes;
   }
+  void levelCellsChanged(uint8_t room, const CellRect& cells) override { levelCellChanges.push_back({room, cells}); }
+  void unsavedRoomsChanged() override { ++unsavedRoomsCalls; }
+  void showLevelRooms(const std::vector<uint8_t>& rooms) override { levelRoomsShown.push_back(rooms); }
+  std::vector<std::pair<uint8_t, CellRect>> levelCellChanges;  // every change of a room's cells, in order
+  int unsavedRoomsCalls = 0;
+  std::vector<std::vector<uint8_t>> levelRoomsShown;
   void runDialog(DialogId dialog, WindowId owner) override;
   void showRoomList(RoomListWindow window, const std::string& summary, const std::vector<RoomListEntry>& entries,
                     const FindFields& fields) override {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "resources/ui_resources.h"
 #include "shell/editing/editing_tools.h"
 #include "shell/editing/undo_history.h"
 
@@ -194,6 +195,17 @@ void copySelection(Editor& editor) {
   tellTool(editor, "Copied " + std::to_string(block.width) + " x " + std::to_string(block.height) + " cells.");
 }
 
+void pasteCell(RoomCell& under, const RoomCell& from, const PasteLayers& layers, bool replacing) {
+  if (replacing) {
+    under = from;
+    return;
+  }
+  if (layers.tiles) under.tile = from.tile;
+  uint8_t low = uint8_t(from.objects & 0xFF), high = uint8_t(from.objects >> 8);
+  if (layers.objects1 && low != 0xFF) under.objects = uint16_t((under.objects & 0xFF00) | low);
+  if (layers.objects2 && high != 0xFF) under.objects = uint16_t((under.objects & 0x00FF) | high << 8);
+}
+
 void startPaste(Editor& editor) {
   ClipboardContent content = editor.platform->clipboard();
   std::string error;
@@ -205,8 +217,23 @@ void startPaste(Editor& editor) {
   if (!block) return tellTool(editor, "Nothing pasted: the clipboard's text is not a block of cells: " + error + ".");
   editor.tools.message.clear();
   editor.tools.floating = *block;
+  editor.tools.floatingReplaces = false;
   ++editor.tools.floatingSerial;
   showOverlays(editor);
+}
+
+void startPasteReplacing(Editor& editor) {
+  startPaste(editor);
+  if (editor.tools.floating) editor.tools.floatingReplaces = true;
+}
+
+void togglePasteLayer(Editor& editor, int layer) {
+  PasteLayers& layers = editor.tools.pasteLayers;
+  bool* flags[] = {&layers.tiles, &layers.objects1, &layers.objects2};
+  if (layer < 0 || layer > 2) return;
+  *flags[layer] = !*flags[layer];
+  static constexpr CommandId commands[] = {CommandId::PasteLayerTiles, CommandId::PasteLayerObjects1, CommandId::PasteLayerObjects2};
+  editor.platform->setMenuCheck(commands[layer], *flags[layer]);
 }
 
 CellRect blockPlace(const CellBlock& block, CellPoint at) {
@@ -225,7 +252,8 @@ void placeFloatingBlock(Editor& editor, CellPoint at) {
   editCells(editor, EditKind::Paste, [&](RoomData& room) {
     for (int row = 0; row < place.height; ++row)
       for (int column = 0; column < place.width; ++column)
-        room.cells[size_t(at.column + column + 16 * (at.row + row))] = block.at(column, row);
+        pasteCell(room.cells[size_t(at.column + column + 16 * (at.row + row))], block.at(column, row),
+                  tools.pasteLayers, tools.floatingReplaces);
   });
   showToolStatus(editor);
   std::string cut = place.width == block.width && place.height == block.height

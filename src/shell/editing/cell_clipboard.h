@@ -37,6 +37,14 @@ void startPaste(Editor& editor);
 // A left click in Map Data while a block floats: its top-left cell goes to `cell`, cells outside the room are
 // dropped; one undo step.
 void placeFloatingBlock(Editor& editor, CellPoint cell);
+// Writes one cell of a pasted block over the cell under it: the layers Edit > Paste Layers names, where an
+// object code FF of the block leaves the object under it; a paste replacing writes every layer as it is.
+void pasteCell(RoomCell& under, const RoomCell& from, const PasteLayers& layers, bool replacing);
+// Ctrl+Shift+V: as Ctrl+V, but the block placed writes every layer of every cell ("Paste Replacing").
+void startPasteReplacing(Editor& editor);
+// Edit > Paste Layers > Tiles, Objects, Objects 2 (0, 1, 2): flips whether a paste writes that layer.
+void togglePasteLayer(Editor& editor, int layer);
+
 // The cells of the room view a block would cover with its top-left cell at `at` (clipped to the room).
 CellRect blockPlace(const CellBlock& block, CellPoint at);
 

@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* GridPreference = "view/grid";
 constexpr const char* NeighboursPreference = "view/neighbours";
+// Kept the other way round, so that a preference never set asks.
+constexpr const char* KeepWithoutAskingPreference = "editing/keepChangedRoomsWithoutAsking";
 
 CommandId toolCommand(Tool tool) {
   switch (tool) {
@@ -40,6 +42,7 @@ void chooseTool(Editor& editor, Tool tool) {
   tools.message.clear();
   // A stroke under way ends with the tool it was painted with.
   editor.state.painting = 0;
+  tools.strokeCell.reset();
   endStroke(editor);
   for (Tool each : {Tool::Paint, Tool::Select, Tool::Fill})
     editor.platform->setMenuCheck(toolCommand(each), each == tool);
@@ -81,6 +84,11 @@ void initTools(Editor& editor) {
   if (editor.tools.neighbours) platform.setMenuCheck(CommandId::Neighbours, true);
   // As the other start-up marks, only the mark of the tool in use is put on.
   platform.setMenuCheck(toolCommand(editor.tools.tool), true);
+  const PasteLayers& layers = editor.tools.pasteLayers;
+  if (layers.tiles) platform.setMenuCheck(CommandId::PasteLayerTiles, true);
+  if (layers.objects1) platform.setMenuCheck(CommandId::PasteLayerObjects1, true);
+  if (layers.objects2) platform.setMenuCheck(CommandId::PasteLayerObjects2, true);
+  if (askWhenLeaving(editor)) platform.setMenuCheck(CommandId::AskWhenLeaving, true);
   showToolStatus(editor);
 }
 
@@ -162,28 +170,40 @@ void deleteSelectedObjects(Editor& editor) {
 
 namespace {
 
-// The code of a cell in the layer a mode paints, and that code written; nothing for a mode out of range.
 const char* layerName(uint8_t mode) {
   return mode == SelectionMode::Tile ? "tile" : mode == SelectionMode::Object1 ? "object 1 code" : "object 2 code";
 }
 
-struct Layer {
-  uint8_t mode;
-  uint16_t read(const RoomCell& cell) const {
-    if (mode == SelectionMode::Tile) return cell.tile;
-    return mode == SelectionMode::Object1 ? uint16_t(cell.objects & 0xFF) : uint16_t(cell.objects >> 8);
-  }
-  void write(RoomCell& cell, uint8_t code) const {
-    if (mode == SelectionMode::Tile)
-      cell.tile = code;
-    else if (mode == SelectionMode::Object1)
-      cell.objects = uint16_t((cell.objects & 0xFF00) | code);
-    else
-      cell.objects = uint16_t((cell.objects & 0x00FF) | code << 8);
-  }
-};
-
 }  // namespace
+
+bool writeLayerCode(RoomCell& cell, uint8_t mode, uint8_t code) {
+  switch (mode) {
+    case SelectionMode::Tile: cell.tile = code; return true;
+    case SelectionMode::Object1: cell.objects = uint16_t((cell.objects & 0xFF00) | code); return true;
+    case SelectionMode::Object2: cell.objects = uint16_t((cell.objects & 0x00FF) | code << 8); return true;
+    default: return false;
+  }
+}
+
+std::optional<uint16_t> readLayerCode(const RoomCell& cell, uint8_t mode) {
+  switch (mode) {
+    case SelectionMode::Tile: return cell.tile;
+    case SelectionMode::Object1: return uint16_t(cell.objects & 0xFF);
+    case SelectionMode::Object2: return uint16_t(cell.objects >> 8);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<uint8_t> brushCode(const Editor& editor, int column, int row) {
+  const EditorState& state = editor.state;
+  uint8_t first = state.selectionMode == SelectionMode::Tile ? state.selectedTile : state.selectedObject;
+  int sheetColumn = (first & 15) + column, sheetRow = (first >> 4) + row;
+  if (sheetColumn > 15 || sheetRow > 15) return std::nullopt;
+  uint8_t code = uint8_t(sheetColumn + 16 * sheetRow);
+  bool stamp = editor.tools.brushWidth * editor.tools.brushHeight > 1;
+  if (stamp && code == 0xFF && state.selectionMode != SelectionMode::Tile) return std::nullopt;
+  return code;
+}
 
 void fillFrom(Editor& editor, CellPoint start) {
   const EditorState& state = editor.state;
@@ -191,11 +211,10 @@ void fillFrom(Editor& editor, CellPoint start) {
   if (mode > SelectionMode::Object2) return tellTool(editor, "Nothing filled: no tile or object is selected.");
   if (!mayEditCells(editor, "Nothing filled")) return;
   editor.tools.message.clear();
-  Layer layer{mode};
   uint8_t code = mode == SelectionMode::Tile ? state.selectedTile : state.selectedObject;
   int filled = 0;
   editCells(editor, EditKind::Fill, [&](RoomData& room) {
-    uint16_t from = layer.read(room.cells[size_t(start.column + 16 * start.row)]);
+    uint16_t from = *readLayerCode(room.cells[size_t(start.column + 16 * start.row)], mode);
     if (from == code) return;
     std::vector<CellPoint> pending{start};
     std::array<bool, RoomColumns * RoomRows> seen{};
@@ -204,9 +223,9 @@ void fillFrom(Editor& editor, CellPoint start) {
       pending.pop_back();
       if (!RoomCells.contains(cell)) continue;
       size_t index = size_t(cell.column + 16 * cell.row);
-      if (seen[index] || layer.read(room.cells[index]) != from) continue;
+      if (seen[index] || readLayerCode(room.cells[index], mode) != from) continue;
       seen[index] = true;
-      layer.write(room.cells[index], code);
+      writeLayerCode(room.cells[index], mode, code);
       ++filled;
       for (CellPoint next : {CellPoint{cell.column - 1, cell.row}, CellPoint{cell.column + 1, cell.row},
                              CellPoint{cell.column, cell.row - 1}, CellPoint{cell.column, cell.row + 1}})
@@ -229,6 +248,16 @@ void toggleViewOption(Editor& editor, bool& option, const char* preference, Comm
 }
 
 }  // namespace
+
+bool askWhenLeaving(Editor& editor) {
+  return !editor.platform || !editor.platform->viewPreference(KeepWithoutAskingPreference);
+}
+
+void toggleAskWhenLeaving(Editor& editor) {
+  bool ask = !askWhenLeaving(editor);
+  editor.platform->setViewPreference(KeepWithoutAskingPreference, !ask);
+  editor.platform->setMenuCheck(CommandId::AskWhenLeaving, ask);
+}
 
 void toggleGrid(Editor& editor) {
   toggleViewOption(editor, editor.tools.grid, GridPreference, CommandId::Grid);

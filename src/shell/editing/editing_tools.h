@@ -4,6 +4,7 @@
 // the room view, 16 columns by 11 rows; rows 11 to 15 of a room are never reached. Copy and paste are in
 // shell/cell_clipboard.h.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "shell/editor.h"
@@ -52,9 +53,24 @@ void selectNone(Editor& editor);
 // Delete: both object codes of the selected cells become FF (no object), as one undo step.
 void deleteSelectedObjects(Editor& editor);
 
+// Writes a code into the layer a selection mode paints (tiles, or the set's object byte); false for a mode that
+// paints nothing.
+bool writeLayerCode(RoomCell& cell, uint8_t mode, uint8_t code);
+// The code in that layer (tiles whole), nothing for a mode that paints nothing.
+std::optional<uint16_t> readLayerCode(const RoomCell& cell, uint8_t mode);
+// The code the brush puts at (column, row) of its block: the sheet's code there from the selected one, nothing
+// past the sheet's edge, and nothing for a stamp's object code FF (the object under it stays, as under an empty
+// cell of a stamp; a brush of one code FF still clears objects).
+std::optional<uint8_t> brushCode(const Editor& editor, int column, int row);
+
 // Fill: the 4-connected region of cells that hold the clicked cell's code in the layer being painted (tiles in
 // tile mode, the set's codes in an object mode) takes the selected code, as one undo step.
 void fillFrom(Editor& editor, CellPoint cell);
+
+// Options > Ask When Leaving a Changed Room (on unless the platform keeps it off): whether the arrows and Room
+// Selection ask about the room left, or keep its edits as unsaved work of the level.
+bool askWhenLeaving(Editor& editor);
+void toggleAskWhenLeaving(Editor& editor);
 
 // View > Grid and View > Neighbours: flip the option, mark its item, keep it as a preference, redraw.
 void toggleGrid(Editor& editor);

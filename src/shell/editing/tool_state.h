@@ -52,6 +52,14 @@ struct CellBlock {
   const RoomCell& at(int column, int row) const { return cells[size_t(row * width + column)]; }
 };
 
+// What a paste writes of each cell of the block (Edit > Paste Layers): all three layers by default.
+struct PasteLayers {
+  bool tiles = true;
+  bool objects1 = true;
+  bool objects2 = true;
+  bool operator==(const PasteLayers&) const = default;
+};
+
 struct ToolState {
   Tool tool = Tool::Paint;
   std::optional<CellRect> selection;   // the cells selected in Map Data
@@ -59,7 +67,10 @@ struct ToolState {
   std::optional<CellBlock> floating;   // a paste under way: placed by the next left click in Map Data
   uint32_t floatingSerial = 0;         // counts the pastes begun, so that a new block is drawn anew
   CellPoint lastClick;                 // the cell of the last click in Map Data (0, 0 before any)
+  bool floatingReplaces = false;       // Paste Replacing: the block's every layer of every cell is written
+  PasteLayers pasteLayers;
   std::optional<CellPoint> mapPointer; // the Map Data cell under the pointer, where a floating block is drawn
+  std::optional<CellPoint> strokeCell; // the last cell a Map Data stroke painted: the next step paints from it
   // The brush: a block of sheet codes whose top-left one is the selected tile or object.
   uint8_t brushWidth = 1;
   uint8_t brushHeight = 1;

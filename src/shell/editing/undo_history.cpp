@@ -1,9 +1,11 @@
 #include "shell/editing/undo_history.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "resources/ui_resources.h"
 #include "shell/editor.h"
+#include "shell/editing/level_edits.h"
 #include "shell/session/recovery.h"
 #include "shell/editing/shared_data_notice.h"
 
@@ -33,23 +35,32 @@ void apply(Editor& editor, const EditSnapshot& snapshot) {
   editor.state.freedRooms = snapshot.freedRooms;
 }
 
+bool sameCells(const RoomData& a, const RoomData& b) {
+  auto sameCell = [](const RoomCell& x, const RoomCell& y) { return x.tile == y.tile && x.objects == y.objects; };
+  return std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), sameCell);
+}
+
 // The cell edits (paint, paste, fill, deleting objects), a room given the buffered room's cells and a room shown
-// as the data it now shares change the room's cells; every step but a cell edit changes the level's tables.
-bool changesRoom(EditKind kind) {
+// as the data it now shares change the room's cells; every step but a cell edit changes the level's tables. A
+// step that reached other rooms changes the current one only where its cells differ.
+bool changesRoom(const UndoStep& step) {
+  EditKind kind = step.kind;
+  if (!step.rooms.empty() || kind == EditKind::Level) return !sameCells(step.before.room, step.after.room);
   return kind != EditKind::Exits && kind != EditKind::DeleteRoom && kind != EditKind::EmptyRoom;
 }
 bool changesTables(EditKind kind) {
   return kind != EditKind::Paint && kind != EditKind::Paste && kind != EditKind::Fill &&
-         kind != EditKind::DeleteObjects;
+         kind != EditKind::DeleteObjects && kind != EditKind::Level;
 }
+bool changesTables(const UndoStep& step) { return step.tables || changesTables(step.kind); }
 
 // Whether the state at the history's position is the saved one: a saved state that can be reached, and no step
 // that changes that part between the two.
-bool atSavedState(const UndoHistory& history, std::optional<size_t> savedAt, bool (*changes)(EditKind)) {
+bool atSavedState(const UndoHistory& history, std::optional<size_t> savedAt, bool (*changes)(const UndoStep&)) {
   if (!savedAt) return false;
   size_t from = std::min(history.position, *savedAt), to = std::max(history.position, *savedAt);
   return std::none_of(history.steps.begin() + ptrdiff_t(from), history.steps.begin() + ptrdiff_t(to),
-                      [changes](const UndoStep& step) { return changes(step.kind); });
+                      [changes](const UndoStep& step) { return changes(step); });
 }
 
 // After an undo or redo the room and the tables count as changed exactly when they are not back at their saved
@@ -59,10 +70,11 @@ void showSavedState(Editor& editor) {
   bool roomClean = atSavedState(history, history.roomSavedAt, changesRoom);
   editor.state.mapChanged = roomClean ? 0 : 1;
   editor.platform->setWindowTitle(WindowId::MapData, roomClean ? MapDataTitle : MapDataChangedTitle);
-  editor.state.tablesChanged = !atSavedState(history, history.tablesSavedAt, changesTables);
+  editor.state.tablesChanged =
+      !atSavedState(history, history.tablesSavedAt, static_cast<bool (*)(const UndoStep&)>(changesTables));
 }
 
-const char* stepName(EditKind kind) {
+const char* kindName(EditKind kind) {
   switch (kind) {
     case EditKind::Paint: return "Paint";
     case EditKind::Exits: return "Room Exits";
@@ -74,8 +86,35 @@ const char* stepName(EditKind kind) {
     case EditKind::Paste: return "Paste";
     case EditKind::Fill: return "Fill";
     case EditKind::DeleteObjects: return "Delete Objects";
+    case EditKind::Level: return "Level Change";
   }
   return "";
+}
+
+std::string stepName(const UndoStep& step) { return step.name.empty() ? kindName(step.kind) : step.name; }
+
+// Puts back one side of a step: the current room's state, every other room it touched, and the tables.
+void applyStep(Editor& editor, const UndoStep& step, bool before) {
+  apply(editor, before ? step.before : step.after);
+  if (editor.platform && !sameCells(step.before.room, step.after.room))
+    editor.platform->levelCellsChanged(editor.state.currentRoom, CellRect{0, 0, 16, 11});
+  for (const RoomCellsChange& change : step.rooms)
+    putRoomCells(editor, change.room, before ? change.before : change.after);
+  if (step.tables) {
+    LevelTables& tables = editor.tables;
+    bool first = tables.exitsAndTilePointersLoaded, second = tables.objectPointersLoaded;
+    tables = before ? step.tables->before : step.tables->after;
+    tables.exitsAndTilePointersLoaded = first, tables.objectPointersLoaded = second;
+  }
+  if (editor.platform && (!step.rooms.empty() || step.tables)) editor.platform->showLevelRooms(stepRooms(step));
+}
+
+// The other rooms' cells a stroke or level edit changed, taken for its step.
+std::vector<RoomCellsChange> takePendingRooms(Editor& editor) {
+  std::vector<RoomCellsChange> rooms = std::exchange(editor.history.pendingRooms, {});
+  for (RoomCellsChange& change : rooms) change.after = levelRoomCells(editor, change.room);
+  std::erase_if(rooms, [](const RoomCellsChange& change) { return sameCells(change.before, change.after); });
+  return rooms;
 }
 
 void push(Editor& editor, UndoStep step) {
@@ -105,13 +144,46 @@ EditSnapshot beginEdit(Editor& editor) {
   return snapshotOf(editor);
 }
 
+LevelEditStep beginLevelEdit(Editor& editor) {
+  endStroke(editor);
+  editor.history.pendingRooms.clear();
+  editor.history.levelEditOpen = true;
+  return LevelEditStep{snapshotOf(editor), editor.tables};
+}
+
+bool recordLevelEdit(Editor& editor, const std::string& name, LevelEditStep step) {
+  UndoHistory& history = editor.history;
+  history.levelEditOpen = false;
+  UndoStep done{EditKind::Level, std::move(step.before), snapshotOf(editor), takePendingRooms(editor), {}, name};
+  const LevelTables& now = editor.tables;
+  if (step.tables.exits != now.exits || step.tables.roomTilePointers != now.roomTilePointers ||
+      step.tables.roomObjectPointers != now.roomObjectPointers)
+    done.tables = TablesChange{std::move(step.tables), now};
+  if (done.rooms.empty() && !done.tables && sameState(done.before, done.after)) return false;
+  if (done.tables) editor.state.tablesChanged = true;
+  if (!sameCells(done.before.room, done.after.room)) markRoomChanged(editor);
+  push(editor, std::move(done));
+  return true;
+}
+
+std::vector<uint8_t> stepRooms(const UndoStep& step) {
+  std::vector<uint8_t> rooms;
+  for (const RoomCellsChange& change : step.rooms) rooms.push_back(change.room);
+  if (step.tables)
+    for (int room = 0; room < 256; ++room)
+      if (step.tables->before.exits[size_t(room)] != step.tables->after.exits[size_t(room)]) rooms.push_back(uint8_t(room));
+  std::sort(rooms.begin(), rooms.end());
+  rooms.erase(std::unique(rooms.begin(), rooms.end()), rooms.end());
+  return rooms;
+}
+
 void recordEdit(Editor& editor, EditKind kind, const EditSnapshot& before) {
   // An operation that changed nothing (OK on unchanged exits, deleting an empty room) is no step.
   EditSnapshot after = snapshotOf(editor);
   if (sameState(before, after)) return;
   // The tables are asked about before they are left.
   if (changesTables(kind)) editor.state.tablesChanged = true;
-  push(editor, UndoStep{kind, before, std::move(after)});
+  push(editor, UndoStep{kind, before, std::move(after), {}, {}, {}});
 }
 
 void strokePainting(Editor& editor) {
@@ -127,7 +199,7 @@ void endStroke(Editor& editor) {
   if (!history.stroke) return;
   EditSnapshot before = std::move(*history.stroke);
   history.stroke.reset();
-  push(editor, UndoStep{EditKind::Paint, std::move(before), snapshotOf(editor)});
+  push(editor, UndoStep{EditKind::Paint, std::move(before), snapshotOf(editor), takePendingRooms(editor), {}, {}});
 }
 
 void undoEdit(Editor& editor) {
@@ -135,23 +207,23 @@ void undoEdit(Editor& editor) {
   UndoHistory& history = editor.history;
   if (history.position == 0) return;
   --history.position;
-  apply(editor, history.steps[history.position].before);
+  applyStep(editor, history.steps[history.position], true);
   showSavedState(editor);
   updateEditMenu(editor);
   refreshViews(editor);
-  tellInStatusBar(editor, std::string("Undone: ") + stepName(history.steps[history.position].kind) + ".");
+  tellInStatusBar(editor, std::string("Undone: ") + stepName(history.steps[history.position]) + ".");
 }
 
 void redoEdit(Editor& editor) {
   endStroke(editor);
   UndoHistory& history = editor.history;
   if (history.position == history.steps.size()) return;
-  apply(editor, history.steps[history.position].after);
+  applyStep(editor, history.steps[history.position], false);
   ++history.position;
   showSavedState(editor);
   updateEditMenu(editor);
   refreshViews(editor);
-  tellInStatusBar(editor, std::string("Redone: ") + stepName(history.steps[history.position - 1].kind) + ".");
+  tellInStatusBar(editor, std::string("Redone: ") + stepName(history.steps[history.position - 1]) + ".");
 }
 
 void clearHistory(Editor& editor) {
@@ -186,19 +258,20 @@ void markTablesSaved(Editor& editor) {
 
 std::string undoMenuText(const UndoHistory& history) {
   if (history.position == 0 && !history.stroke) return "&Undo\tCtrl+Z";
-  EditKind kind = history.stroke ? EditKind::Paint : history.steps[history.position - 1].kind;
-  return std::string("&Undo ") + stepName(kind) + "\tCtrl+Z";
+  std::string name = history.stroke ? kindName(EditKind::Paint) : stepName(history.steps[history.position - 1]);
+  return "&Undo " + name + "\tCtrl+Z";
 }
 
 std::string redoMenuText(const UndoHistory& history) {
   if (history.position == history.steps.size() || history.stroke) return "&Redo\tCtrl+Shift+Z";
-  return std::string("&Redo ") + stepName(history.steps[history.position].kind) + "\tCtrl+Shift+Z";
+  return "&Redo " + stepName(history.steps[history.position]) + "\tCtrl+Shift+Z";
 }
 
 void updateEditMenu(Editor& editor) {
   if (!editor.platform) return;
   // Every step, undo, redo and load passes here: what is unsaved may have changed.
   unsavedWorkChanged(editor);
+  editor.platform->unsavedRoomsChanged();
   const UndoHistory& history = editor.history;
   bool canRedo = !history.stroke && history.position < history.steps.size();
   editor.platform->setMenuItem(CommandId::Undo, undoMenuText(history), history.position > 0 || history.stroke);

@@ -27,6 +27,7 @@ enum class EditKind {
   Paste,
   Fill,
   DeleteObjects,
+  Level,  // a named change of the level's rooms and tables (Replace in Level, an import, a script, exits)
 };
 
 // Everything a step can change: the room's cells, the current room's exits and pointers, and the list of
@@ -39,10 +40,26 @@ struct EditSnapshot {
   FreedRooms freedRooms;
 };
 
+// Another room's cells that a step changed (the current room's are in the step's snapshots).
+struct RoomCellsChange {
+  uint8_t room = 0;
+  RoomData before;
+  RoomData after;
+};
+
+// The level's tables before and after a step that changed more than the current room's line of them.
+struct TablesChange {
+  LevelTables before;
+  LevelTables after;
+};
+
 struct UndoStep {
   EditKind kind;
   EditSnapshot before;
   EditSnapshot after;
+  std::vector<RoomCellsChange> rooms;  // other rooms of the level, ascending by first touch
+  std::optional<TablesChange> tables;
+  std::string name;  // a Level step's menu text
 };
 
 struct UndoHistory {
@@ -51,6 +68,15 @@ struct UndoHistory {
   std::optional<size_t> roomSavedAt = 0; // where the room's cells match the image; nothing when no step does
   std::optional<size_t> tablesSavedAt = 0;  // where the level's tables match the image
   std::optional<EditSnapshot> stroke;    // the state before the paint stroke under way
+  // The other rooms' cells as they were before the stroke or level edit under way first changed them.
+  std::vector<RoomCellsChange> pendingRooms;
+  bool levelEditOpen = false;  // between beginLevelEdit and recordLevelEdit
+};
+
+// A change of the level under way (level_edits.h): the state before it.
+struct LevelEditStep {
+  EditSnapshot before;
+  LevelTables tables;
 };
 
 // The oldest steps are dropped beyond this many.
@@ -60,6 +86,13 @@ inline constexpr size_t UndoLimit = 200;
 EditSnapshot beginEdit(Editor& editor);
 // After the operation: records it as one step from `before` to the state now, if it changed anything.
 void recordEdit(Editor& editor, EditKind kind, const EditSnapshot& before);
+
+// A change of several rooms: begun (ends the stroke under way), then recorded as one step named `name` with every
+// other room whose cells changed in between; false when nothing changed (no step).
+LevelEditStep beginLevelEdit(Editor& editor);
+bool recordLevelEdit(Editor& editor, const std::string& name, LevelEditStep step);
+// The rooms a step touched besides the current one (what the canvas scrolls to after an undo).
+std::vector<uint8_t> stepRooms(const UndoStep& step);
 
 // A paint step is about to write a cell: the first one of a stroke keeps the state before it.
 void strokePainting(Editor& editor);

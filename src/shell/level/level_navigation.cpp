@@ -21,6 +21,7 @@ void selectLevel(Editor& editor, uint8_t level) {
 
 void reloadLevel(Editor& editor) {
   EditorState& state = editor.state;
+  editor.levelCells.clear();
   loadLevelTables(*editor.files, state.romPath, editor.directory.levels[state.currentLevel], editor.tables);
   state.tablesChanged = false;
   loadRoom(*editor.files, state.romPath, editor.tables, state.currentRoom, editor.room);

@@ -166,6 +166,7 @@ std::optional<ImageStatus> writeThroughGate(Editor& editor, WindowId owner, cons
     return refuseReplacedImage(editor, owner);
   }
   ImageStatus status = write(*image);
+  editor.levelCells.forgetImage();  // what the level's rooms hold in the image may have changed
   editor.openedImage = image->identity();
   if (!image->close() && status == ImageStatus::Done) status = ImageStatus::WriteFailed;
   // A save redraws nothing, but what it wrote can change the marks of a comparison (of rooms sharing its data).
@@ -175,6 +176,7 @@ std::optional<ImageStatus> writeThroughGate(Editor& editor, WindowId owner, cons
 
 void loadCurrentLevel(Editor& editor) {
   EditorState& state = editor.state;
+  editor.levelCells.clear();
   if (!loadLevelTables(*editor.files, state.romPath, editor.directory.levels[state.currentLevel], editor.tables))
     tellTablesUnread(editor);
 }
@@ -185,6 +187,7 @@ void loadCurrentRoom(Editor& editor) {
 
 void showCurrentLevel(Editor& editor) {
   EditorState& state = editor.state;
+  editor.levelCells.clear();
   bool tablesRead = false, roomRead = false;
   // The boxes wait until the image is closed again: it stays open only while it is read and the views composed.
   readingForRebuild(*editor.files, state.romPath, [&](ImageSource& file, ImageSource& rebuildReads) {
