@@ -15,6 +15,10 @@ struct Description {
 constexpr std::string_view NothingText = "Nothing.";
 constexpr std::string_view MonsterDeathText = "A monster death object that leaves random items.";
 constexpr std::string_view FireballText = "A fireball. (Should not be placed on a map.)";
+// Set 2 codes that come in pairs of one kind; what the objects are is not known, only that the two read alike.
+constexpr std::string_view Pair47Text = "One of the pair 47 and 48, which read alike; nothing more is known of them.";
+constexpr std::string_view Pair63Text = "One of the pair 63 and 75, which read alike; nothing more is known of them.";
+constexpr std::string_view Pair7BText = "One of the pair 7B and 7C, which read alike; nothing more is known of them.";
 
 // The codes of each set that have a text of their own; every other code reads UnknownObjectText. A newly
 // known object is one more line here.
@@ -42,6 +46,12 @@ constexpr Description set2Descriptions[] = {
     {0x0C, "DGN Object: Weak wall, Top, Bomb"},
     {0x11, "Dungeon Stairs: To 0,8 (Level 1,3,4)"},
     {0x35, "Object: Tree, Burn, make path."},
+    {0x47, Pair47Text},
+    {0x48, Pair47Text},
+    {0x63, Pair63Text},
+    {0x75, Pair63Text},
+    {0x7B, Pair7BText},
+    {0x7C, Pair7BText},
     {0xFF, NothingText},
 };
 

@@ -309,6 +309,12 @@ TEST(ObjectDescriptions, KnownTextsSharedTextsAndTheDefault) {
       {ObjectSet::Set2, 0xFF, "Nothing."},
   };
   for (const Case& c : cases) EXPECT_EQ(objectDescription(c.set, c.code), c.text) << int(c.set) << " " << int(c.code);
+  // Set 2's pairs share one text each (the very same text, not two alike), one that is not the default.
+  for (auto [first, second] : {std::pair{0x47, 0x48}, std::pair{0x63, 0x75}, std::pair{0x7B, 0x7C}}) {
+    std::string_view text = objectDescription(ObjectSet::Set2, uint8_t(first));
+    EXPECT_EQ(text.data(), objectDescription(ObjectSet::Set2, uint8_t(second)).data()) << first;
+    EXPECT_NE(text, UnknownObjectText) << first;
+  }
   // The longest text fits both display buffers with their terminators.
   EXPECT_EQ(objectDescription(ObjectSet::Set1, 0x67).size(), 93u);
   EXPECT_LT(objectCodeText(ObjectSet::Set1, 0x67).size(), 255u);

@@ -145,6 +145,22 @@ TEST_F(RecoveryTest, NoAtTheOfferDeletesTheRecordAndAFinishedCloseLeavesNone) {
   EXPECT_EQ(imageOnDisk(), before);
 }
 
+// No leaves the start as it would have been without a record: at the level and room the settings hold.
+TEST_F(RecoveryTest, AfterNoTheEditorOpensWhereTheSettingsSay) {
+  startAgain({}, [](Editor& again) {
+    selectLevel(again, 5);
+    again.state.currentRoom = 0x21;
+  });
+  paintThreeCells();
+  platform.runLater();
+  Messages shown = startAgain({Answer::No}, [](Editor& again) {
+    EXPECT_EQ(again.state.currentLevel, 5);
+    EXPECT_EQ(again.state.currentRoom, 0x21);
+    EXPECT_EQ(again.state.mapChanged, 0);
+  });
+  EXPECT_NE(offerOf(shown), "");
+}
+
 TEST_F(RecoveryTest, ExitsStoredWithOkComeBackWithTheLevelsTables) {
   uint8_t exits = editor.tables.exits[Room];
   ExitTicks ticks{!(exits & 8), !(exits & 4), !(exits & 2), !(exits & 1)};
