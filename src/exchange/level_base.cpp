@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "exchange/tiled_map.h"
@@ -26,6 +27,33 @@ std::string hex(unsigned value) {
 }
 
 std::string codeText(uint16_t code) { return code == NoGridCode ? "none" : hex(code); }
+
+// Past this many bytes a record is not inflated further: its length is then only said to be more.
+constexpr size_t MostCounted = 16 * PayloadSize;
+
+// Inflates the packed record, its first PayloadSize bytes into payload; the whole length it inflates to (up to
+// MostCounted), or nothing when its data is damaged or cut short.
+std::optional<size_t> inflateRecord(const QByteArray& packed, std::vector<uint8_t>& payload) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return std::nullopt;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+  stream.avail_in = uInt(packed.size());
+  payload.assign(PayloadSize, 0);
+  std::vector<uint8_t> spill(4096);
+  size_t total = 0;
+  int status = Z_OK;
+  while (status == Z_OK && total < MostCounted) {
+    bool inPayload = total < PayloadSize;
+    stream.next_out = inPayload ? payload.data() + total : spill.data();
+    stream.avail_out = uInt(inPayload ? PayloadSize - total : spill.size());
+    uInt room = stream.avail_out;
+    status = inflate(&stream, Z_NO_FLUSH);
+    total += room - stream.avail_out;
+  }
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END && total < MostCounted) return std::nullopt;
+  return total;
+}
 
 }  // namespace
 
@@ -52,21 +80,20 @@ bool readLevelAtExport(const std::string& text, LevelGrid& grid, std::string& er
     error = "it is not base64 text";
     return false;
   }
-  // One byte more than the layout holds, so that a longer record is told from one of the right size.
-  std::vector<uint8_t> payload(PayloadSize + 1);
-  uLongf size = uLongf(payload.size());
-  int status = uncompress(payload.data(), &size, reinterpret_cast<const Bytef*>(decoded.decoded.constData()),
-                          uLong(decoded.decoded.size()));
-  if (status != Z_OK) {
+  std::vector<uint8_t> payload;
+  std::optional<size_t> size = inflateRecord(decoded.decoded, payload);
+  if (!size) {
     error = "its compressed data is damaged or cut short";
     return false;
   }
-  if (size == 0 || payload[0] != LayoutVersion) {
+  if (*size == 0 || payload[0] != LayoutVersion) {
     error = "it is of a layout this program does not know";
     return false;
   }
-  if (size != PayloadSize) {
-    error = "it does not hold the codes of every cell";
+  if (*size != PayloadSize) {
+    error = "it holds " + std::string(*size >= MostCounted ? "more than " : "") + std::to_string(*size) +
+            " bytes, not the " + std::to_string(PayloadSize) + " of its layout (the version, then two for each "
+            "cell of the three layers)";
     return false;
   }
   size_t at = 1;
@@ -117,7 +144,7 @@ LevelMerge mergeOverLevelAtExport(const std::optional<std::string>& record, cons
 std::vector<std::string> conflictLines(uint8_t level, const std::vector<GridConflict>& conflicts) {
   std::vector<std::string> lines;
   for (const GridConflict& conflict : conflicts)
-    lines.push_back("level " + std::to_string(level) + ", layer '" + LevelLayerNames[int(conflict.layer)] + "', " +
+    lines.push_back(std::string(LevelNames[level % LevelCount]) + ", layer '" + LevelLayerNames[int(conflict.layer)] + "', " +
                     gridPlaceText(gridIndex(conflict.room, conflict.cell)) + ": " + codeText(conflict.base) +
                     " at the export, " + codeText(conflict.image) + " in the image, " + codeText(conflict.map) +
                     " in the map");

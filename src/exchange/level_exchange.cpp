@@ -43,6 +43,9 @@ QString layerName(GridLayer layer) { return QLatin1String(LevelLayerNames[int(la
 // A text of the map (or a path) inside a sentence.
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
+// "World Map", "Caves", "Level 1" to "Level 8", "Final", as the status bar names them.
+QString levelText(uint8_t level) { return QString::fromLatin1(LevelNames[level % LevelCount]); }
+
 // A grid index as the user finds it in Tiled (column, row) and in the editor (room and cell).
 QString placeText(int index) { return fromUtf8(gridPlaceText(index)); }
 
@@ -64,7 +67,7 @@ bool readLevel(FileSystem& files, const std::string& imagePath, uint8_t level, L
   source.record = loadLevelDirectory(files, imagePath).levels[level];
   loadLevelTables(files, imagePath, source.record, source.tables);
   if (!source.tables.exitsAndTilePointersLoaded || !source.tables.objectPointersLoaded) {
-    error = QStringLiteral("the room tables of level %1 lie outside the image '%2'").arg(level).arg(image);
+    error = QStringLiteral("the room tables of %1 lie outside the image '%2'").arg(levelText(level), image);
     return false;
   }
   source.rooms = readLevelRooms(files, imagePath, source.tables, level);
@@ -110,8 +113,12 @@ QString shapeProblem(const TiledMap& map, uint8_t level, uint64_t imageLength, c
   if (mapLevel.isEmpty())
     return QStringLiteral("the map does not say which level it holds (no map property '%1'); export the level "
                           "again").arg(QLatin1String(LevelProperty));
-  if (mapLevel != QString::number(level))
-    return QStringLiteral("the map holds level %1, not level %2").arg(mapLevel).arg(level);
+  if (mapLevel != QString::number(level)) {
+    bool number = false;
+    unsigned held = mapLevel.toUInt(&number);
+    QString named = number && held < LevelCount ? levelText(uint8_t(held)) : QStringLiteral("level '%1'").arg(mapLevel);
+    return QStringLiteral("the map holds %1, not %2").arg(named, levelText(level));
+  }
   QString mapLength = fromUtf8(mapProperty(map, ImageLengthProperty));
   if (mapLength.isEmpty())
     return QStringLiteral("the map does not say which image it was made from (no map property '%1'); export the "
@@ -350,13 +357,13 @@ std::string exportSummary(const TiledExport& result) {
 
 std::string importSummary(uint8_t level, const std::vector<uint8_t>& rooms, bool dryRun) {
   if (rooms.empty())
-    return QStringLiteral("no room of level %1 differs from the map; nothing written").arg(level).toStdString();
+    return QStringLiteral("no room of %1 differs from the map; nothing written").arg(levelText(level)).toStdString();
   QStringList numbers;
   for (uint8_t room : rooms) numbers << hex(room);
-  QString list = QStringLiteral("%1 room%2 of level %3: %4")
+  QString list = QStringLiteral("%1 room%2 of %3: %4")
                      .arg(rooms.size())
                      .arg(rooms.size() == 1 ? "" : "s")
-                     .arg(level)
+                     .arg(levelText(level))
                      .arg(numbers.join(QStringLiteral(", ")));
   return (dryRun ? QStringLiteral("would write %1 (dry run: nothing written)").arg(list)
                  : QStringLiteral("wrote %1").arg(list))

@@ -39,7 +39,7 @@ TEST_F(CliErrors, WrongArgumentsAreNamed) {
       {{"sheet", q(demo), "0", "tiles", q(png), "--bogus"}, 2, "bogus"},
       {{"sheet", q(demo), "0", "tiles", q(dir.file("no/such/folder.png"))}, 1, "no/such' of '"},
       {{"room-image", q(demo), "0", "256", q(png)}, 2, "ROOM must be a number from 0 to 255"},
-      {{"room-image", q(demo), "0", "0", q(png)}, 1, "room 0x00 of level 0 is empty"},
+      {{"room-image", q(demo), "0", "0", q(png)}, 1, "room 0x00 of World Map is empty"},
       {{"room-image", q(demo), "0", "0x56", q(png), "--layers", "3"}, 2, "--layers must be none, 1, 2 or both"},
       {{"level-image", q(demo), "-1", q(png)}, 2, "'-1' is not a number"},
       {{"map-image", q(demo), "0", q(png), "--current", "300"}, 2, "--current"},
@@ -64,13 +64,13 @@ TEST_F(CliErrors, DamagedImagesAreRefusedOrDrawnNeverCrash) {
   damaged.pointer(directory.levels[2].slots[LevelRecord::ExitsAndTilePointers] + 256 + 3 * room, 0x200000);
   std::string path = dir.write("damaged.bin", damaged.bytes);
 
-  EXPECT_TRUE(refused(runCli({"room-image", q(path), "0", "0x56", q(png)}), 1, "room tables of level 0 lie outside"));
-  EXPECT_TRUE(refused(runCli({"map-image", q(path), "0", q(png)}), 1, "room tables of level 0"));
+  EXPECT_TRUE(refused(runCli({"room-image", q(path), "0", "0x56", q(png)}), 1, "room tables of World Map lie outside"));
+  EXPECT_TRUE(refused(runCli({"map-image", q(path), "0", q(png)}), 1, "room tables of World Map"));
   EXPECT_TRUE(
       refused(runCli({"room-image", q(path), "2", QString::number(room), q(png)}), 1, "lies outside the image"));
   CliResult level = runCli({"level-image", q(path), "2", q(png)});
   EXPECT_EQ(level.status, 0) << level.err;
-  EXPECT_NE(level.err.find("warning: 1 rooms of level 2"), std::string::npos) << level.err;
+  EXPECT_NE(level.err.find("warning: 1 rooms of Level 1"), std::string::npos) << level.err;
   EXPECT_EQ(QImage(q(png)).size(), QSize(4096, 2816));
 
   // Noise: every verb either draws or refuses in one line, and nothing crashes.

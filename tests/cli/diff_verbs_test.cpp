@@ -105,6 +105,20 @@ TEST_F(DiffVerbs, EachKindOfDifferenceHasItsPlaceInTheJson) {
   }
 }
 
+TEST_F(DiffVerbs, AChangedExitOfARoomWithoutDataIsADifference) {
+  // Room 0x12 of Level 2 has no data in either image (nothing of its cells to compare); only its exits change.
+  SyntheticImage empty = base;
+  empty.setRoom(3, 0x12, 0x04, EmptyRoomOffset, EmptyRoomOffset);
+  std::string before = dir.write("without-data.bin", empty.bytes);
+  empty.bytes[empty.tilesTable(3) + 0x12] ^= 0x08;
+  std::string after = dir.write("exit-changed.bin", empty.bytes);
+  CliResult asJson = runCli({"diff", q(before), q(after), "--json"});
+  EXPECT_EQ(asJson.status, 1) << asJson.err;
+  EXPECT_EQ(asJson.out, json(BaseImageEnd, BaseImageEnd, levelJson(3, "", "18")));
+  CliResult inWords = runCli({"diff", q(before), q(after)});
+  EXPECT_EQ(inWords.out, "Level 2 room 0x12: exits\n1 room of 1 level differs: 1 exit\n");
+}
+
 TEST_F(DiffVerbs, ImagesOfTheSameBytesExitWith0) {
   std::string same = dir.write("same.bin", base.bytes);
   CliResult words = runCli({"diff", q(old), q(same)});
@@ -204,6 +218,10 @@ TEST_F(DiffVerbs, DiffImageMarksTheChangesOnTheLevelPicture) {
       ASSERT_EQ(a.pixel(x, y), rgb(dimmed)) << x << ", " << y;
     }
   EXPECT_GT(notBlack, 1000);
+  // The level by its name, as every verb takes it.
+  std::string named = dir.file("named.png");
+  ASSERT_EQ(runCli({"diff-image", q(old), q(now), "World", q(named)}).status, 0);
+  EXPECT_EQ(readFile(named), readFile(marked));
   EXPECT_TRUE(refused(runCli({"diff-image", q(old), q(now), "11", q(marked)}), "LEVEL", 2));
   EXPECT_TRUE(refused(runCli({"diff-image", q(old), q(now), "0", q(now)}), "is the same file as", 1));
   EXPECT_TRUE(refused(runCli({"diff-image", q(old), q(dir.file("missing.bin")), "0", q(marked)}), "cannot read", 1));

@@ -76,17 +76,17 @@ TEST(CliReading, RefusesDamagedImagesAndBadArguments) {
       {{"room", q(tiny), "0", "0"}, 1, "too short"},
       {{"room", q(good), "0", "1"}, 1, "outside the image"},
       {{"room", q(good), "0", "2"}, 1, "outside the image"},
-      {{"room", q(good), "0", "3"}, 1, "room 0x03 of level 0 is empty: it has no data in the image\n"},
-      {{"room", q(good), "World", "0x03"}, 1, "room 0x03 of level World is empty"},
+      {{"room", q(good), "0", "3"}, 1, "room 0x03 of World Map is empty: it has no data in the image\n"},
+      {{"room", q(good), "World", "0x03"}, 1, "room 0x03 of World Map is empty"},
       // Decimal where the editor's hexadecimal was meant, and hexadecimal digits without their prefix.
-      {{"room", q(good), "world", "73"}, 1, "room 0x49 of level world is empty: it has no data in the image ('73' is "
+      {{"room", q(good), "world", "73"}, 1, "room 0x49 of World Map is empty: it has no data in the image ('73' is "
                                             "read as decimal: for room 0x73 write 0x73)"},
       {{"room", q(good), "0", "7a"}, 2, "not '7a'; for room 0x7a write 0x7a"},
       {{"room", q(good), "0", "FF"}, 2, "for room 0xFF write 0xFF"},
       {{"room", q(good), "worlds", "0"}, 2, "or a name: world, caves, level1 to level8, final (in any case), not "
                                             "'worlds'"},
       {{"room", q(good), "level9", "0"}, 2, "not 'level9'"},
-      {{"room", q(good), "1", "0"}, 1, "room tables of level 1"},
+      {{"room", q(good), "1", "0"}, 1, "room tables of Caves"},
       {{"room", q(good), "11", "0"}, 2, "LEVEL"},
       {{"room", q(good), "0", "256"}, 2, "ROOM"},
       {{"room", q(good), "0", "0x100"}, 2, "not '0x100'"},

@@ -112,7 +112,7 @@ TEST_F(TiledExchange, AMapTiledSavesUnchangedWritesNoRoom) {
       resaveWithTiled(source, format, saved);
       CliResult run = runCli({"import-tmx", q(image), "0", q(saved)});
       EXPECT_EQ(run.status, 0) << source << " " << format << ": " << run.err;
-      EXPECT_EQ(run.out, "no room of level 0 differs from the map; nothing written\n") << source << " " << format;
+      EXPECT_EQ(run.out, "no room of World Map differs from the map; nothing written\n") << source << " " << format;
     }
   EXPECT_EQ(differences(readFile(image), before), std::vector<size_t>{});
   EXPECT_FALSE(QFileInfo::exists(q(image + ".bak")));
@@ -150,7 +150,7 @@ TEST_F(TiledExchange, CellsChangedInTheMapImportAsExactlyThoseBytes) {
     std::snprintf(number, sizeof number, "0x%02X", room);
     list += (list.empty() ? "" : ", ") + std::string(number);
   }
-  std::string written = std::to_string(rooms.size()) + " rooms of level 0: " + list;
+  std::string written = std::to_string(rooms.size()) + " rooms of World Map: " + list;
 
   exportLevel(0, map);
   MapText edited = MapText::read(map);
@@ -212,7 +212,7 @@ TEST_F(TiledExchange, ExternalTilesetsAreReadBesideTheMap) {
   for (const std::string& saved : {map, json, jsonWithJsonTilesets}) {
     CliResult run = runCli({"import-tmx", q(image), "2", q(saved)});
     EXPECT_EQ(run.status, 0) << saved << ": " << run.err;
-    EXPECT_EQ(run.out, "no room of level 2 differs from the map; nothing written\n") << saved;
+    EXPECT_EQ(run.out, "no room of Level 1 differs from the map; nothing written\n") << saved;
   }
 }
 

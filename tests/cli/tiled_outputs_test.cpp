@@ -43,7 +43,7 @@ TEST_F(TiledOutputs, ThroughALinkTheFileItNamesIsReplacedAndTheLinkStays) {
   EXPECT_EQ(QImage(q(realSheet)).size(), QSize(SheetSide, SheetSide));
   EXPECT_EQ(MapText::read(realMap).text.rfind("<?xml", 0), 0u);
   CliResult back = runCli({"import-tmx", q(image), "0", q(map)});
-  EXPECT_EQ(back.out, "no room of level 0 differs from the map; nothing written\n") << back.err;
+  EXPECT_EQ(back.out, "no room of World Map differs from the map; nothing written\n") << back.err;
 
   // A link that names no file is refused: nothing is made where it points, nor in its place.
   std::string dangling = dir.file("level-objects1.png");

@@ -46,7 +46,7 @@ TEST_F(TiledRefusals, MapsThatCannotBeImportedWriteNothing) {
       {"the map's tiles are 16 x 8 pixels", replace("tileheight=\"16\" infinite", "tileheight=\"8\" infinite")},
       {"the map is infinite", replace("infinite=\"0\"", "infinite=\"1\"")},
       {"the map's orientation is 'isometric'", replace("\"orthogonal\"", "\"isometric\"")},
-      {"the map holds level 3, not level 0", replace("name=\"level\" type=\"int\" value=\"0\"",
+      {"the map holds Level 2, not World Map", replace("name=\"level\" type=\"int\" value=\"0\"",
                                                      "name=\"level\" type=\"int\" value=\"3\"")},
       {"the map does not say which level", replace("name=\"level\"", "name=\"where\"")},
       {"made from an image of 2097664 bytes", replace("value=\"1049088\"", "value=\"2097664\"")},
@@ -212,7 +212,7 @@ TEST_F(TiledRefusals, WrongArgumentsAndOutputsThatAreTheImage) {
       {{"export-tmx", q(image), "0", q(dir.file("other.tmx"))}, 1, "objects2.png' is not a regular file"},
       {{"export-tmx", q(dir.file("missing.bin")), "0", q(map)}, 1, "cannot open image"},
       {{"import-tmx", q(image), "0", q(dir.file("missing.tmx"))}, 1, "cannot read"},
-      {{"import-tmx", q(image), "1", q(map)}, 1, "the map holds level 0, not level 1"},
+      {{"import-tmx", q(image), "1", q(map)}, 1, "the map holds World Map, not Caves"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(refused(runCli(c.arguments), c.naming, c.status)) << c.arguments.join(' ').toStdString();

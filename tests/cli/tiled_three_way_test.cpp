@@ -1,6 +1,11 @@
 // import-tmx merges cell by cell over what the level held at the export: the map's edits are written, edits saved
 // into the image since the export are kept, and a cell both changed differently refuses the whole import.
+#include <QByteArray>
+
 #include <functional>
+#include <zlib.h>
+
+#include "graphics/level_grid.h"
 
 #include "tiled_fixture.h"
 
@@ -50,7 +55,7 @@ TEST_F(TiledThreeWay, EditsSavedSinceTheExportAreKept) {
   text.write(map);
   CliResult run = import(map);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "wrote 1 room of level 2: 0x74\n");
+  EXPECT_EQ(run.out, "wrote 1 room of Level 1: 0x74\n");
   EXPECT_EQ(run.err, "");
   std::vector<uint8_t> after = readFile(image);
   uint32_t mappedCell = roomPlace(image, Level, Mapped).tiles + 0x10;
@@ -87,8 +92,8 @@ TEST_F(TiledThreeWay, CellsOfOneRoomChangedOnBothSides) {
     std::vector<uint8_t> expected = before;
     for (auto [cell, tile] : c.written) expected[saved.tiles + cell] = tile;
     EXPECT_EQ(differences(readFile(image), expected), std::vector<size_t>{}) << c.what;
-    EXPECT_EQ(run.out, c.written.empty() ? "no room of level 2 differs from the map; nothing written\n"
-                                         : "wrote 1 room of level 2: 0x73\n")
+    EXPECT_EQ(run.out, c.written.empty() ? "no room of Level 1 differs from the map; nothing written\n"
+                                         : "wrote 1 room of Level 1: 0x73\n")
         << c.what;
   }
 }
@@ -115,9 +120,9 @@ TEST_F(TiledThreeWay, ACellChangedDifferentlyOnBothSidesRefusesTheImport) {
   std::string expected =
       "tolvane-cli: 2 cells changed both in the map and in the image since the export, each differently; nothing "
       "was written (make them alike in one of the two, then import again)\n"
-      "tolvane-cli: level 2, layer 'tiles', cell (53, 81) (room 0x73, its cell 0x45): " + hex(exportedTile) +
+      "tolvane-cli: Level 1, layer 'tiles', cell (53, 81) (room 0x73, its cell 0x45): " + hex(exportedTile) +
       " at the export, 0x3C in the image, 0x3D in the map\n"
-      "tolvane-cli: level 2, layer 'objects2', cell (48, 79) (room 0x73, its cell 0x20): none at the export, 0x11 in "
+      "tolvane-cli: Level 1, layer 'objects2', cell (48, 79) (room 0x73, its cell 0x20): none at the export, 0x11 in "
       "the image, 0x12 in the map\n";
   for (bool dryRun : {true, false}) {
     CliResult run = import(map, dryRun);
@@ -126,6 +131,30 @@ TEST_F(TiledThreeWay, ACellChangedDifferentlyOnBothSidesRefusesTheImport) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(differences(readFile(image), bytes), std::vector<size_t>{});
     EXPECT_FALSE(QFileInfo::exists(q(image + ".bak")));
+  }
+}
+
+// A record of the level at the export that is longer or shorter than its layout says how long it is.
+TEST_F(TiledThreeWay, ARecordOfTheWrongLengthIsRefusedWithItsLength) {
+  const size_t layout = 1 + 3 * size_t(GridCells) * 2;
+  for (size_t length : {layout + 2, layout - 2}) {
+    std::vector<uint8_t> payload(length, 0xFF);
+    payload[0] = 1;  // the layout's version
+    uLongf packedSize = compressBound(uLong(length));
+    std::vector<uint8_t> packed(packedSize);
+    ASSERT_EQ(compress2(packed.data(), &packedSize, payload.data(), uLong(length), 9), Z_OK);
+    std::string record =
+        QByteArray(reinterpret_cast<const char*>(packed.data()), qsizetype(packedSize)).toBase64().toStdString();
+    MapText text = exported();
+    size_t from = text.text.find("levelAtExport\" value=\"") + 22;
+    text.text.replace(from, text.text.find('"', from) - from, record);
+    text.write(map);
+    CliResult refused = import(map);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("is not usable: it holds " + std::to_string(length) + " bytes, not the " +
+                               std::to_string(layout) + " of its layout"),
+              std::string::npos)
+        << refused.err;
   }
 }
 
@@ -152,7 +181,7 @@ TEST_F(TiledThreeWay, AMapWithoutItsRecordImportsWithAWarning) {
   text.write(map);
   CliResult run = import(map);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "wrote 2 rooms of level 2: 0x73, 0x74\n");
+  EXPECT_EQ(run.out, "wrote 2 rooms of Level 1: 0x73, 0x74\n");
   EXPECT_EQ(run.err.rfind("tolvane-cli: warning: the map does not record what the level held when it was exported", 0),
             0u) << run.err;
   std::vector<uint8_t> after = readFile(image);
@@ -172,7 +201,7 @@ TEST_F(TiledThreeWay, TheRecordSurvivesTiledsOwnSave) {
     ASSERT_EQ(tiled.status, 0) << tiled.err;
     CliResult run = import(resaved);
     ASSERT_EQ(run.status, 0) << format << ": " << run.err;
-    EXPECT_EQ(run.out, "wrote 1 room of level 2: 0x74\n") << format;
+    EXPECT_EQ(run.out, "wrote 1 room of Level 1: 0x74\n") << format;
     EXPECT_EQ(run.err, "") << format;
     std::vector<uint8_t> after = readFile(image);
     for (int cell = 0x42; cell <= 0x49; ++cell) EXPECT_EQ(after[saved.tiles + cell], 0x3C) << format;

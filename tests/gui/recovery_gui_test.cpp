@@ -42,7 +42,7 @@ TEST_F(GuiTest, PaintedCellsAreKeptWithinASecondAndOfferedInTheNextRun) {
     offer.press("Message", QMessageBox::No);
   });
   ASSERT_GE(offer.seen.size(), 1u);
-  EXPECT_NE(offer.seen[0].text.indexOf("the painted cells of room 00 of World Map"), -1)
+  EXPECT_NE(offer.seen[0].text.indexOf("the painted cells of room 0x00 of World Map"), -1)
       << offer.seen[0].text.toStdString();
   EXPECT_EQ(offer.seen[0].owner, nullptr);  // before any window of the editor
 }

@@ -97,7 +97,7 @@ TEST_F(TiledCommands, ImportAsksAboutUnsavedEditsThenWritesAndShowsTheRooms) {
   ASSERT_EQ(script.seen.size(), 7u);
   EXPECT_EQ(script.seen[4].text, UnsavedQuestion);
   EXPECT_EQ(script.seen[5].text, UnsavedLevelQuestion);
-  EXPECT_EQ(script.seen[6].text, "Wrote 16 rooms of level 0: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, "
+  EXPECT_EQ(script.seen[6].text, "Wrote 16 rooms of World Map: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, "
                                  "0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0.");
   EXPECT_EQ(differences(readFile(image), expected), std::vector<size_t>{});
   EXPECT_EQ(readFile(image + ".bak").size(), expected.size());

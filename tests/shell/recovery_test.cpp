@@ -101,7 +101,7 @@ TEST_F(RecoveryTest, PaintedCellsAreKeptOffThePaintPathAndOfferedAtTheNextStart)
     mainWindowCommand(again, CommandId::SaveMap);  // saved as usual, through the write gate
   });
   std::string offer = offerOf(shown);
-  EXPECT_NE(offer.find("the painted cells of room 37 of Level 1.\n\nLoad them into the editor?"), std::string::npos)
+  EXPECT_NE(offer.find("the painted cells of room 0x37 of Level 1.\n\nLoad them into the editor?"), std::string::npos)
       << offer;
   std::vector<uint8_t> saved = imageOnDisk();
   for (int cell : {0, 1, 2}) EXPECT_EQ(saved[tileOffset() + cell], 0x3C);

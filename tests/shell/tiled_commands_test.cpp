@@ -64,7 +64,7 @@ protected:
 
 }  // namespace
 
-const Shown WroteRoomsOfRoomZero{"Message", "Wrote 16 rooms of level 0: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, "
+const Shown WroteRoomsOfRoomZero{"Message", "Wrote 16 rooms of World Map: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, "
                                             "0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0."};
 
 TEST_F(TiledCommandsTest, AnImportWritesItsRoomsAndTheNextSaveMapWritesToo) {
@@ -175,7 +175,7 @@ TEST_F(TiledCommandsTest, CellsChangedOnBothSidesAreListedAndNothingIsWritten) {
   const std::string& text = shown[0].text;
   EXPECT_EQ(text.rfind("16 cells changed both in the map and in the image since the export, each differently; "
                        "nothing was written (make them alike in one of the two, then import again):\n"
-                       "level 0, layer 'tiles', cell (4, 6) (room 0x00, its cell 0x64): 0x",
+                       "World Map, layer 'tiles', cell (4, 6) (room 0x00, its cell 0x64): 0x",
                        0),
             0u)
       << text;
@@ -203,7 +203,7 @@ TEST_F(TiledCommandsTest, AMapWithoutItsRecordIsImportedOnlyAfterYes) {
 
   platform.answers({Answer::Yes});
   importMap();
-  EXPECT_EQ(platform.shown().back().text.rfind("Wrote 16 rooms of level 0", 0), 0u);
+  EXPECT_EQ(platform.shown().back().text.rfind("Wrote 16 rooms of World Map", 0), 0u);
   EXPECT_EQ(imageOnDisk()[SyntheticImage::standardTileOffset(0, 0) + 100], 0xEE);
 }
 

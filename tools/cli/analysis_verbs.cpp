@@ -86,8 +86,7 @@ std::optional<QueryArguments> parseQuery(const char* verb, const QStringList& ar
 void warnUnread(const ScannedLevel& scanned, std::optional<CodeLayer> layer) {
   QString name = QString::fromLatin1(LevelNames[scanned.level]);
   if (!scanned.tablesRead)
-    cliError(QStringLiteral("warning: the room tables of %1 (level %2) lie outside the image; it was passed over")
-                 .arg(name).arg(scanned.level));
+    cliError(QStringLiteral("warning: the room tables of %1 lie outside the image; it was passed over").arg(name));
   else if (int unread = layer ? scanned.unreadRooms(*layer) : 0)
     cliError(QStringLiteral("warning: %1 rooms of %2 have data outside the image; they were passed over")
                  .arg(unread).arg(name));

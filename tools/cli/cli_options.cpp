@@ -55,11 +55,13 @@ std::optional<CliNumber> parseCliNumber(const QString& text, int low, int high, 
   return std::nullopt;
 }
 
-void warnDamagedRooms(int count, const QString& level) {
-  cliError(QStringLiteral("warning: %1 rooms of level %2 have data outside the image; their missing cells are "
-                          "drawn as tile 0 without objects")
+QString levelLabel(int level) { return QString::fromLatin1(LevelNames[size_t(level) % LevelCount]); }
+
+void warnDamagedRooms(int count, int level) {
+  cliError(QStringLiteral("warning: %1 rooms of %2 have data outside the image; their missing cells are drawn as "
+                          "tile 0 without objects")
                .arg(count)
-               .arg(level));
+               .arg(levelLabel(level)));
 }
 
 std::optional<QStringList> parseVerb(QCommandLineParser& parser, const char* verb, const QStringList& arguments,
@@ -180,7 +182,7 @@ std::optional<LevelTables> levelTables(const std::string& image, const LevelReco
   LevelTables tables;
   loadLevelTables(cliFiles(), image, record, tables);
   if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) {
-    cliError(QStringLiteral("the room tables of level %1 lie outside the image").arg(level.typed));
+    cliError(QStringLiteral("the room tables of %1 lie outside the image").arg(levelLabel(level.value)));
     return std::nullopt;
   }
   return tables;
@@ -190,14 +192,14 @@ std::optional<RoomData> roomCells(const std::string& image, const LevelTables& t
                                   const CliNumber& level) {
   uint32_t tiles = tables.roomTilePointers[room.value], objects = tables.roomObjectPointers[room.value];
   if (tiles == EmptyRoomOffset || objects == EmptyRoomOffset) {
-    cliError(QStringLiteral("%1 of level %2 is empty: it has no data in the image%3")
-                 .arg(roomLabel(room), level.typed, decimalRoomHint(room)));
+    cliError(QStringLiteral("%1 of %2 is empty: it has no data in the image%3")
+                 .arg(roomLabel(room), levelLabel(level.value), decimalRoomHint(room)));
     return std::nullopt;
   }
   RoomData data;
   if (!loadRoomTiles(cliFiles(), image, tiles, data) || !loadRoomObjects(cliFiles(), image, objects, data)) {
-    cliError(QStringLiteral("the data of %1 of level %2 lies outside the image (tiles at 0x%3, objects at 0x%4)")
-                 .arg(roomLabel(room), level.typed).arg(tiles, 0, 16).arg(objects, 0, 16));
+    cliError(QStringLiteral("the data of %1 of %2 lies outside the image (tiles at 0x%3, objects at 0x%4)")
+                 .arg(roomLabel(room), levelLabel(level.value)).arg(tiles, 0, 16).arg(objects, 0, 16));
     return std::nullopt;
   }
   return data;

@@ -52,8 +52,11 @@ QString roomLabel(const CliNumber& room);
 // empty otherwise.
 QString decimalRoomHint(const CliNumber& room);
 
-// Warns that some rooms of a level (as typed) have data outside the image and are drawn from what was read.
-void warnDamagedRooms(int count, const QString& level);
+// A level's name as the editor's status bar writes it: "World Map", "Caves", "Level 1" to "Level 8", "Final".
+QString levelLabel(int level);
+
+// Warns that some rooms of a level have data outside the image and are drawn from what was read.
+void warnDamagedRooms(int count, int level);
 
 // Parses a verb's arguments with its options; on a parse error or a wrong count of positional arguments
 // (positionalCount, and up to optionalCount more at the end) prints the error (with the verb's usage) and gives

@@ -99,7 +99,7 @@ int diffImageVerb(const QStringList& arguments) {
   LevelRecord record = loadLevelDirectory(image).levels[level->value];
   LevelTables tables;
   if (!loadLevelTables(image, record, tables)) {
-    cliError(QStringLiteral("the room tables of level %1 lie outside the image '%2'").arg(level->typed, newPath));
+    cliError(QStringLiteral("the room tables of %1 lie outside the image '%2'").arg(levelLabel(level->value), newPath));
     return FailureStatus;
   }
   uint8_t levelNumber = uint8_t(level->value);

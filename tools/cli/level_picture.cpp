@@ -8,7 +8,7 @@ bool writeLevelPicture(const QString& out, const QStringList& inputs, ImageSourc
   std::vector<uint16_t> colours = picture.colours();
   bool written = writeRgb555Png(out, LevelPictureWidth, LevelPictureHeight,
                                 [&](int y) { return picture.row(y); }, inputs, colours);
-  if (picture.damagedRooms()) warnDamagedRooms(picture.damagedRooms(), level.typed);
+  if (picture.damagedRooms()) warnDamagedRooms(picture.damagedRooms(), level.value);
   return written;
 }
 

@@ -8,7 +8,7 @@
 
 namespace tolvane {
 
-// Writes the picture of a level to out, with a warning naming the level as typed when some rooms' data lies
+// Writes the picture of a level to out, with a warning naming the level when some rooms' data lies
 // partly outside the image. A picture whose rooms only copy the sheets is stored with a palette; one that
 // `touch` changes is not. `inputs` are the verb's, which out may not be (writeWholeFile).
 bool writeLevelPicture(const QString& out, const QStringList& inputs, ImageSource& image, Views& views,

@@ -59,7 +59,7 @@ int exportTmxVerb(const QStringList& arguments) {
   TiledExport result =
       exportLevelToTiled(cliFiles(), given->image, given->level, given->map, SheetSources{fromImage, fromImage, fromImage});
   if (!result.error.empty()) return failed(result.error);
-  if (result.damagedRooms) warnDamagedRooms(result.damagedRooms, QString::number(given->level));
+  if (result.damagedRooms) warnDamagedRooms(result.damagedRooms, given->level);
   printLine(exportSummary(result));
   return 0;
 }

@@ -147,7 +147,7 @@ std::string timeText(int64_t seconds) {
 
 std::string changesText(const RecoveryRecord& record) {
   std::string level = levelName(record.level);
-  std::string room = "the painted cells of room " + hexText(record.room, 2) + " of " + level;
+  std::string room = "the painted cells of " + roomName(record.room) + " of " + level;
   std::string tables = "the exits and room locations of " + level;
   if (record.roomChanged && record.tablesChanged) return room + ", and " + tables;
   return record.roomChanged ? room : tables;
