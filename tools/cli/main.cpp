@@ -70,11 +70,13 @@ constexpr const char* LevelNotes =
     "rooms as room 0x73, which is ROOM 0x73 here.\n"
     "A LEVEL left out (find, replace, check) means every level.\n";
 constexpr const char* Notes =
-    "Only import-tmx and replace write to IMAGE; an output is never the image itself nor a settings file\n"
-    "(tolme.dat), and no file that an editor has open is written or replaced.\n"
+    "Only import-tmx and replace write to IMAGE. Any other output is refused when it is one of the inputs, a\n"
+    "settings file (tolme.dat), a file an editor has open, a link another user made, a link to nothing, a folder,\n"
+    "a device or a pipe, or when its folder does not exist. Every input must be a regular file.\n"
     "Every verb that writes a file says \"wrote\" and the file's name on success.\n"
     "Exit status: 0 done, 1 failed (an image that cannot be read, a room without data, an output that cannot be\n"
-    "written), 2 wrong arguments; diff exits as cmp does (0 the same, 1 different, 2 trouble).\n";
+    "written), 2 wrong arguments; diff exits as cmp does (0 the same, 1 different, 2 trouble); find exits 1\n"
+    "when no room holds the code, check 1 with findings.\n";
 
 void printUsage() {
   std::printf("usage: tolvane-cli VERB ARGUMENTS...\n       tolvane-cli VERB --help\n       tolvane-cli --version\n");
