@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -222,18 +220,36 @@ std::optional<std::vector<std::string>> PosixFiles::folderEntries(const std::str
   return names;
 }
 
+namespace {
+
+// A small file of the kernel's (/proc), whole; empty when it cannot be read.
+std::string readProcFile(const std::string& path) {
+  std::string text;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char block[4096];
+  for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0;) text.append(block, size_t(got));
+  ::close(fd);
+  return text;
+}
+
+}  // namespace
+
 std::optional<int64_t> PosixFiles::processStart(int64_t process) {
   if (process <= 0 || (::kill(pid_t(process), 0) != 0 && errno == ESRCH)) return std::nullopt;
   // The 22nd field of /proc/PID/stat is the start in clock ticks after the boot, whose time /proc/stat holds;
   // the name (field 2) may hold spaces, so the fields are counted from its closing parenthesis.
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return std::nullopt;
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  for (int number = 3; number < 22 && fields >> field;) ++number;
-  unsigned long long ticks = 0;
-  if (!(fields >> ticks)) return std::nullopt;
+  std::string line = readProcFile("/proc/" + std::to_string(process) + "/stat");
+  size_t close = line.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  const char* at = line.c_str() + close + 1;
+  for (int field = 3; field < 22; ++field) {
+    while (*at == ' ') ++at;
+    while (*at && *at != ' ') ++at;
+  }
+  char* end = nullptr;
+  unsigned long long ticks = std::strtoull(at, &end, 10);
+  if (end == at) return std::nullopt;
   // The boot's time to the nanosecond (the btime of /proc/stat is whole seconds, too coarse to order a process's
   // start against a file's time): the clock of the day less the time since the boot.
   timespec day{}, sinceBoot{};
