@@ -234,12 +234,12 @@ TEST_F(EditingToolsTest, PasteAndFillIntoARoomWithoutDataOfItsOwnAreRefused) {
   platform.clipboardContent = ClipboardContent{"", "01.02.03"};
   command(CommandId::Paste);
   mapDataLeftButtonDown(editor, at(3), at(3));
-  EXPECT_EQ(toolStatus(), "Nothing pasted: room 37 has no data of its own; Create New Room gives it space.");
+  EXPECT_EQ(toolStatus(), "Nothing pasted: room 0x37 has no data of its own; Create New Room gives it space.");
   EXPECT_TRUE(editor.tools.floating);  // kept for a room that has data
   command(CommandId::SelectNone);
   command(CommandId::ToolFill);
   mapDataLeftButtonDown(editor, at(3), at(3));
-  EXPECT_EQ(toolStatus(), "Nothing filled: room 37 has no data of its own; Create New Room gives it space.");
+  EXPECT_EQ(toolStatus(), "Nothing filled: room 0x37 has no data of its own; Create New Room gives it space.");
   for (int i = 0; i < 256; ++i) EXPECT_EQ(editor.room.cells[i].tile, before.cells[i].tile) << i;
   EXPECT_EQ(editor.state.mapChanged, 0);
   EXPECT_EQ(editor.history.steps.size(), 0u);

@@ -98,7 +98,7 @@ void showOverlays(Editor& editor) {
 }
 
 bool mayEditCells(Editor& editor, const std::string& refused) {
-  std::string room = "room " + hexByte(editor.state.currentRoom);
+  std::string room = roomName(editor.state.currentRoom);
   if (editor.roomUnread)
     tellTool(editor, refused + ": " + room + " could not be read from the image; move to it again to read it.");
   else if (roomHasNoData(editor.tables, editor.state.currentRoom))
