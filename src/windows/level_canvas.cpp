@@ -80,15 +80,20 @@ void readImageRooms(const Editor& editor, LevelCanvas& canvas) {
   canvas.currentRoom = state.currentRoom;
 }
 
-// Redraws the cells of a room whose picture changed; true when the room's cells or emptiness differed at all.
-void updateRoom(const Editor& editor, LevelCanvas& canvas, int room, bool redrawAll, PictureArea& changed) {
+// Whether a room's cells or emptiness differ from what it was drawn from.
+bool roomDiffers(const Editor& editor, const LevelCanvas& canvas, int room) {
   const RoomData& data = canvasRoomCells(editor, canvas, uint8_t(room));
   bool empty = isEmptyRoom(editor.tables, editor.state.currentLevel, uint8_t(room));
-  auto& drawn = canvas.drawnCells[size_t(room)];
-  if (!redrawAll && empty == canvas.drawnEmpty[size_t(room)] &&
-      std::memcmp(drawn.data(), data.cells.data(), sizeof drawn) == 0)
-    return;
-  std::copy_n(data.cells.begin(), ShownRoomCells, drawn.begin());
+  return empty != canvas.drawnEmpty[size_t(room)] ||
+         std::memcmp(canvas.drawnCells[size_t(room)].data(), data.cells.data(), sizeof canvas.drawnCells[0]) != 0;
+}
+
+// Redraws the cells of a room whose picture changed (all of them with redrawAll).
+void updateRoom(const Editor& editor, LevelCanvas& canvas, int room, bool redrawAll, PictureArea& changed) {
+  if (!redrawAll && !roomDiffers(editor, canvas, room)) return;
+  const RoomData& data = canvasRoomCells(editor, canvas, uint8_t(room));
+  bool empty = isEmptyRoom(editor.tables, editor.state.currentLevel, uint8_t(room));
+  std::copy_n(data.cells.begin(), ShownRoomCells, canvas.drawnCells[size_t(room)].begin());
   canvas.drawnEmpty[size_t(room)] = empty;
   auto& keys = canvas.keys[size_t(room)];
   for (int cell = 0; cell < ShownRoomCells; ++cell) {
@@ -107,35 +112,63 @@ const RoomData& canvasRoomCells(const Editor& editor, const LevelCanvas& canvas,
   return canvas.imageRooms->rooms[room];
 }
 
-PictureArea updateLevelCanvas(const Editor& editor, LevelCanvas& canvas, bool sheetsRebuilt) {
+PictureArea updateLevelCanvas(const Editor& editor, LevelCanvas& canvas, bool sheetsRebuilt,
+                              const std::bitset<256>& now) {
   const OptionFlags& options = editor.state.options;
   bool showObjects1 = options.isOne(OptionFlags::showObjects1), showObjects2 = options.isOne(OptionFlags::showObjects2);
-  bool redrawAll = sheetsRebuilt || canvas.pixels.empty() || canvas.level != editor.state.currentLevel ||
+  bool redrawAll = sheetsRebuilt || !canvas.pixels || canvas.level != editor.state.currentLevel ||
                    showObjects1 != canvas.showObjects1 || showObjects2 != canvas.showObjects2;
-  if (canvas.pixels.empty()) canvas.pixels.assign(size_t(CanvasWidth) * CanvasHeight, 0);
+  if (!canvas.pixels) canvas.pixels.reset(new uint16_t[size_t(CanvasWidth) * CanvasHeight]);
   canvas.showObjects1 = showObjects1;
   canvas.showObjects2 = showObjects2;
   if (canvas.level != editor.state.currentLevel || canvas.currentRoom != editor.state.currentRoom ||
       !canvas.imageRooms || !sameTables(canvas.tables, editor.tables))
     readImageRooms(editor, canvas);
+  if (redrawAll) canvas.stale.set();
   PictureArea changed;
-  for (int room = 0; room < 256; ++room) updateRoom(editor, canvas, room, redrawAll, changed);
+  for (int room = 0; room < 256; ++room) {
+    if (now[size_t(room)]) {
+      updateRoom(editor, canvas, room, canvas.stale[size_t(room)], changed);
+      canvas.stale.reset(size_t(room));
+    } else if (!canvas.stale[size_t(room)] && roomDiffers(editor, canvas, room)) {
+      canvas.stale.set(size_t(room));
+    }
+  }
   return changed;
 }
 
+namespace {
+
+// One row of screen pixels from one row of level pixels: at 100 % a conversion, above it each level pixel
+// repeated, below it every (8 / eighths)-th; plain loops, which the compiler turns into vector code.
+void sampleRow(const uint16_t* from, int eighths, int x, int width, uint32_t* to) {
+  if (eighths == CanvasActualSize) {
+    from += x;
+    for (int i = 0; i < width; ++i) to[i] = displayPixel(from[i]);
+  } else if (eighths > CanvasActualSize) {
+    int factor = eighths / CanvasActualSize;
+    for (int i = 0; i < width; ++i) to[i] = displayPixel(from[(x + i) / factor]);
+  } else {
+    int step = CanvasActualSize / eighths;
+    for (int i = 0; i < width; ++i) to[i] = displayPixel(from[(x + i) * step]);
+  }
+}
+
+}  // namespace
+
 void sampleLevelCanvas(const LevelCanvas& canvas, int eighths, int x, int y, int width, int height, uint32_t* out,
                        int stride) {
-  if (canvas.pixels.empty()) return;
+  if (!canvas.pixels || x < 0 || y < 0) return;
+  width = std::min(width, zoomedCanvasWidth(eighths) - x);
+  height = std::min(height, zoomedCanvasHeight(eighths) - y);
+  int previousY = -1;
   for (int row = 0; row < height; ++row) {
-    int levelY = std::min((y + row) * 8 / eighths, CanvasHeight - 1);
-    const uint16_t* from = &canvas.pixels[size_t(levelY) * CanvasWidth];
+    int levelY = (y + row) * CanvasActualSize / eighths;
     uint32_t* to = out + size_t(row) * size_t(stride);
-    if (eighths == 8) {
-      for (int column = 0; column < width; ++column) to[column] = displayPixel(from[std::min(x + column, CanvasWidth - 1)]);
-      continue;
-    }
-    for (int column = 0; column < width; ++column)
-      to[column] = displayPixel(from[std::min((x + column) * 8 / eighths, CanvasWidth - 1)]);
+    // Above 100 % successive screen rows show one level row: it is sampled once and copied.
+    if (levelY == previousY) std::copy_n(to - stride, width, to);
+    else sampleRow(&canvas.pixels[size_t(levelY) * CanvasWidth], eighths, x, width, to);
+    previousY = levelY;
   }
 }
 

@@ -5,6 +5,7 @@
 // only the cells whose picture changed, and shows the picture at a zoom from 1/8 to 4x by sampling it: no
 // zoomed copy is kept.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,12 +31,16 @@ inline constexpr int CanvasRoomMarksFrom = 4;
 int nextCanvasZoom(int eighths, int direction);
 
 struct LevelCanvas {
-  std::vector<uint16_t> pixels;  // CanvasWidth x CanvasHeight, rows top-down; empty until first brought up to date
+  // CanvasWidth x CanvasHeight, rows top-down; none until first brought up to date, which draws every pixel (so
+  // it is made without being cleared first: the picture's pages are touched once).
+  std::unique_ptr<uint16_t[]> pixels;
   // What each shown cell of each room was drawn from (a PictureKey, or EmptyRoomKey); 0: not drawn yet.
   std::array<std::array<uint16_t, ShownRoomCells>, 256> keys{};
   // The cells each room was last drawn from, so that an unchanged room costs one comparison.
   std::array<std::array<RoomCell, ShownRoomCells>, 256> drawnCells{};
   std::array<bool, 256> drawnEmpty{};
+  // Rooms whose picture is not up to date yet (drawn later, when they are shown or the event loop is idle).
+  std::bitset<256> stale;
   // The level, layers and tables the picture was drawn for: another of these redraws or re-reads it.
   int level = -1;
   bool showObjects1 = false, showObjects2 = false;
@@ -49,9 +54,12 @@ struct LevelCanvas {
 
 inline constexpr uint16_t EmptyRoomKey = 0xFFFF;
 
-// Brings the picture up to date with the editor: the cells whose picture changed (every one after the sheets
-// were rebuilt). Returns the rectangle of level pixels that changed, empty when none did.
-PictureArea updateLevelCanvas(const Editor& editor, LevelCanvas& canvas, bool sheetsRebuilt);
+// Brings the picture of the rooms in `now` up to date with the editor: the cells whose picture changed (every
+// one after the sheets were rebuilt or the level changed). The other rooms whose picture changed stay stale
+// until a call names them. Returns the rectangle of level pixels that changed, empty when none did.
+inline std::bitset<256> everyRoom() { return std::bitset<256>().set(); }
+PictureArea updateLevelCanvas(const Editor& editor, LevelCanvas& canvas, bool sheetsRebuilt,
+                              const std::bitset<256>& now = everyRoom());
 
 // The cells a room of the canvas shows: the editor's for the current room, else the image's.
 const RoomData& canvasRoomCells(const Editor& editor, const LevelCanvas& canvas, uint8_t room);

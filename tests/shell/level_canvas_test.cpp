@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/display_colours.h"
+#include "graphics/level_picture.h"
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
 #include "shell/editing/undo_history.h"
@@ -26,22 +27,24 @@ protected:
     refreshViews(editor);
   }
 
-  // The level as the level picture composes it: each room's view from the image (the current room from the
-  // editor), rooms without data black.
+  // The level as tolvane-cli level-image composes it, with the current room as the editor holds it.
   std::vector<uint16_t> levelPicture() {
-    std::vector<uint16_t> picture(size_t(CanvasWidth) * CanvasHeight, 0);
+    std::vector<uint16_t> picture;
     Views views = editor.views;
-    for (int room = 0; room < 256; ++room) {
-      if (isEmptyRoom(editor.tables, editor.state.currentLevel, uint8_t(room))) continue;
-      RoomData data = editor.room;
-      if (room != editor.state.currentRoom) loadRoom(testFiles(), romPath, editor.tables, uint8_t(room), data);
-      drawRoomView(views, data, editor.state.options.isOne(OptionFlags::showObjects1),
-                   editor.state.options.isOne(OptionFlags::showObjects2));
-      for (int y = 0; y < RoomViewHeight; ++y)
-        std::copy_n(&views.roomView[size_t(y * RoomViewWidth)], RoomViewWidth,
-                    &picture[size_t(((room >> 4) * RoomViewHeight + y) * CanvasWidth + (room & 15) * RoomViewWidth)]);
-    }
+    bool objects1 = editor.state.options.isOne(OptionFlags::showObjects1);
+    bool objects2 = editor.state.options.isOne(OptionFlags::showObjects2);
+    std::optional<ImageFile> file = ImageFile::open(testFiles(), romPath, ImageAccess::ReadOnly);
+    LevelPicture level(*file, views, editor.tables, editor.state.currentLevel, objects1, objects2,
+                       [&](uint8_t room, uint16_t*) {
+                         if (room == editor.state.currentRoom) drawRoomView(views, editor.room, objects1, objects2);
+                       });
+    for (int y = 0; y < LevelPictureHeight; ++y) picture.insert(picture.end(), level.row(y), level.row(y) + CanvasWidth);
     return picture;
+  }
+
+  bool showsLevelPicture() {
+    std::vector<uint16_t> picture = levelPicture();
+    return std::equal(picture.begin(), picture.end(), canvas.pixels.get());
   }
 
   LevelCanvas canvas;
@@ -63,7 +66,7 @@ TEST_F(LevelCanvasTest, ThePictureIsTheLevelPictureAndFollowsEveryChangeCellByCe
   editor.state.options[OptionFlags::showObjects1] = 1;
   PictureArea first = updateLevelCanvas(editor, canvas, false);
   EXPECT_EQ(first, (PictureArea{0, 0, CanvasWidth, CanvasHeight}));
-  EXPECT_EQ(canvas.pixels, levelPicture());
+  EXPECT_TRUE(showsLevelPicture());
 
   // Nothing changed: nothing is drawn again.
   EXPECT_TRUE(updateLevelCanvas(editor, canvas, false).empty());
@@ -77,18 +80,18 @@ TEST_F(LevelCanvasTest, ThePictureIsTheLevelPictureAndFollowsEveryChangeCellByCe
   leftButtonReleased(editor);
   EXPECT_EQ(updateLevelCanvas(editor, canvas, false),
             (PictureArea{7 * RoomViewWidth + 5 * 16, 3 * RoomViewHeight + 2 * 16, 16, 16}));
-  EXPECT_EQ(canvas.pixels, levelPicture());
+  EXPECT_TRUE(showsLevelPicture());
 
   // Undo, another room and another level: the canvas shows each as the level picture does.
   undoEdit(editor);
   updateLevelCanvas(editor, canvas, false);
-  EXPECT_EQ(canvas.pixels, levelPicture());
+  EXPECT_TRUE(showsLevelPicture());
   navigateRoom(editor, Direction::Right);
   updateLevelCanvas(editor, canvas, false);
-  EXPECT_EQ(canvas.pixels, levelPicture());
+  EXPECT_TRUE(showsLevelPicture());
   selectLevel(editor, 4);
   EXPECT_EQ(updateLevelCanvas(editor, canvas, platform.lastChanges.tileSheet), first);
-  EXPECT_EQ(canvas.pixels, levelPicture());
+  EXPECT_TRUE(showsLevelPicture());
 }
 
 TEST_F(LevelCanvasTest, ARoomSavedAndLeftShowsWhatTheImageNowHolds) {
@@ -99,7 +102,7 @@ TEST_F(LevelCanvasTest, ARoomSavedAndLeftShowsWhatTheImageNowHolds) {
   platform.answers({Answer::Yes});  // save it on leaving
   navigateRoom(editor, Direction::Down);
   updateLevelCanvas(editor, canvas, false);
-  EXPECT_EQ(canvas.pixels, levelPicture());
+  EXPECT_TRUE(showsLevelPicture());
   EXPECT_EQ(canvasRoomCells(editor, canvas, 0x37).cells[2 * 16 + 2].tile, 0x44);
 }
 

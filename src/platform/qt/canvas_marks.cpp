@@ -8,10 +8,20 @@ namespace tolvane {
 
 namespace {
 
-const QColor BorderColour(255, 255, 255, 70);
+const QColor BorderColour(120, 120, 120);
 const QColor OpenExitColour(64, 224, 96);
 const QColor ClosedExitColour(224, 64, 64);
 const QColor CurrentColour(255, 220, 0);
+
+// A frame of `thickness` pixels inside a rectangle, as four filled strips: a filled rectangle is a span fill,
+// where a drawn outline goes through the stroker, many times slower over a view of rooms.
+void frame(QPainter& painter, const QRect& place, const QColor& colour, int thickness = 1) {
+  painter.fillRect(QRect(place.left(), place.top(), place.width(), thickness), colour);
+  painter.fillRect(QRect(place.left(), place.bottom() - thickness + 1, place.width(), thickness), colour);
+  painter.fillRect(QRect(place.left(), place.top() + thickness, thickness, place.height() - 2 * thickness), colour);
+  painter.fillRect(QRect(place.right() - thickness + 1, place.top() + thickness, thickness, place.height() - 2 * thickness),
+                   colour);
+}
 
 // The bar on a side of the room (exit bits: 0 right, 1 left, 2 bottom, 3 top), inside its outer cells: a
 // quarter of the side long, centred.
@@ -27,21 +37,18 @@ QRect exitBar(const QRect& place, int bit, int thickness) {
 }
 
 void paintDetails(QPainter& painter, const QRect& place, const CanvasRoomMarks& marks, bool editExits) {
-  painter.setPen(QPen(BorderColour, 1));
-  painter.drawRect(place.adjusted(0, 0, -1, -1));
+  frame(painter, place, BorderColour);
   int thickness = std::max(2, place.height() / 44);
   for (int bit = 0; bit < 4; ++bit) {
     if (marks.exits[size_t(bit)]) painter.fillRect(exitBar(place, bit, thickness), OpenExitColour);
     else if (editExits) painter.fillRect(exitBar(place, bit, thickness), ClosedExitColour);
   }
-  if (marks.current) {
-    painter.setPen(QPen(CurrentColour, 2));
-    painter.drawRect(place.adjusted(1, 1, -1, -1));
-  }
-  // The number in the top-left cell, on a dark ground that keeps it readable over any picture.
+  if (marks.current) frame(painter, place.adjusted(1, 1, -1, -1), CurrentColour, 2);
+  // The number in the top-left cell, on black that keeps it readable over any picture. Every mark is opaque:
+  // a blended fill costs many times a plain one.
   QRect text = painter.fontMetrics().boundingRect(QString::fromStdString(marks.number)).adjusted(-2, 0, 2, 0);
   text.moveTopLeft(place.topLeft() + QPoint(thickness + 1, thickness + 1));
-  painter.fillRect(text, QColor(0, 0, 0, 160));
+  painter.fillRect(text, Qt::black);
   painter.setPen(marks.current ? CurrentColour : Qt::white);
   painter.drawText(text, Qt::AlignCenter, QString::fromStdString(marks.number));
 }
@@ -51,17 +58,12 @@ void paintDetails(QPainter& painter, const QRect& place, const CanvasRoomMarks& 
 void paintCanvasRoomMarks(QPainter& painter, const QRect& place, const CanvasRoomMarks& marks, bool detailed,
                           bool editExits) {
   if (detailed) paintDetails(painter, place, marks, editExits);
-  else if (marks.current) {
-    painter.setPen(QPen(CurrentColour, 1));
-    painter.drawRect(place.adjusted(0, 0, -1, -1));
-  }
+  else if (marks.current) frame(painter, place, CurrentColour);
   if (marks.differs) frameDifference(painter, place.adjusted(2, 2, -2, -2));
   if (marks.found) {
     // Yellow around black, as Room Selection frames the rooms the Find window lists.
-    painter.setPen(QPen(Qt::yellow, 1));
-    painter.drawRect(place.adjusted(3, 3, -4, -4));
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawRect(place.adjusted(4, 4, -5, -5));
+    frame(painter, place.adjusted(4, 4, -4, -4), Qt::yellow);
+    frame(painter, place.adjusted(5, 5, -5, -5), Qt::black);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -56,14 +57,38 @@ void LevelCanvasWindow::bindKeys() {
 }
 
 void LevelCanvasWindow::open() {
-  follow(false);
-  bool first = !shownOnce_;
-  shownOnce_ = true;
   show();
+  if (!shownOnce_) {
+    // Once shown, the view has its size: it opens at the current room.
+    updateScrollBars();
+    showRoom(editor_.state.currentRoom);
+  }
+  shownOnce_ = true;
+  follow(false);
   raise();
   activateWindow();
   setFocus();
-  if (first) showRoom(editor_.state.currentRoom);
+}
+
+std::bitset<256> LevelCanvasWindow::shownRooms() const {
+  std::bitset<256> rooms;
+  QPoint from = levelPixel(QPoint(0, 0)), to = levelPixel(viewport()->rect().bottomRight());
+  for (int row = std::max(0, from.y() / RoomViewHeight); row <= std::min(15, to.y() / RoomViewHeight); ++row)
+    for (int column = std::max(0, from.x() / RoomViewWidth); column <= std::min(15, to.x() / RoomViewWidth); ++column)
+      rooms.set(size_t(row * 16 + column));
+  return rooms;
+}
+
+void LevelCanvasWindow::composeShown() {
+  viewport()->update(viewportRect(updateLevelCanvas(editor_, canvas_, false, shownRooms())));
+  // The rooms out of sight are drawn once the event loop is idle, so that the first paint does not wait for them.
+  if (canvas_.stale.any() && !restAsked_) {
+    restAsked_ = true;
+    QTimer::singleShot(0, this, [this] {
+      restAsked_ = false;
+      viewport()->update(viewportRect(updateLevelCanvas(editor_, canvas_, false)));
+    });
+  }
 }
 
 LevelCanvasWindow::MarksDrawn LevelCanvasWindow::marksNow() const {
@@ -77,7 +102,7 @@ LevelCanvasWindow::MarksDrawn LevelCanvasWindow::marksNow() const {
 }
 
 void LevelCanvasWindow::follow(bool sheetsRebuilt) {
-  PictureArea changed = updateLevelCanvas(editor_, canvas_, sheetsRebuilt);
+  PictureArea changed = updateLevelCanvas(editor_, canvas_, sheetsRebuilt, shownRooms());
   MarksDrawn marks = marksNow();
   bool roomMoved = marks.room != marksDrawn_.room;
   if (marks != marksDrawn_) {
@@ -87,6 +112,7 @@ void LevelCanvasWindow::follow(bool sheetsRebuilt) {
     viewport()->update(viewportRect(changed));
   }
   if (roomMoved && shownOnce_) showRoom(editor_.state.currentRoom);
+  composeShown();
 }
 
 QPoint LevelCanvasWindow::scrollOffset() const {
@@ -126,6 +152,7 @@ void LevelCanvasWindow::setZoom(int eighths, std::optional<QPoint> anchor) {
   QPoint centring = scrollOffset() - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
   horizontalScrollBar()->setValue(level.x() * eighths / 8 - at.x() - centring.x());
   verticalScrollBar()->setValue(level.y() * eighths / 8 - at.y() - centring.y());
+  composeShown();
   viewport()->update();
 }
 
@@ -147,7 +174,10 @@ void LevelCanvasWindow::resizeEvent(QResizeEvent* event) {
   viewport()->update();  // a picture smaller than the view moves to its new middle
 }
 
-void LevelCanvasWindow::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+void LevelCanvasWindow::scrollContentsBy(int dx, int dy) {
+  composeShown();
+  viewport()->scroll(dx, dy);
+}
 
 void LevelCanvasWindow::paintEvent(QPaintEvent* event) {
   // The picture stays as the behaviour composed it; a paint samples the exposed part at the zoom.
@@ -162,7 +192,9 @@ void LevelCanvasWindow::paintEvent(QPaintEvent* event) {
     QPoint zoomed = drawn.topLeft() + scrollOffset();
     sampleLevelCanvas(canvas_, zoom(), zoomed.x(), zoomed.y(), drawn.width(), drawn.height(),
                       reinterpret_cast<uint32_t*>(scratch_.bits()), int(scratch_.bytesPerLine() / 4));
-    painter.drawImage(drawn.topLeft(), scratch_, QRect(QPoint(0, 0), drawn.size()));
+    // Wrapped at the exposed size, the sampled part is drawn as one block copy.
+    QImage part(scratch_.bits(), drawn.width(), drawn.height(), scratch_.bytesPerLine(), QImage::Format_RGB32);
+    painter.drawImage(drawn.topLeft(), part);
   }
   for (const QRect& outside : QRegion(exposed).subtracted(picture)) painter.fillRect(outside, palette().dark());
   paintRoomMarks(painter, exposed);

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <array>
+#include <bitset>
 #include <optional>
 
 #include "shell/editor.h"
@@ -45,6 +46,9 @@ protected:
 
 private:
   void bindKeys();
+  // The rooms the view shows (in part or whole), and bringing them up to date (the others soon after).
+  std::bitset<256> shownRooms() const;
+  void composeShown();
   void updateScrollBars();
   void paintRoomMarks(class QPainter& painter, const QRect& exposed);
   QPoint scrollOffset() const;
@@ -66,6 +70,7 @@ private:
   MarksDrawn marksDrawn_;
   std::optional<QPoint> panFrom_;  // where a middle-button drag last was
   bool shownOnce_ = false;
+  bool restAsked_ = false;  // the rooms out of sight are due to be drawn from the event loop
 };
 
 }  // namespace tolvane
