@@ -2,19 +2,20 @@
 # Builds the libFuzzer targets with clang (coverage, ASan, UBSan) and runs each one, side by side, for the given
 # number of seconds (default 600), starting from its seed corpus. An input that finds a fault is kept in
 # fuzz/regressions/<target>/, where the test suite replays it from then on.
-#   ./fuzz.sh [SECONDS] [TARGET...]      targets: image settings path write patch tiled recovery (default: all seven)
+#   ./fuzz.sh [SECONDS] [TARGET...]      targets: image settings path write patch tiled recovery clipboard
+#                                        (default: all eight)
 # With FUZZ_WORKERS=N each target runs as N processes at once (libFuzzer's fork mode), for the long runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(image settings path write patch tiled recovery)
+((${#targets[@]})) || targets=(image settings path write patch tiled recovery clipboard)
 ./setup.sh test
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"
 
-declare -A max_len=([image]=4096 [settings]=4500 [path]=1024 [write]=512 [patch]=2048 [tiled]=4096 [recovery]=8192)
+declare -A max_len=([image]=4096 [settings]=4500 [path]=1024 [write]=512 [patch]=2048 [tiled]=4096 [recovery]=8192 [clipboard]=4096)
 workers=()
 [ -n "${FUZZ_WORKERS:-}" ] && workers=(-fork="$FUZZ_WORKERS")
 for target in "${targets[@]}"; do
