@@ -334,12 +334,14 @@ TEST_F(RecoveryTest, NoStateFolderIsToldOnceAtTheFirstChange) {
   mapDataLeftButtonDown(editor, 5, 5);
   EXPECT_EQ(platform.shown(), Messages{}) << "not in the middle of a stroke";
   leftButtonReleased(editor);
+  EXPECT_EQ(platform.shown(), (Messages{{"Warning", "Unsaved work cannot be kept for recovery after a crash: neither HOME nor an "
+                                         "absolute XDG_STATE_HOME is set, so there is no folder to keep it in.\nSave "
+                                         "often; your changes stay in the editor until you save or drop them."}}))
+      << "at the stroke's end";
   mapDataLeftButtonDown(editor, 100, 100);
   leftButtonReleased(editor);
   platform.runLater();
-  EXPECT_EQ(platform.shown(), (Messages{{"Warning", "Unsaved work cannot be kept for recovery after a crash: neither HOME nor an "
-                                         "absolute XDG_STATE_HOME is set, so there is no folder to keep it in.\nSave "
-                                         "often; your changes stay in the editor until you save or drop them."}}));
+  EXPECT_EQ(platform.shown(), Messages{}) << "once";
   EXPECT_TRUE(platform.laterDelays.empty()) << "no record step is asked for";
 
   keepRecordsUnder(editor, dir.file("state"));
