@@ -315,6 +315,46 @@ ImageStatus saveRooms(ImageFile& image, const LevelTables& tables, std::span<con
   return status;
 }
 
+ImageStatus saveRoomsAndTables(ImageFile& image, const LevelRecord& record, const LevelTables& tables,
+                               std::span<const RoomSave> rooms, bool withTables, size_t* refused) {
+  if (!tables.exitsAndTilePointersLoaded || !tables.objectPointersLoaded) return ImageStatus::TablesNotLoaded;
+  auto refuse = [&](size_t index, ImageStatus status) {
+    if (refused) *refused = index;
+    return status;
+  };
+  std::vector<std::array<uint8_t, RoomTilesSize>> tiles;
+  std::vector<std::array<uint8_t, RoomObjectsSize>> objects;
+  for (const RoomSave& save : rooms) {
+    tiles.push_back(tileBytes(*save.data));
+    objects.push_back(objectBytes(*save.data));
+  }
+  LevelDirectory directory = loadLevelDirectory(image);
+  std::vector<Extent> extents;
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    extents.push_back({tables.roomTilePointers[rooms[i].room], tiles[i]});
+    extents.push_back({tables.roomObjectPointers[rooms[i].room], objects[i]});
+    for (size_t part = extents.size() - 2; part < extents.size(); ++part)
+      if (extents[part].offset != EmptyRoomOffset &&
+          liesOverOwnTables(directory, extents[part].offset, extents[part].bytes.size()))
+        return refuse(i, ImageStatus::OverTables);
+  }
+  auto exitsAndTiles = exitsAndTilePointerBytes(tables);
+  auto objectPointers = objectPointerBytes(tables);
+  if (withTables) {
+    uint32_t first = record.slots[LevelRecord::ExitsAndTilePointers];
+    uint32_t second = record.slots[LevelRecord::ObjectPointers];
+    if (liesOverDirectoryOrHeader(first, exitsAndTiles.size()) ||
+        liesOverDirectoryOrHeader(second, objectPointers.size()))
+      return refuse(rooms.size(), ImageStatus::TablesOverDirectory);
+    extents.push_back({first, exitsAndTiles});
+    extents.push_back({second, objectPointers});
+  }
+  size_t refusedExtent = 0;
+  ImageStatus status = writeExtents(image, extents, &refusedExtent);
+  if (status != ImageStatus::Done) refuse(std::min(refusedExtent / 2, rooms.size()), status);
+  return status;
+}
+
 ImageStatus saveRoomExtents(ImageFile& image, std::span<const RoomExtent> extents, size_t* refused) {
   // Read through the open image: the write needs no second open to check the directory.
   LevelDirectory directory = loadLevelDirectory(image);

@@ -89,6 +89,11 @@ ImageStatus saveLevelTables(ImageFile& image, const LevelRecord& record, const L
 ImageStatus saveRoom(ImageFile& image, const LevelTables& tables, uint8_t room, const RoomData& data);
 ImageStatus saveRooms(ImageFile& image, const LevelTables& tables, std::span<const RoomSave> rooms,
                       size_t* refused = nullptr);
+// Several rooms and, when `withTables`, the level's two room tables in ONE journaled write (Save All): all of
+// it reaches the image or none does. A room saveRooms would refuse, or tables saveLevelTables would refuse,
+// refuse the whole write; the refused room's index goes to refused (rooms.size() for the tables).
+ImageStatus saveRoomsAndTables(ImageFile& image, const LevelRecord& record, const LevelTables& tables,
+                               std::span<const RoomSave> rooms, bool withTables, size_t* refused = nullptr);
 // Parts of rooms' data (tile or object bytes at the offsets the tables give) in one journaled write, with the
 // checks of saveRooms: an extent over the image's own tables, outside the image, at EmptyRoomOffset, or lying
 // over another with different bytes refuses the whole write, and its index goes to refused. What a change of

@@ -14,6 +14,7 @@
 #include "shell/level/level_replace.h"
 #include "shell/level/play_test.h"
 #include "shell/level/room_lists.h"
+#include "shell/level/level_saving.h"
 #include "shell/level/room_saving.h"
 #include "shell/level/tiled_commands.h"
 #include "shell/editing/undo_history.h"
@@ -55,6 +56,7 @@ void dispatchCommand(Editor& editor, WindowId /*window*/, CommandId commandId) {
   switch (commandId) {
     case CommandId::SaveMap: saveMap(editor); break;
     case CommandId::SaveLevel: saveLevel(editor); break;
+    case CommandId::SaveAll: saveAll(editor); break;
     case CommandId::ExportPatch: exportPatch(editor); break;
     case CommandId::Open: openImageCommand(editor); break;
     case CommandId::ExportToTiled: exportLevelToTiledCommand(editor); break;

@@ -12,6 +12,7 @@
 #include "shell/editor.h"
 #include "shell/session/image_session.h"
 #include "shell/level/room_dialogs.h"
+#include "shell/level/level_saving.h"
 #include "shell/level/room_saving.h"
 #include "shell/editing/undo_history.h"
 
@@ -199,7 +200,7 @@ void objectSelectionRightClick(Editor& editor, ObjectSet set, uint16_t x, uint16
 void roomSelectionLeftClick(Editor& editor, uint16_t x, uint16_t y) {
   if (x >= RoomMapSide || y >= RoomMapSide) return;
   // A room that the user chose to save but that could not be saved keeps the editor where it is.
-  if (!promptSaveIfChanged(editor)) return;
+  if (!mayLeaveRoom(editor)) return;
   EditorState& state = editor.state;
   // Rooms are 8 x 8 pixels on the map; the current room is read again when it is the one clicked.
   state.currentRoom = uint8_t(x / 8 + 16 * (y / 8));

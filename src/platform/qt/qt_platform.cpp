@@ -197,6 +197,15 @@ void QtPlatform::repaintViews(const ViewChanges& changes) {
   if (canvas_ && canvas_->isVisible()) canvas_->follow(changes.tileSheet || changes.objectSheet1 || changes.objectSheet2);
 }
 
+void QtPlatform::unsavedRoomsChanged() {
+  // Room Selection marks the rooms left holding unsaved cells: drawn again only when they change.
+  std::bitset<256> marked;
+  for (int room = 0; room < 256; ++room) marked[size_t(room)] = editor_.levelCells.unsaved[size_t(room)].has_value();
+  if (marked == unsavedMarks_) return;
+  unsavedMarks_ = marked;
+  if (ToolWindow* rooms = toolWindow(WindowId::RoomSelection)) rooms->view()->update();
+}
+
 void QtPlatform::showLevelCanvas() {
   if (!main_) return;
   if (!canvas_) canvas_ = new LevelCanvasWindow(editor_, main_.get());

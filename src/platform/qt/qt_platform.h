@@ -1,4 +1,5 @@
 #pragma once
+#include <bitset>
 // The editor's window system on Qt 6 Widgets: the main window, the five tool windows, the dialogs built from
 // their templates and the message boxes. It forwards input to the behaviour and shows the composed pictures;
 // everything the editor does is decided by the behaviour.
@@ -39,6 +40,7 @@ public:
   int runMessageLoop() override;
   void postClose() override;
   void repaintViews(const ViewChanges& changes) override;
+  void unsavedRoomsChanged() override;
   void runDialog(DialogId dialog, WindowId owner) override;
   void showRoomList(RoomListWindow window, const std::string& summary, const std::vector<RoomListEntry>& entries,
                     const FindFields& fields) override;
@@ -87,6 +89,7 @@ private:
   int zoom_ = 1;
   LevelCanvasWindow* canvas_ = nullptr;  // a window of its own, owned by the main window
   QPointer<RoomListDialog> comparison_;  // the compare view's list, made when a comparison is first shown
+  std::bitset<256> unsavedMarks_;  // the rooms Room Selection last marked as holding unsaved cells
 };
 
 }  // namespace tolvane

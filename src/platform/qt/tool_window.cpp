@@ -13,6 +13,7 @@
 
 #include "platform/qt/compare_marks.h"
 #include "shell/commands.h"
+#include "shell/editing/level_edits.h"
 #include "shell/level/room_lists.h"
 #include "shell/level/neighbour_strips.h"
 #include "windows/tool_windows.h"
@@ -104,6 +105,17 @@ void ViewWidget::paintRoomMarks(QPainter& painter) {
   // The rooms the Find window lists are framed over the map: yellow around black shows on every square.
   std::array<bool, 256> marked = markedRooms(editor_);
   int side = 8 * zoom_;
+  // A room left holding unsaved cells: a red corner, black-edged, in the square's top right (the current room
+  // is shown inverted, and Map Data's title says whether it is changed).
+  for (uint8_t room : unsavedRooms(editor_)) {
+    if (room == editor_.state.currentRoom) continue;
+    int right = (room % 16 + 1) * side, top = (room / 16) * side, corner = std::max(3, side / 2);
+    QPolygon triangle({QPoint(right - corner, top), QPoint(right, top), QPoint(right, top + corner)});
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(QColor(230, 40, 40));
+    painter.drawPolygon(triangle);
+    painter.setBrush(Qt::NoBrush);
+  }
   for (int room = 0; room < 256; ++room) {
     if (!marked[room]) continue;
     QRect square((room % 16) * side, (room / 16) * side, side, side);

@@ -3,6 +3,7 @@
 #include "resources/ui_resources.h"
 #include "shell/editing/undo_history.h"
 #include "shell/session/image_session.h"
+#include "shell/level/level_saving.h"
 #include "shell/level/room_saving.h"
 
 namespace tolvane {
@@ -36,7 +37,7 @@ void checkLevelMenuItem(Editor& editor, uint8_t level) {
 }
 
 void navigateRoom(Editor& editor, Direction direction) {
-  if (!promptSaveIfChanged(editor)) return;
+  if (!mayLeaveRoom(editor)) return;
   EditorState& state = editor.state;
   uint8_t room = state.currentRoom;
   uint8_t column = room & 0x0F;

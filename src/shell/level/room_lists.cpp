@@ -4,6 +4,7 @@
 #include "analysis/level_check.h"
 #include "shell/level/level_navigation.h"
 #include "shell/session/image_session.h"
+#include "shell/level/level_saving.h"
 #include "shell/level/room_saving.h"
 #include "shell/editing/undo_history.h"
 
@@ -128,7 +129,7 @@ void goToRoom(Editor& editor, uint8_t level, uint8_t room) {
     // As the Level menu does: both questions, then the level's start room.
     selectLevel(editor, level);
     if (state.currentLevel != level || state.currentRoom == room) return;
-  } else if (!promptSaveIfChanged(editor)) {
+  } else if (!mayLeaveRoom(editor)) {
     return;
   }
   state.currentRoom = room;

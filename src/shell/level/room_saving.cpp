@@ -7,6 +7,7 @@
 #include "patch/patch_format.h"
 #include "rom/file_handle.h"
 #include "rom/image_file.h"
+#include "shell/level/level_saving.h"
 #include "shell/session/image_session.h"
 #include "shell/editing/undo_history.h"
 
@@ -121,6 +122,9 @@ bool promptSaveIfChanged(Editor& editor, WindowId owner) {
 }
 
 bool promptSaveRoomAndLevel(Editor& editor) {
+  // Other rooms with unsaved cells: one question about all of the level's work.
+  if (LevelAnswer level = askAboutLevelWork(editor, WindowId::Main); level != LevelAnswer::NotAsked)
+    return level != LevelAnswer::Stay;
   // Nothing is set aside until both questions are answered: a Cancel at the second keeps the room's edits too.
   if (askAboutRoom(editor, WindowId::MapData) != Outcome::Answered ||
       askAboutLevel(editor, WindowId::Main) != Outcome::Answered)
@@ -130,6 +134,8 @@ bool promptSaveRoomAndLevel(Editor& editor) {
 }
 
 bool mayCloseEditor(Editor& editor) {
+  if (LevelAnswer level = askAboutLevelWork(editor, WindowId::Main); level != LevelAnswer::NotAsked)
+    return level != LevelAnswer::Stay;
   return askAboutRoom(editor, WindowId::Main) == Outcome::Answered &&
          askAboutLevel(editor, WindowId::Main) == Outcome::Answered;
 }

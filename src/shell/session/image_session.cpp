@@ -93,6 +93,13 @@ bool readCurrentRoom(Editor& editor, ImageSource* image) {
   }
   RoomRead read = image ? loadRoom(*image, editor.tables, state.currentRoom, editor.room)
                         : loadRoom(*editor.files, state.romPath, editor.tables, state.currentRoom, editor.room);
+  // A room left with its edits kept shows them again, marked changed.
+  if (std::optional<RoomData>& unsaved = editor.levelCells.unsaved[state.currentRoom]; unsaved && read == RoomRead::Read) {
+    editor.room = *unsaved;
+    unsaved.reset();
+    editor.state.mapChanged = 1;
+    if (editor.platform) editor.platform->setWindowTitle(WindowId::MapData, MapDataChangedTitle);
+  }
   if (read != RoomRead::Failed) return true;
   editor.roomUnread = true;
   blankRoom(editor.room);
