@@ -177,6 +177,11 @@ void drawObjectSheet1(const SheetRegions& regions, TileSheet& sheet, const TileC
                       DisplaySheet* display) {
   DecodedTiles tiles;
   decodeTiles(regions.tiles, regions.tileCount, tiles);
+  drawObjectSheet1(regions, tiles, sheet, colours, display);
+}
+
+void drawObjectSheet1(const SheetRegions& regions, const DecodedTiles& tiles, TileSheet& sheet,
+                      const TileColours* colours, DisplaySheet* display) {
   sheet.fill(colours ? colours->sheetColour(0) : 0);
   if (colours && display) display->fill(colours->displayColour(0));
   for (int n = 0; n < Codes; ++n) placeSpriteObject(sheet, tiles, n, regions.records[n], colours, display);

@@ -120,12 +120,14 @@ SpriteRecord readObject1Record(ImageRegions& image, uint32_t list);
 // with display its display copy beside it.
 void drawTileWordSheet(const SheetRegions& regions, TileSheet& sheet, const TileColours* colours = nullptr,
                        DisplaySheet* display = nullptr);
-// The same with the regions' tiles already decoded (a rebuild decodes the level's slot 1 tiles once for the tile
-// sheet and object set 2, which both draw them).
+// The same with the regions' tiles already decoded (a rebuild keeps the decode of the tiles it read last, see
+// kept_tiles.h).
 void drawTileWordSheet(const SheetRegions& regions, const DecodedTiles& tiles, TileSheet& sheet,
                        const TileColours* colours, DisplaySheet* display);
 void drawObjectSheet1(const SheetRegions& regions, TileSheet& sheet, const TileColours* colours = nullptr,
                       DisplaySheet* display = nullptr);
+void drawObjectSheet1(const SheetRegions& regions, const DecodedTiles& tiles, TileSheet& sheet,
+                      const TileColours* colours, DisplaySheet* display);
 
 // The three sheets built from the image: read, then drawn, leaving every entry of the sheet defined whatever the
 // image holds. The path forms open the image once for the build.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <mutex>
-#include <optional>
 #include <vector>
 
+#include "graphics/kept_tiles.h"
 #include "graphics/sheet_assembly.h"
 #include "rom/layout.h"
 
@@ -21,13 +21,8 @@ void copySheetCell(const Sheet& sheet, uint8_t code, std::array<uint16_t, RoomVi
     std::copy_n(source + row * SheetSide, CellSide, target + row * RoomViewWidth);
 }
 
-// The level's slot 1 tiles, decoded by whichever of the tile sheet and object set 2 a rebuild draws first from the
-// image, for the other: both draw the same 1024 tiles. Empty until then, so a rebuild of built-in sheets clears
-// nothing for it.
-using SlotOneTiles = std::optional<DecodedTiles>;
-
 void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
-               Sheet& sheet, DisplaySheet* display, SlotOneTiles& slotOne) {
+               Sheet& sheet, DisplaySheet* display, KeptDecodes& kept) {
   const auto& slots = record.slots;
   if (!fromImage) {
     int picture = kind == SheetKind::Tiles ? builtinTileSheetFor(level)
@@ -52,18 +47,17 @@ void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRe
   }
   TileColours colours(loadPalette(image, slots[LevelRecord::PaletteSlot]), display != nullptr);
   if (kind == SheetKind::Objects1) {
-    drawObjectSheet1(regions, sheet, &colours, display);
+    drawObjectSheet1(regions, kept.objects1.decode(regions.tiles, regions.tileCount), sheet, &colours, display);
     return;
   }
-  if (!slotOne.has_value()) decodeTiles(regions.tiles, regions.tileCount, slotOne.emplace());
-  drawTileWordSheet(regions, *slotOne, sheet, &colours, display);
+  drawTileWordSheet(regions, kept.slotOne.decode(regions.tiles, regions.tileCount), sheet, &colours, display);
 }
 
 }  // namespace
 
 void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRecord& record, uint8_t level,
                Sheet& sheet, DisplaySheet* display) {
-  SlotOneTiles own;
+  KeptDecodes own;
   makeSheet(kind, fromImage, image, record, level, sheet, display, own);
 }
 
@@ -84,21 +78,23 @@ void makeSheet(SheetKind kind, bool fromImage, FileSystem& files, const std::str
 }
 
 void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources,
-                   DisplayViews* display) {
-  SlotOneTiles slotOne;
+                   DisplayViews* display, KeptDecodes* kept) {
+  // Without decodes kept from the last rebuild, the tile sheet's still serves object set 2 (the same tiles).
+  KeptDecodes own;
+  KeptDecodes& decodes = kept ? *kept : own;
   makeSheet(SheetKind::Tiles, sources.tilesFromImage, image, record, level, views.tileSheet,
-            display ? &display->tileSheet : nullptr, slotOne);
+            display ? &display->tileSheet : nullptr, decodes);
   makeSheet(SheetKind::Objects1, sources.objects1FromImage, image, record, level, views.objectSheet1,
-            display ? &display->objectSheet1 : nullptr, slotOne);
+            display ? &display->objectSheet1 : nullptr, decodes);
   makeSheet(SheetKind::Objects2, sources.objects2FromImage, image, record, level, views.objectSheet2,
-            display ? &display->objectSheet2 : nullptr, slotOne);
+            display ? &display->objectSheet2 : nullptr, decodes);
   loadBuiltinPicture(MarkersPicture, MarkerStripWidth, MarkerStripHeight, views.markers);
 }
 
 void rebuildSheets(Views& views, FileSystem& files, const std::string& imagePath, const LevelRecord& record, uint8_t level,
-                   SheetSources sources, DisplayViews* display) {
+                   SheetSources sources, DisplayViews* display, KeptDecodes* kept) {
   readingForRebuild(files, imagePath, [&](ImageSource&, ImageSource& image) {
-    rebuildSheets(views, image, record, level, sources, display);
+    rebuildSheets(views, image, record, level, sources, display, kept);
   });
 }
 

@@ -65,12 +65,14 @@ void makeSheet(SheetKind kind, bool fromImage, ImageSource& image, const LevelRe
 void makeSheet(SheetKind kind, bool fromImage, FileSystem& files, const std::string& imagePath, const LevelRecord& record, uint8_t level,
                Sheet& sheet);
 struct DisplayViews;
+struct KeptDecodes;
 // Remakes the three sheets and the marker strip for a level, and with display the display copies of the sheets
-// (updateDisplay then brings the rest of it up to date); the path form opens the image once for all three.
+// (updateDisplay then brings the rest of it up to date); the path form opens the image once for all three. With
+// kept, the tiles decoded by the last rebuild serve again where the bytes read are the same (kept_tiles.h).
 void rebuildSheets(Views& views, ImageSource& image, const LevelRecord& record, uint8_t level, SheetSources sources,
-                   DisplayViews* display = nullptr);
+                   DisplayViews* display = nullptr, KeptDecodes* kept = nullptr);
 void rebuildSheets(Views& views, FileSystem& files, const std::string& imagePath, const LevelRecord& record, uint8_t level,
-                   SheetSources sources, DisplayViews* display = nullptr);
+                   SheetSources sources, DisplayViews* display = nullptr, KeptDecodes* kept = nullptr);
 // Runs `read` on the image opened once, so that what is read beside a rebuild (a level's tables and room) costs
 // no open of its own: as the file, for those few small reads, and as a rebuild reads it (in granules). An image
 // that cannot be opened reads as empty.

@@ -48,9 +48,10 @@ void refreshViews(Editor& editor, ImageSource* image) {
                          options.isOne(OptionFlags::objects2FromImage)};
     const LevelRecord& record = editor.directory.levels[level];
     if (image)
-      rebuildSheets(editor.views, *image, record, level, sources, &editor.display);
+      rebuildSheets(editor.views, *image, record, level, sources, &editor.display, &editor.keptTiles);
     else
-      rebuildSheets(editor.views, *editor.files, state.romPath, record, level, sources, &editor.display);
+      rebuildSheets(editor.views, *editor.files, state.romPath, record, level, sources, &editor.display,
+                    &editor.keptTiles);
   }
   drawRoomView(editor.views, editor.room, state.options.isOne(OptionFlags::showObjects1),
                state.options.isOne(OptionFlags::showObjects2));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/kept_tiles.h"
 #include "graphics/views.h"
 #include "shell/platform.h"
 #include "rom/image_journal.h"
@@ -141,6 +142,7 @@ struct Editor {
   RoomBuffer buffer;
   Views views;
   DisplayViews display;  // the views as the screen takes them, kept up to date by refreshViews
+  KeptDecodes keptTiles;  // the tiles the last rebuild decoded, for the next one
   Platform* platform = nullptr;
   // The files the editor reads and writes: made by main (or by a test) and handed in, like the platform.
   FileSystem* files = nullptr;
