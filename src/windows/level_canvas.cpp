@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/display_colours.h"
+#include "shell/editing/level_edits.h"
 #include "shell/level/room_lists.h"
 
 namespace tolvane {
@@ -52,51 +53,36 @@ void include(PictureArea& area, int room, int cell) {
   area.height = bottom - area.y;
 }
 
-bool sameTables(const LevelTables& a, const LevelTables& b) {
-  return a.exits == b.exits && a.roomTilePointers == b.roomTilePointers &&
-         a.roomObjectPointers == b.roomObjectPointers;
-}
-
-// Reads the image's cells again: the whole level when it or its tables changed, else the room just left.
-void readImageRooms(const Editor& editor, LevelCanvas& canvas) {
-  const EditorState& state = editor.state;
-  bool levelChanged = canvas.level != state.currentLevel || !canvas.imageRooms ||
-                      !sameTables(canvas.tables, editor.tables);
-  if (levelChanged && editor.files) {
-    canvas.imageRooms = readLevelRooms(*editor.files, state.romPath, editor.tables, state.currentLevel);
-  } else if (canvas.currentRoom >= 0 && canvas.currentRoom != state.currentRoom && editor.files) {
-    // The room left may have been saved, and with it every room that shares its cells.
-    const LevelTables& tables = editor.tables;
-    uint32_t tiles = tables.roomTilePointers[size_t(canvas.currentRoom)];
-    uint32_t objects = tables.roomObjectPointers[size_t(canvas.currentRoom)];
-    if (std::optional<ImageFile> image = ImageFile::open(*editor.files, state.romPath, ImageAccess::ReadOnly))
-      for (int room = 0; room < 256; ++room)
-        if (tables.roomTilePointers[size_t(room)] == tiles || tables.roomObjectPointers[size_t(room)] == objects)
-          readRoomAsFarAsHeld(*image, tables, uint8_t(room), canvas.imageRooms->rooms[size_t(room)]);
-  }
-  if (!canvas.imageRooms) canvas.imageRooms = std::make_unique<LevelRooms>();  // an image that cannot be read
-  canvas.level = state.currentLevel;
-  canvas.tables = editor.tables;
-  canvas.currentRoom = state.currentRoom;
+// The rooms whose image cells are not read yet (none at first, the level's after a write) are read through one
+// open of the image, not one each.
+void readUnreadRooms(Editor& editor) {
+  const LevelCells& cells = editor.levelCells;
+  bool due = false;
+  for (int room = 0; room < 256 && !due; ++room)
+    due = room != editor.state.currentRoom && !cells.unsaved[size_t(room)] &&
+          !cells.image[size_t(room)] && !roomHasNoData(editor.tables, uint8_t(room));
+  if (!due || !editor.files) return;
+  if (std::optional<ImageFile> image = ImageFile::open(*editor.files, editor.state.romPath, ImageAccess::ReadOnly))
+    readLevelCells(editor, *image);
 }
 
 // Whether a room's cells or emptiness differ from what it was drawn from.
-bool roomDiffers(const Editor& editor, const LevelCanvas& canvas, int room) {
-  const RoomData& data = canvasRoomCells(editor, canvas, uint8_t(room));
+bool roomDiffers(Editor& editor, const LevelCanvas& canvas, int room) {
+  const RoomData& data = levelRoomCells(editor, uint8_t(room));
   bool empty = isEmptyRoom(editor.tables, editor.state.currentLevel, uint8_t(room));
   return empty != canvas.drawnEmpty[size_t(room)] ||
          std::memcmp(canvas.drawnCells[size_t(room)].data(), data.cells.data(), sizeof canvas.drawnCells[0]) != 0;
 }
 
 // Redraws the cells of a room whose picture changed (all of them with redrawAll).
-void updateRoom(const Editor& editor, LevelCanvas& canvas, int room, bool redrawAll, PictureArea& changed) {
+void updateRoom(Editor& editor, LevelCanvas& canvas, int room, bool redrawAll, PictureArea& changed) {
   if (!redrawAll && !roomDiffers(editor, canvas, room)) return;
-  const RoomData& data = canvasRoomCells(editor, canvas, uint8_t(room));
+  const RoomData& data = levelRoomCells(editor, uint8_t(room));
   bool empty = isEmptyRoom(editor.tables, editor.state.currentLevel, uint8_t(room));
-  std::copy_n(data.cells.begin(), ShownRoomCells, canvas.drawnCells[size_t(room)].begin());
+  std::copy_n(data.cells.begin(), RoomViewCells, canvas.drawnCells[size_t(room)].begin());
   canvas.drawnEmpty[size_t(room)] = empty;
   auto& keys = canvas.keys[size_t(room)];
-  for (int cell = 0; cell < ShownRoomCells; ++cell) {
+  for (int cell = 0; cell < RoomViewCells; ++cell) {
     uint16_t key = empty ? EmptyRoomKey : cellKey(data.cells[size_t(cell)], canvas.showObjects1, canvas.showObjects2);
     if (!redrawAll && key == keys[size_t(cell)]) continue;
     keys[size_t(cell)] = key;
@@ -107,12 +93,7 @@ void updateRoom(const Editor& editor, LevelCanvas& canvas, int room, bool redraw
 
 }  // namespace
 
-const RoomData& canvasRoomCells(const Editor& editor, const LevelCanvas& canvas, uint8_t room) {
-  if (room == editor.state.currentRoom || !canvas.imageRooms) return editor.room;
-  return canvas.imageRooms->rooms[room];
-}
-
-PictureArea updateLevelCanvas(const Editor& editor, LevelCanvas& canvas, bool sheetsRebuilt,
+PictureArea updateLevelCanvas(Editor& editor, LevelCanvas& canvas, bool sheetsRebuilt,
                               const std::bitset<256>& now) {
   const OptionFlags& options = editor.state.options;
   bool showObjects1 = options.isOne(OptionFlags::showObjects1), showObjects2 = options.isOne(OptionFlags::showObjects2);
@@ -121,10 +102,9 @@ PictureArea updateLevelCanvas(const Editor& editor, LevelCanvas& canvas, bool sh
   if (!canvas.pixels) canvas.pixels.reset(new uint16_t[size_t(CanvasWidth) * CanvasHeight]);
   canvas.showObjects1 = showObjects1;
   canvas.showObjects2 = showObjects2;
-  if (canvas.level != editor.state.currentLevel || canvas.currentRoom != editor.state.currentRoom ||
-      !canvas.imageRooms || !sameTables(canvas.tables, editor.tables))
-    readImageRooms(editor, canvas);
+  canvas.level = editor.state.currentLevel;
   if (redrawAll) canvas.stale.set();
+  readUnreadRooms(editor);
   PictureArea changed;
   for (int room = 0; room < 256; ++room) {
     if (now[size_t(room)]) {
@@ -181,6 +161,7 @@ CanvasRoomMarks canvasRoomMarks(const Editor& editor, uint8_t room) {
   for (int bit = 0; bit < 4; ++bit) marks.exits[size_t(bit)] = (exits >> bit & 1) != 0;
   marks.differs = editor.compare.on && editor.compare.markedRooms[room];
   marks.found = markedRooms(editor)[room];
+  marks.changed = roomHasUnsavedCells(editor, room);
   return marks;
 }
 

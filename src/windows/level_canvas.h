@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/level_grid.h"
 #include "graphics/views.h"
 #include "shell/editor.h"
 
@@ -35,20 +34,15 @@ struct LevelCanvas {
   // it is made without being cleared first: the picture's pages are touched once).
   std::unique_ptr<uint16_t[]> pixels;
   // What each shown cell of each room was drawn from (a PictureKey, or EmptyRoomKey); 0: not drawn yet.
-  std::array<std::array<uint16_t, ShownRoomCells>, 256> keys{};
+  std::array<std::array<uint16_t, RoomViewCells>, 256> keys{};
   // The cells each room was last drawn from, so that an unchanged room costs one comparison.
-  std::array<std::array<RoomCell, ShownRoomCells>, 256> drawnCells{};
+  std::array<std::array<RoomCell, RoomViewCells>, 256> drawnCells{};
   std::array<bool, 256> drawnEmpty{};
   // Rooms whose picture is not up to date yet (drawn later, when they are shown or the event loop is idle).
   std::bitset<256> stale;
-  // The level, layers and tables the picture was drawn for: another of these redraws or re-reads it.
+  // The level and layers the picture was drawn for: another of these draws it anew.
   int level = -1;
   bool showObjects1 = false, showObjects2 = false;
-  LevelTables tables{};
-  int currentRoom = -1;
-  // The image's cells of every room of the level, read once for the level and again for a room that was left
-  // (it may have been saved); the current room shows the editor's cells.
-  std::unique_ptr<LevelRooms> imageRooms;
   int zoom = CanvasActualSize;  // in eighths (CanvasZoomSteps)
 };
 
@@ -58,11 +52,8 @@ inline constexpr uint16_t EmptyRoomKey = 0xFFFF;
 // one after the sheets were rebuilt or the level changed). The other rooms whose picture changed stay stale
 // until a call names them. Returns the rectangle of level pixels that changed, empty when none did.
 inline std::bitset<256> everyRoom() { return std::bitset<256>().set(); }
-PictureArea updateLevelCanvas(const Editor& editor, LevelCanvas& canvas, bool sheetsRebuilt,
+PictureArea updateLevelCanvas(Editor& editor, LevelCanvas& canvas, bool sheetsRebuilt,
                               const std::bitset<256>& now = everyRoom());
-
-// The cells a room of the canvas shows: the editor's for the current room, else the image's.
-const RoomData& canvasRoomCells(const Editor& editor, const LevelCanvas& canvas, uint8_t room);
 
 // Writes the part of the picture shown at `eighths` whose top-left screen pixel lies at (x, y) of the zoomed
 // picture, width x height screen pixels, in the screen's form (display_colours.h), `stride` pixels a row; each
@@ -82,6 +73,7 @@ struct CanvasRoomMarks {
   std::array<bool, 4> exits{};  // open to the right, left, bottom and top (exit bits 0 to 3)
   bool differs = false;       // the compare view marks it
   bool found = false;         // the Find window lists it
+  bool changed = false;       // it holds cells that are not saved
 };
 CanvasRoomMarks canvasRoomMarks(const Editor& editor, uint8_t room);
 

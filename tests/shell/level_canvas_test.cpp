@@ -8,6 +8,7 @@
 #include "graphics/level_picture.h"
 #include "resources/ui_resources.h"
 #include "shell/commands.h"
+#include "shell/editing/level_edits.h"
 #include "shell/editing/undo_history.h"
 #include "shell_fixture.h"
 #include "windows/level_canvas.h"
@@ -27,17 +28,16 @@ protected:
     refreshViews(editor);
   }
 
-  // The level as tolvane-cli level-image composes it, with the current room as the editor holds it.
+  // The level as tolvane-cli level-image composes it, with the rooms' cells as the editor holds them.
   std::vector<uint16_t> levelPicture() {
     std::vector<uint16_t> picture;
     Views views = editor.views;
     bool objects1 = editor.state.options.isOne(OptionFlags::showObjects1);
     bool objects2 = editor.state.options.isOne(OptionFlags::showObjects2);
     std::optional<ImageFile> file = ImageFile::open(testFiles(), romPath, ImageAccess::ReadOnly);
+    // Every room as the editor holds it: the current room's cells, a changed room's unsaved cells.
     LevelPicture level(*file, views, editor.tables, editor.state.currentLevel, objects1, objects2,
-                       [&](uint8_t room, uint16_t*) {
-                         if (room == editor.state.currentRoom) drawRoomView(views, editor.room, objects1, objects2);
-                       });
+                       [&](uint8_t room, uint16_t*) { drawRoomView(views, levelRoomCells(editor, room), objects1, objects2); });
     for (int y = 0; y < LevelPictureHeight; ++y) picture.insert(picture.end(), level.row(y), level.row(y) + CanvasWidth);
     return picture;
   }
@@ -103,7 +103,7 @@ TEST_F(LevelCanvasTest, ARoomSavedAndLeftShowsWhatTheImageNowHolds) {
   navigateRoom(editor, Direction::Down);
   updateLevelCanvas(editor, canvas, false);
   EXPECT_TRUE(showsLevelPicture());
-  EXPECT_EQ(canvasRoomCells(editor, canvas, 0x37).cells[2 * 16 + 2].tile, 0x44);
+  EXPECT_EQ(levelRoomCells(editor, 0x37).cells[2 * 16 + 2].tile, 0x44);
 }
 
 TEST_F(LevelCanvasTest, EveryZoomSamplesTheLevelPixelUnderEachScreenPixel) {
@@ -141,13 +141,74 @@ TEST_F(LevelCanvasTest, MarksNameTheRoomAndItsOpenExits) {
   EXPECT_EQ(canvasRoomAt(4096, 0), std::nullopt);
 }
 
-TEST_F(LevelCanvasTest, ADoubleClickMakesTheRoomUnderThePointerCurrent) {
+TEST_F(LevelCanvasTest, ADoubleClickMovesToTheRoomWithoutAQuestionAndTheRoomLeftKeepsItsEdits) {
+  editor.state.selectedTile = 0x44;
+  mapDataLeftButtonDown(editor, 40, 40);
+  leftButtonReleased(editor);
   canvasDoubleClicked(editor, 3 * RoomViewWidth + 10, 5 * RoomViewHeight + 170);
   EXPECT_EQ(editor.state.currentRoom, 0x53);
+  EXPECT_TRUE(platform.shown().empty());
+  EXPECT_EQ(platform.titles[WindowId::MapData], MapDataTitle);
   RoomData onDisk;
   loadRoom(testFiles(), romPath, editor.tables, 0x53, onDisk);
   EXPECT_EQ(std::memcmp(editor.room.cells.data(), onDisk.cells.data(), sizeof onDisk.cells), 0);
+  EXPECT_TRUE(roomHasUnsavedCells(editor, 0x37));
+  EXPECT_TRUE(canvasRoomMarks(editor, 0x37).changed);
+  updateLevelCanvas(editor, canvas, false);
+  EXPECT_TRUE(showsLevelPicture());
+
+  // Back in the room: its edits, marked changed.
+  canvasDoubleClicked(editor, 7 * RoomViewWidth + 1, 3 * RoomViewHeight + 1);
+  EXPECT_EQ(editor.room.cells[2 * 16 + 2].tile, 0x44);
+  EXPECT_EQ(platform.titles[WindowId::MapData], MapDataChangedTitle);
   EXPECT_TRUE(platform.shown().empty());
+}
+
+TEST_F(LevelCanvasTest, AStrokeGoesOnAcrossTheBorderAndOnlyItsCellsAreDrawnAgain) {
+  updateLevelCanvas(editor, canvas, false);
+  editor.state.selectionMode = SelectionMode::Tile;
+  editor.state.selectedTile = 0x21;
+  // From the last column of room 0x37 into the first two of room 0x38, on cell row 4.
+  int y = 3 * RoomViewHeight + 4 * 16 + 8;
+  canvasPressed(editor, 7 * RoomViewWidth + 15 * 16 + 8, y);
+  canvasMoved(editor, 8 * RoomViewWidth + 1 * 16 + 8, y);
+  leftButtonReleased(editor);
+  EXPECT_EQ(editor.room.cells[4 * 16 + 15].tile, 0x21);
+  EXPECT_EQ(levelRoomCells(editor, 0x38).cells[4 * 16 + 0].tile, 0x21);
+  EXPECT_EQ(levelRoomCells(editor, 0x38).cells[4 * 16 + 1].tile, 0x21);
+  EXPECT_TRUE(roomHasUnsavedCells(editor, 0x38));
+  std::bitset<256> only;
+  only.set(0x38);
+  EXPECT_EQ(updateLevelCanvas(editor, canvas, false, only), (PictureArea{8 * RoomViewWidth, 3 * RoomViewHeight + 64, 32, 16}));
+  updateLevelCanvas(editor, canvas, false);
+  EXPECT_TRUE(showsLevelPicture());
+}
+
+TEST_F(LevelCanvasTest, WithEditExitsAClickOnABorderOpensAndClosesThatExitOnBothSides) {
+  const struct {
+    int x, y;
+    std::optional<RoomBorder> border;
+  } places[] = {
+      {7 * RoomViewWidth + 250, 3 * RoomViewHeight + 80, RoomBorder{0x37, 0x38}},  // right edge
+      {7 * RoomViewWidth + 3, 3 * RoomViewHeight + 80, RoomBorder{0x37, 0x36}},    // left edge
+      {7 * RoomViewWidth + 100, 3 * RoomViewHeight + 2, RoomBorder{0x37, 0x27}},   // top edge
+      {7 * RoomViewWidth + 100, 3 * RoomViewHeight + 170, RoomBorder{0x37, 0x47}}, // bottom edge
+      {7 * RoomViewWidth + 100, 3 * RoomViewHeight + 80, std::nullopt},            // the middle
+      {7 * RoomViewWidth + 2, 3 * RoomViewHeight + 2, std::nullopt},               // a corner
+      {3, 80, std::nullopt},                                                       // the level's edge
+  };
+  for (const auto& place : places) EXPECT_EQ(borderAt(place.x, place.y), place.border) << place.x << "," << place.y;
+
+  dispatchCommand(editor, WindowId::Main, CommandId::EditExits);
+  editor.tables.exits[0x37] = 0x00;
+  editor.tables.exits[0x38] = 0x00;
+  canvasPressed(editor, 7 * RoomViewWidth + 250, 3 * RoomViewHeight + 80);
+  EXPECT_EQ(editor.tables.exits[0x37], 0xF1);
+  EXPECT_EQ(editor.tables.exits[0x38], 0xF2);
+  EXPECT_TRUE(canvasRoomMarks(editor, 0x38).exits[1]);
+  undoEdit(editor);
+  EXPECT_EQ(editor.tables.exits[0x37], 0x00);
+  EXPECT_EQ(editor.tables.exits[0x38], 0x00);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ const QColor BorderColour(120, 120, 120);
 const QColor OpenExitColour(64, 224, 96);
 const QColor ClosedExitColour(224, 64, 64);
 const QColor CurrentColour(255, 220, 0);
+const QColor ChangedColour(255, 140, 0);
+const QColor GridColour(40, 40, 40);
 
 // A frame of `thickness` pixels inside a rectangle, as four filled strips: a filled rectangle is a span fill,
 // where a drawn outline goes through the stroker, many times slower over a view of rooms.
@@ -59,12 +61,30 @@ void paintCanvasRoomMarks(QPainter& painter, const QRect& place, const CanvasRoo
                           bool editExits) {
   if (detailed) paintDetails(painter, place, marks, editExits);
   else if (marks.current) frame(painter, place, CurrentColour);
+  if (marks.changed) {
+    // A changed room: an orange square in its top-right corner.
+    int side = std::clamp(place.height() / 10, 3, 10);
+    painter.fillRect(QRect(place.right() - side - 2, place.top() + 3, side, side), ChangedColour);
+  }
   if (marks.differs) frameDifference(painter, place.adjusted(2, 2, -2, -2));
   if (marks.found) {
     // Yellow around black, as Room Selection frames the rooms the Find window lists.
     frame(painter, place.adjusted(4, 4, -4, -4), Qt::yellow);
     frame(painter, place.adjusted(5, 5, -5, -5), Qt::black);
   }
+}
+
+void paintCanvasGrid(QPainter& painter, const QRect& exposed, QPoint offset, int eighths) {
+  int cell = 16 * eighths / 8;
+  int firstX = (exposed.left() + offset.x()) / cell * cell - offset.x();
+  for (int x = firstX; x <= exposed.right(); x += cell) painter.fillRect(QRect(x, exposed.top(), 1, exposed.height()), GridColour);
+  int firstY = (exposed.top() + offset.y()) / cell * cell - offset.y();
+  for (int y = firstY; y <= exposed.bottom(); y += cell) painter.fillRect(QRect(exposed.left(), y, exposed.width(), 1), GridColour);
+}
+
+void paintCanvasSelection(QPainter& painter, const QRect& place, bool floating) {
+  frame(painter, place.adjusted(-1, -1, 1, 1), floating ? QColor(Qt::yellow) : QColor(Qt::white));
+  frame(painter, place, Qt::black);
 }
 
 }  // namespace tolvane

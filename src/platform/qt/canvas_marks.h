@@ -13,4 +13,9 @@ namespace tolvane {
 void paintCanvasRoomMarks(QPainter& painter, const QRect& place, const CanvasRoomMarks& marks, bool detailed,
                           bool editExits);
 
+// The grid's cell lines over the exposed part of the view, at a zoom of `eighths` scrolled by `offset`.
+void paintCanvasGrid(QPainter& painter, const QRect& exposed, QPoint offset, int eighths);
+// The frame of the selected cells (white around black) or of a paste under way (yellow around black).
+void paintCanvasSelection(QPainter& painter, const QRect& place, bool floating);
+
 }  // namespace tolvane

@@ -13,6 +13,8 @@
 
 #include "platform/qt/editor_keys.h"
 #include "shell/commands.h"
+#include "shell/editing/canvas_tools.h"
+#include "shell/editing/level_edits.h"
 #include "shell/level/room_lists.h"
 #include "platform/qt/canvas_marks.h"
 #include "windows/level_canvas_input.h"
@@ -51,6 +53,10 @@ void LevelCanvasWindow::bindKeys() {
       case CommandId::ZoomIn: return setZoom(nextCanvasZoom(zoom(), 1));
       case CommandId::ZoomOut: return setZoom(nextCanvasZoom(zoom(), -1));
       case CommandId::ActualSize: return setZoom(CanvasActualSize);
+      // The selection's commands act on the canvas's selection, which may span rooms.
+      case CommandId::SelectAll: return canvasSelectAll(editor_);
+      case CommandId::Copy: return canvasCopy(editor_);
+      case CommandId::DeleteObjects: return canvasDeleteObjects(editor_);
       default: mainWindowCommand(editor_, commandId);
     }
   });
@@ -98,21 +104,56 @@ LevelCanvasWindow::MarksDrawn LevelCanvasWindow::marksNow() const {
   marks.found = markedRooms(editor_);
   marks.exits = editor_.tables.exits;
   marks.editExits = editor_.tools.editExits;
+  for (int room = 0; room < 256; ++room) marks.unsaved[size_t(room)] = roomHasUnsavedCells(editor_, uint8_t(room));
+  marks.selection = editor_.canvas.selection;
+  marks.floating = editor_.tools.floating ? editor_.canvas.pointer : std::nullopt;
+  marks.floatingCells = floatingCells();
+  marks.floatingSerial = editor_.tools.floatingSerial;
+  marks.grid = editor_.tools.grid;
   return marks;
 }
 
 void LevelCanvasWindow::follow(bool sheetsRebuilt) {
   PictureArea changed = updateLevelCanvas(editor_, canvas_, sheetsRebuilt, shownRooms());
-  MarksDrawn marks = marksNow();
-  bool roomMoved = marks.room != marksDrawn_.room;
-  if (marks != marksDrawn_) {
-    marksDrawn_ = marks;
-    viewport()->update();
-  } else if (!changed.empty()) {
-    viewport()->update(viewportRect(changed));
-  }
+  bool roomMoved = editor_.state.currentRoom != marksDrawn_.room;
+  viewport()->update(viewportRect(changed));
+  followMarks();
   if (roomMoved && shownOnce_) showRoom(editor_.state.currentRoom);
   composeShown();
+}
+
+namespace {
+
+// The level pixels of a rectangle of level cells, a pixel larger on every side for the frame drawn around it.
+PictureArea framedArea(const CellRect& cells) {
+  return {cells.column * 16 - 2, cells.row * 16 - 2, cells.width * 16 + 4, cells.height * 16 + 4};
+}
+
+}  // namespace
+
+std::optional<CellRect> LevelCanvasWindow::floatingCells() const {
+  if (!editor_.tools.floating || !editor_.canvas.pointer) return std::nullopt;
+  const LevelCell& at = *editor_.canvas.pointer;
+  return CellRect{at.x, at.y, editor_.tools.floating->width, editor_.tools.floating->height};
+}
+
+void LevelCanvasWindow::followMarks() {
+  MarksDrawn marks = marksNow();
+  if (marks == marksDrawn_) return;
+  MarksDrawn moved = marksDrawn_;
+  moved.selection = marks.selection;
+  moved.floating = marks.floating;
+  moved.floatingSerial = marks.floatingSerial;
+  if (moved == marks) {
+    // Only the selection or the paste moved: the places they left and the places they reach are shown.
+    for (const MarksDrawn* drawn : {&marksDrawn_, &marks}) {
+      if (drawn->selection) viewport()->update(viewportRect(framedArea(*drawn->selection)));
+      if (drawn->floatingCells) viewport()->update(viewportRect(framedArea(*drawn->floatingCells)));
+    }
+  } else {
+    viewport()->update();
+  }
+  marksDrawn_ = marks;
 }
 
 QPoint LevelCanvasWindow::scrollOffset() const {
@@ -213,6 +254,12 @@ void LevelCanvasWindow::paintRoomMarks(QPainter& painter, const QRect& exposed) 
     CanvasRoomMarks marks = canvasRoomMarks(editor_, uint8_t(room));
     paintCanvasRoomMarks(painter, place, marks, detailed, editor_.tools.editExits);
   }
+  if (detailed && editor_.tools.grid) paintCanvasGrid(painter, exposed, scrollOffset(), z);
+  auto cellsRect = [&](const CellRect& cells) {
+    return viewportRect({cells.column * 16, cells.row * 16, cells.width * 16, cells.height * 16});
+  };
+  if (editor_.canvas.selection) paintCanvasSelection(painter, cellsRect(*editor_.canvas.selection), false);
+  if (std::optional<CellRect> floating = floatingCells()) paintCanvasSelection(painter, cellsRect(*floating), true);
 }
 
 void LevelCanvasWindow::wheelEvent(QWheelEvent* event) {
@@ -227,11 +274,13 @@ void LevelCanvasWindow::mousePressEvent(QMouseEvent* event) {
   QPoint at = event->position().toPoint();
   if (event->button() == Qt::MiddleButton) {
     panFrom_ = at;
+    panned_ = false;
     return;
   }
   if (event->button() == Qt::LeftButton) {
     QPoint level = levelPixel(at);
-    canvasLeftButtonDown(editor_, level.x(), level.y());
+    canvasPressed(editor_, level.x(), level.y());
+    followMarks();
   }
 }
 
@@ -240,24 +289,52 @@ void LevelCanvasWindow::mouseMoveEvent(QMouseEvent* event) {
   if (panFrom_) {
     // A middle-button drag moves the picture with the pointer.
     QPoint moved = at - *panFrom_;
+    if (!panned_ && moved.manhattanLength() < QApplication::startDragDistance()) return;
+    panned_ = true;
     panFrom_ = at;
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - moved.x());
     verticalScrollBar()->setValue(verticalScrollBar()->value() - moved.y());
     return;
   }
   QPoint level = levelPixel(at);
-  canvasPointerMoved(editor_, level.x(), level.y());
+  canvasMoved(editor_, level.x(), level.y());
+  followMarks();
 }
 
 void LevelCanvasWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::MiddleButton) panFrom_.reset();
+  if (event->button() == Qt::MiddleButton && panFrom_) {
+    // A middle click that did not drag picks what the cell holds.
+    if (!panned_) {
+      QPoint level = levelPixel(event->position().toPoint());
+      canvasMiddleClicked(editor_, level.x(), level.y());
+    }
+    panFrom_.reset();
+  }
   if (event->button() == Qt::LeftButton) leftButtonReleased(editor_);
+  followMarks();
+}
+
+void LevelCanvasWindow::leaveEvent(QEvent*) {
+  canvasPointerLeft(editor_);
+  followMarks();
 }
 
 void LevelCanvasWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   QPoint level = levelPixel(event->position().toPoint());
   canvasDoubleClicked(editor_, level.x(), level.y());
+}
+
+void LevelCanvasWindow::cellsChanged(uint8_t room, const CellRect& cells) {
+  std::bitset<256> only;
+  only.set(room);
+  viewport()->update(viewportRect(updateLevelCanvas(editor_, canvas_, false, only)));
+  (void)cells;  // the canvas finds the changed cells itself, by what each was drawn from
+  followMarks();
+}
+
+void LevelCanvasWindow::showRooms(const std::vector<uint8_t>& rooms) {
+  if (!rooms.empty()) showRoom(rooms.front());
 }
 
 void LevelCanvasWindow::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <bitset>
 #include <optional>
+#include <vector>
 
 #include "shell/editor.h"
 #include "windows/level_canvas.h"
@@ -26,6 +27,12 @@ public:
   void setZoom(int eighths, std::optional<QPoint> anchor = std::nullopt);
   int zoom() const { return canvas_.zoom; }
   const LevelCanvas& canvas() const { return canvas_; }
+  // A room's cells changed in memory: shows them at once, and only them.
+  void cellsChanged(uint8_t room, const CellRect& cells);
+  // An undo or redo put back these rooms: the view scrolls to the first.
+  void showRooms(const std::vector<uint8_t>& rooms);
+  // The marks (the changed rooms, the selection, a paste under way) may have changed: shows them again if so.
+  void followMarks();
   // Scrolls so that a room shows whole (as far as the view is large enough).
   void showRoom(uint8_t room);
   // The level pixel under a viewport point.
@@ -42,6 +49,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -60,15 +68,24 @@ private:
     std::array<bool, 256> found{};
     std::array<uint8_t, 256> exits{};
     bool editExits = false;
+    std::array<bool, 256> unsaved{};
+    std::optional<CellRect> selection;
+    std::optional<LevelCell> floating;
+    std::optional<CellRect> floatingCells;
+    uint32_t floatingSerial = 0;
+    bool grid = false;
     bool operator==(const MarksDrawn&) const = default;
   };
   MarksDrawn marksNow() const;
+  // Where a paste under way is drawn, in level cells.
+  std::optional<CellRect> floatingCells() const;
 
   Editor& editor_;
   LevelCanvas canvas_;
   QImage scratch_;  // the exposed part of the view, sampled for one paint
   MarksDrawn marksDrawn_;
   std::optional<QPoint> panFrom_;  // where a middle-button drag last was
+  bool panned_ = false;            // the middle button has dragged (else its release picks)
   bool shownOnce_ = false;
   bool restAsked_ = false;  // the rooms out of sight are due to be drawn from the event loop
 };

@@ -198,12 +198,21 @@ void QtPlatform::repaintViews(const ViewChanges& changes) {
 }
 
 void QtPlatform::unsavedRoomsChanged() {
+  if (canvas_ && canvas_->isVisible()) canvas_->followMarks();
   // Room Selection marks the rooms left holding unsaved cells: drawn again only when they change.
   std::bitset<256> marked;
   for (int room = 0; room < 256; ++room) marked[size_t(room)] = editor_.levelCells.unsaved[size_t(room)].has_value();
   if (marked == unsavedMarks_) return;
   unsavedMarks_ = marked;
   if (ToolWindow* rooms = toolWindow(WindowId::RoomSelection)) rooms->view()->update();
+}
+
+void QtPlatform::levelCellsChanged(uint8_t room, const CellRect& cells) {
+  if (canvas_ && canvas_->isVisible()) canvas_->cellsChanged(room, cells);
+}
+
+void QtPlatform::showLevelRooms(const std::vector<uint8_t>& rooms) {
+  if (canvas_ && canvas_->isVisible()) canvas_->showRooms(rooms);
 }
 
 void QtPlatform::showLevelCanvas() {

@@ -52,6 +52,8 @@ public:
   void callLater(int milliseconds, std::function<void()> callback) override;
   void showComparisonList(const std::optional<ComparisonList>& list) override;
   void showLevelCanvas() override;
+  void levelCellsChanged(uint8_t room, const CellRect& cells) override;
+  void showLevelRooms(const std::vector<uint8_t>& rooms) override;
   void setClipboard(const ClipboardContent& content) override;
   ClipboardContent clipboard() override;
   bool viewPreference(const std::string& name) override;
