@@ -120,6 +120,9 @@ public:
   virtual bool makePrivateFolder(const std::string& path) = 0;
   // The absolute path without links, "." or ".." of the file path names; nothing (errno set) when it names none.
   virtual std::optional<std::string> canonicalPath(const std::string& path) = 0;
+  // What the link at path holds (the path it names, as written: relative to the link's folder unless it begins
+  // with "/"); nothing (errno set) when no link is there.
+  virtual std::optional<std::string> linkTarget(const std::string& path) = 0;
   // The path made absolute from the working folder, without "." or ".." parts; links are not followed and the
   // file need not exist.
   virtual std::string absolutePath(const std::string& path) = 0;

@@ -28,6 +28,23 @@ std::optional<std::string> folderRefusal(FileSystem& files, const std::string& o
   return std::nullopt;
 }
 
+// Why a link at OUT, or one it leads to, is not followed, or nothing: each link on the way must be the user's own
+// (a link of the user's to another user's link in a shared folder would lead the write as far as that one does).
+std::optional<std::string> linkRefusal(FileSystem& files, const std::string& out) {
+  std::string at = out;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::optional<FileStatus> standing = files.statusAt(at);
+    if (!standing || standing->kind != FileKind::Link) return std::nullopt;
+    if (standing->owner != files.userId())
+      return quoted(out) + (at == out ? " is" : " leads to " + quoted(at) + ",") + " a link made by another user "
+             "(user id " + std::to_string(standing->owner) + "), which is not followed; nothing was written";
+    std::optional<std::string> next = files.linkTarget(at);
+    if (!next) return std::nullopt;  // canonicalPath below says why
+    at = !next->empty() && next->front() == '/' ? *next : folderOf(at) + "/" + *next;
+  }
+  return std::nullopt;
+}
+
 // Why what stands at OUT is not followed or not replaced, or nothing; `target` becomes the file the bytes go to.
 std::optional<std::string> standingRefusal(FileSystem& files, const std::string& out, std::string& target) {
   target = out;
@@ -37,9 +54,7 @@ std::optional<std::string> standingRefusal(FileSystem& files, const std::string&
     return folderRefusal(files, out);
   }
   if (standing->kind == FileKind::Link) {
-    if (standing->owner != files.userId())
-      return quoted(out) + " is a link made by another user (user id " + std::to_string(standing->owner) +
-             "), which is not followed; nothing was written";
+    if (std::optional<std::string> refusal = linkRefusal(files, out)) return refusal;
     std::optional<std::string> resolved = files.canonicalPath(out);
     if (!resolved && errno == ENOENT)
       return quoted(out) + " is a link to a file that does not exist; nothing was written";

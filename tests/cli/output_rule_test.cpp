@@ -115,10 +115,17 @@ TEST_F(OutputRule, ALinkIsFollowedOnlyWhenTheUserMadeIt) {
   });
   ASSERT_EQ(planted, "") << "the child could not plant the links as user " << OtherUser;
   dir.write("demo.bin.copy", demoBytes);
-  const std::string foreign = "is a link made by another user (user id 65534), which is not followed";
+  const std::string foreign = "' is a link made by another user (user id 65534), which is not followed";
   for (const QStringList& arguments :
        writers(shared + "/out.png", shared + "/out.ips", shared + "/out.bin", shared + "/out.tmx"))
     EXPECT_TRUE(refused(runCli(arguments), 1, foreign)) << arguments.join(' ').toStdString();
+  EXPECT_EQ(readFile(victim), notes);
+
+  // Nor through a link of the user's own that leads to one of them.
+  std::string mine = dir.file("mine.png");
+  std::filesystem::create_symlink(shared + "/out.png", mine);
+  EXPECT_TRUE(refused(runCli({"sheet", q(other), "0", "tiles", q(mine)}), 1,
+                      "'" + mine + "' leads to '" + shared + "/out.png', a link made by another user (user id 65534)"));
   EXPECT_EQ(readFile(victim), notes);
 
   // The user's own link is followed: the file it names takes the picture, and the link stays.

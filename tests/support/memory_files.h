@@ -62,6 +62,7 @@ public:
   bool tryLockRange(int, FileLock, uint64_t, uint64_t) override;
   std::optional<uint64_t> rangeLockedByOther(int, uint64_t, uint64_t) override { return std::nullopt; }
   int64_t processId() override { return 1; }
+  std::optional<std::string> linkTarget(const std::string&) override { return std::nullopt; }  // no links
   std::string absolutePath(const std::string& path) override { return path; }
   bool makeFolders(const std::string&) override { return true; }
   // The names held under folder + "/", one level down.

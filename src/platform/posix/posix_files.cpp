@@ -195,6 +195,14 @@ bool PosixFiles::makePrivateFolder(const std::string& path) {
   return true;
 }
 
+std::optional<std::string> PosixFiles::linkTarget(const std::string& path) {
+  std::string target(4096, '\0');
+  long length = long(::readlink(path.c_str(), target.data(), target.size()));
+  if (length < 0 || size_t(length) == target.size()) return std::nullopt;
+  target.resize(size_t(length));
+  return target;
+}
+
 std::string PosixFiles::absolutePath(const std::string& path) {
   std::error_code failed;
   std::filesystem::path absolute = std::filesystem::absolute(path, failed);

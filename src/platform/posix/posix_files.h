@@ -32,6 +32,7 @@ public:
   std::string followLinks(const std::string& path) override;
   std::optional<std::string> canonicalPath(const std::string& path) override;
   bool makePrivateFolder(const std::string& path) override;
+  std::optional<std::string> linkTarget(const std::string& path) override;
   std::string absolutePath(const std::string& path) override;
   bool makeFolders(const std::string& path) override;
   std::optional<std::vector<std::string>> folderEntries(const std::string& folder) override;

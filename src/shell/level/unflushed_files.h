@@ -47,6 +47,7 @@ public:
   std::string followLinks(const std::string& path) override { return files_.followLinks(path); }
   bool makePrivateFolder(const std::string& path) override { return files_.makePrivateFolder(path); }
   std::optional<std::string> canonicalPath(const std::string& path) override { return files_.canonicalPath(path); }
+  std::optional<std::string> linkTarget(const std::string& path) override { return files_.linkTarget(path); }
   std::string absolutePath(const std::string& path) override { return files_.absolutePath(path); }
   bool makeFolders(const std::string& path) override { return files_.makeFolders(path); }
   std::optional<std::vector<std::string>> folderEntries(const std::string& folder) override {
