@@ -110,12 +110,36 @@ constexpr std::array<MenuEntry, 7> optionsPopup = {{
     {CommandId::AskWhenLeaving, "&Ask When Leaving a Changed Room", {}},
 }};
 
-constexpr std::array<MenuEntry, 5> menuBar = {{
+// Run Script... asks for a file; the scripts of the user's scripts folder follow by file name (filled by the
+// editor, shown only when there are some), then Stop Script, greyed while no script runs.
+constexpr std::array<MenuEntry, 18> scriptsPopup = {{
+    {CommandId::RunScript, "&Run Script...\tCtrl+R", {}},
+    {CommandId::ScriptFirst, "", {}},
+    {CommandId::ScriptFirst + 1, "", {}},
+    {CommandId::ScriptFirst + 2, "", {}},
+    {CommandId::ScriptFirst + 3, "", {}},
+    {CommandId::ScriptFirst + 4, "", {}},
+    {CommandId::ScriptFirst + 5, "", {}},
+    {CommandId::ScriptFirst + 6, "", {}},
+    {CommandId::ScriptFirst + 7, "", {}},
+    {CommandId::ScriptFirst + 8, "", {}},
+    {CommandId::ScriptFirst + 9, "", {}},
+    {CommandId::ScriptFirst + 10, "", {}},
+    {CommandId::ScriptFirst + 11, "", {}},
+    {CommandId::ScriptFirst + 12, "", {}},
+    {CommandId::ScriptFirst + 13, "", {}},
+    {CommandId::ScriptFirst + 14, "", {}},
+    {CommandId::ScriptFirst + 15, "", {}},
+    {CommandId::StopScript, "S&top Script\tCtrl+Shift+R", {}},
+}};
+
+constexpr std::array<MenuEntry, 6> menuBar = {{
     {CommandId::None, "&File", filePopup},
     {CommandId::None, "&Edit", editPopup},
     {CommandId::None, "&Level", levelPopup},
     {CommandId::None, "&View", viewPopup},
     {CommandId::None, "&Options", optionsPopup},
+    {CommandId::None, "&Scripts", scriptsPopup},
 }};
 
 }  // namespace
@@ -163,7 +187,7 @@ std::span<const Accelerator> acceleratorTable() { return accelerators; }
 
 namespace {
 
-constexpr std::array<ShortcutKey, 22> shortcuts = {{
+constexpr std::array<ShortcutKey, 24> shortcuts = {{
     {"Ctrl+O", CommandId::Open},
     {"Ctrl+Z", CommandId::Undo},
     {"Ctrl+Shift+Z", CommandId::Redo},
@@ -186,6 +210,8 @@ constexpr std::array<ShortcutKey, 22> shortcuts = {{
     {"Ctrl+Shift+A", CommandId::SelectNone},
     {"F5", CommandId::PlayTest},
     {"Ctrl+L", CommandId::LevelCanvas},
+    {"Ctrl+R", CommandId::RunScript},
+    {"Ctrl+Shift+R", CommandId::StopScript},
 }};
 
 }  // namespace

@@ -66,6 +66,11 @@ enum class CommandId : int {
   PasteLayerTiles = 6051,
   PasteLayerObjects1 = 6052,
   PasteLayerObjects2 = 6053,
+  // The Scripts menu: the scripts folder's scripts fill ScriptFirst .. ScriptLast by file name.
+  RunScript = 6100,
+  StopScript = 6101,
+  ScriptFirst = 6110,
+  ScriptLast = 6125,
 };
 
 // Ids of a run (the levels, the recent images) are its first id plus an offset.

@@ -35,10 +35,25 @@ void toggleGraphicsSource(Editor& editor, int optionByte, CommandId commandId) {
   refreshViews(editor);
 }
 
+// The commands that only change what is shown, which go on while a script holds the level.
+bool onlyLooks(CommandId commandId) {
+  switch (commandId) {
+    case CommandId::ZoomIn: case CommandId::ZoomOut: case CommandId::ActualSize: case CommandId::Grid:
+    case CommandId::Neighbours: case CommandId::LevelCanvas: case CommandId::Objects: case CommandId::Objects2:
+    case CommandId::Exit:
+      return true;
+    default:
+      for (const ToolWindowInfo& tool : ToolWindows)
+        if (tool.menuCommand == commandId) return true;
+      return false;
+  }
+}
+
 }  // namespace
 
 // Commands reach only the main window, so the receiving window is the main window that Exit asks to close.
 void dispatchCommand(Editor& editor, WindowId /*window*/, CommandId commandId) {
+  if (!onlyLooks(commandId) && levelHeld(editor)) return;
   if (commandId >= CommandId::LevelWorldMap && commandId <= CommandId::LevelFinal) {
     selectLevel(editor, uint8_t(commandId - CommandId::LevelWorldMap));
     return;

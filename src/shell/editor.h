@@ -166,6 +166,9 @@ struct Editor {
   RecoveryKeeping recovery;
   CompareView compare;      // the image compared with, and the marks of what differs
   std::optional<PointerPlace> pointer;  // nothing while the pointer is outside the tool windows
+  // While not empty, a script of that name runs on a copy of the level: edits and level changes wait until it
+  // has handed back its changes (levelHeld), and looking goes on.
+  std::string levelHeldBy;
   PlayTests playTests;
 };
 
@@ -226,5 +229,15 @@ void showStateStatus(Editor& editor);
 // Says in the status bar what a command did that shows no box ("Level saved.", "room 0x12 copied to the
 // buffer."); the text gives way to the next one, or after a few seconds to the status bar's own texts.
 void tellInStatusBar(Editor& editor, const std::string& text);
+
+// Whether edits and level changes wait for a script running on a copy of the level; when they do, the status
+// bar says so.
+inline bool levelHeld(Editor& editor) {
+  if (editor.levelHeldBy.empty()) return false;
+  editor.platform->showStatus(StatusPart::Message, editor.levelHeldBy +
+                                                       " is running: edits and level changes wait until it ends "
+                                                       "(Scripts > Stop Script stops it)");
+  return true;
+}
 
 }  // namespace tolvane

@@ -46,6 +46,7 @@ CellPoint cellAt(uint16_t x, uint16_t y) { return CellPoint{x / 16, y / 16}; }
 
 void mapDataLeftButtonDown(Editor& editor, uint16_t x, uint16_t y) {
   if (!insideRoomView(x, y)) return;
+  if (levelHeld(editor)) return;
   ToolState& tools = editor.tools;
   tools.mapPointer = cellAt(x, y);
   tools.lastClick = cellAt(x, y);
@@ -211,7 +212,9 @@ void roomSelectionLeftClick(Editor& editor, uint16_t x, uint16_t y) {
   refreshViews(editor);
 }
 
-void roomSelectionRightClick(Editor& editor) { openRoomProperties(editor); }
+void roomSelectionRightClick(Editor& editor) {
+  if (!levelHeld(editor)) openRoomProperties(editor);
+}
 
 
 

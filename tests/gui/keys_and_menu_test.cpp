@@ -207,7 +207,8 @@ TEST_F(GuiTest, MenuHoldsTheResourceTextsAndItsMarksFollowTheEditorOnly) {
         "&Options", "&Options > Use &Tile Bitmap Resource", "&Options > Use &Object 1 Bitmap Resource",
         "&Options > Use O&bject 2 Bitmap Resource", "&Options > Save &Window Positions on exit",
         "&Options > Save &State on exit", "&Options > &Play-test Settings...",
-        "&Options > &Ask When Leaving a Changed Room"};
+        "&Options > &Ask When Leaving a Changed Room",
+        "&Scripts", "&Scripts > &Run Script...\tCtrl+R", "&Scripts > S&top Script\tCtrl+Shift+R"};
     EXPECT_EQ(texts, expected);
 
     // The marks the editor put at start-up, with no settings: every window shown, both layers off, bitmaps used.

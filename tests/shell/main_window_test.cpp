@@ -97,7 +97,7 @@ TEST(MenuResource, AcceleratorKeysMatchTheKeyHintsOfTheirItems) {
     }
   };
   walk(walk, mainMenuPopups());
-  EXPECT_EQ(seen.size(), 68u);
+  EXPECT_EQ(seen.size(), 86u);
   EXPECT_EQ(acceleratorTable().size(), 19u);
   std::set<char> keys;
   for (const Accelerator& accelerator : acceleratorTable()) {

@@ -268,13 +268,22 @@ std::optional<int64_t> PosixFiles::processStart(int64_t process) {
   return boot + int64_t(ticks) * (1000000000LL / perSecond);
 }
 
-std::string userStateFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return state;
+namespace {
+
+// The XDG folder a variable names, or its default under the home folder; empty when neither is absolute.
+std::string userFolder(const char* variable, const char* underHome) {
+  const char* set = std::getenv(variable);
+  if (set && set[0] == '/') return set;
   const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.local/state";
+  if (home && home[0] == '/') return std::string(home) + underHome;
   return {};
 }
+
+}  // namespace
+
+std::string userStateFolder() { return userFolder("XDG_STATE_HOME", "/.local/state"); }
+
+std::string userDataFolder() { return userFolder("XDG_DATA_HOME", "/.local/share"); }
 
 void reportFileSizeLimitAsFailedWrites() {
 #ifdef SIGXFSZ

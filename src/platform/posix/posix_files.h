@@ -42,6 +42,8 @@ public:
 // The folder for the user's state that outlives a run ($XDG_STATE_HOME, or ~/.local/state); empty when neither
 // it nor $HOME is set to an absolute path.
 std::string userStateFolder();
+// The folder for the user's own data ($XDG_DATA_HOME, or ~/.local/share), empty as above.
+std::string userDataFolder();
 
 // Makes a write past the process's file-size limit (ulimit -f) fail with EFBIG, which every writer reports,
 // instead of ending the process by its signal (and losing what the user had not saved). Called once at start.

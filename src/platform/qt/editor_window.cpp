@@ -94,19 +94,27 @@ void EditorWindow::buildMenu() {
           QSignalBlocker block(action);
           action->setChecked(marks_[commandId]);
         }
-        mainWindowCommand(editor_, commandId);
+        command(commandId);
       });
     }
   };
   for (const MenuEntry& popup : mainMenuPopups()) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text.data(), qsizetype(popup.text.size())));
     addEntries(addEntries, menu, popup.children);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+      if (hooks_.menuShown) hooks_.menuShown(menu->title());
+    });
   }
+}
+
+void EditorWindow::command(CommandId commandId) {
+  if (hooks_.command && hooks_.command(commandId)) return;
+  mainWindowCommand(editor_, commandId);
 }
 
 void EditorWindow::buildAccelerators() {
   // Plain keys, no modifier, and not while a dialog or message box is open.
-  bindEditorKeys(this, [this](CommandId commandId) { mainWindowCommand(editor_, commandId); });
+  bindEditorKeys(this, [this](CommandId commandId) { command(commandId); });
 }
 
 void EditorWindow::buildStatusBar() {
@@ -225,7 +233,7 @@ void EditorWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
   // Unsaved work is asked about first; Cancel, or a save that failed, keeps the editor open.
-  if (!mainWindowCloseRequested(editor_)) {
+  if ((hooks_.mayClose && !hooks_.mayClose()) || !mainWindowCloseRequested(editor_)) {
     event->ignore();
     return;
   }

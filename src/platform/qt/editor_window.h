@@ -4,6 +4,7 @@
 // to the behaviour, an image file dropped on it, and the Tiled commands of the File menu. The menu's check marks change only when the
 // behaviour sets them.
 #include <QMainWindow>
+#include <functional>
 #include <map>
 
 #include "shell/editor.h"
@@ -12,6 +13,14 @@ class QAction;
 
 namespace tolvane {
 
+
+// What a front-end piece above the behaviour (the Scripts menu) adds to the main window: it sees each command
+// first (true: it took it), may keep the window open, and hears when a menu is about to show.
+struct WindowHooks {
+  std::function<bool(CommandId command)> command;
+  std::function<bool()> mayClose;
+  std::function<void(const QString& menuTitle)> menuShown;
+};
 
 class EditorWindow : public QMainWindow {
   Q_OBJECT
@@ -31,6 +40,7 @@ public:
   // Puts the frame at (x, y) of the screen, on a screen the user can reach, with the client area of the size
   // given; 640 x 480 outside when that size is zero, tiny or larger than the screen.
   void showAt(QPoint frameOrigin, QSize clientSize);
+  void setHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
 
 protected:
   void moveEvent(QMoveEvent* event) override;
@@ -45,6 +55,8 @@ protected:
 
 private:
   void buildMenu();
+  // A command of the menu or the keys: to the hooks first, then to the behaviour.
+  void command(CommandId commandId);
   void buildAccelerators();
   void buildStatusBar();
   void reportMove();
@@ -57,6 +69,7 @@ private:
   std::map<CommandId, bool> marks_;  // the marks as the behaviour set them
   class StatusLine* status_ = nullptr;
   bool outerSizeFitted_ = false;
+  WindowHooks hooks_;
 };
 
 }  // namespace tolvane

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/qt/qt_platform.h"
+#ifdef TOLVANE_SCRIPTING
+#include "platform/qt/scripts_menu.h"
+#endif
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_processes.h"
 #include "shell/level/play_test.h"
@@ -62,5 +65,9 @@ int main(int argc, char** argv) {
   editor->playTests.folder = playFolderIn(userRuntimeFolder(), userStateFolder());
   QtPlatform platform(*editor);
   editor->platform = &platform;
+#ifdef TOLVANE_SCRIPTING
+  std::string data = userDataFolder();
+  ScriptsMenu scripts(*editor, platform, data.empty() ? std::string() : data + "/tolvane-editor/scripts");
+#endif
   return runEditor(*editor, asked.imagePath);
 }

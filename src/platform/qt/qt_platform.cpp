@@ -143,6 +143,7 @@ int QtPlatform::zoom() { return main_ ? zoom_ : storedZoom(); }
 void QtPlatform::createMainWindow(uint32_t packedPosition, uint32_t packedClientSize) {
   zoom_ = storedZoom();
   main_ = std::make_unique<EditorWindow>(editor_);
+  main_->setHooks(windowHooks_);
   main_->showAt(unpack(packedPosition), QSize(int(packedClientSize & 0xFFFF), int(packedClientSize >> 16)));
 }
 

@@ -9,6 +9,7 @@
 
 #include "shell/platform.h"
 #include "shell/editor.h"
+#include "platform/qt/editor_window.h"
 
 
 class QDialog;
@@ -75,6 +76,9 @@ public:
   // The Level Canvas window, once it was first opened.
   LevelCanvasWindow* levelCanvas() const { return canvas_; }
 
+  // What the Scripts menu adds to the main window (editor_window.h), given before the window is made.
+  void setWindowHooks(WindowHooks hooks) { windowHooks_ = std::move(hooks); }
+
 private:
   // The widget a box or dialog of an owner belongs to (nullptr for none, or a window not made yet).
   QWidget* widgetOf(WindowId window) const;
@@ -85,6 +89,7 @@ private:
 
   Editor& editor_;
   std::unique_ptr<EditorWindow> main_;
+  WindowHooks windowHooks_;
   std::map<WindowId, ToolWindow*> tools_;  // children of the main window's client area
   std::map<WindowId, QPointer<QDialog>> dialogs_;  // the dialogs open now
   std::map<RoomListWindow, RoomListDialog*> roomLists_;  // children of the main window, made when first shown

@@ -159,6 +159,7 @@ std::vector<CellPoint> cellsOnLine(CellPoint from, CellPoint to) {
 
 void canvasLeftButtonDown(Editor& editor, LevelCell cell) {
   if (cell.x >= LevelColumns || cell.y >= LevelRows) return;
+  if (levelHeld(editor)) return;
   ToolState& tools = editor.tools;
   CanvasTools& canvas = editor.canvas;
   canvas.pointer = cell;

@@ -116,12 +116,14 @@ void setRoomEditsAside(Editor& editor) {
 bool offerToSaveRoom(Editor& editor) { return askAboutRoom(editor, WindowId::MapData) == Outcome::Answered; }
 
 bool promptSaveIfChanged(Editor& editor, WindowId owner) {
+  if (levelHeld(editor)) return false;
   if (askAboutRoom(editor, owner) != Outcome::Answered) return false;
   setRoomEditsAside(editor);
   return true;
 }
 
 bool promptSaveRoomAndLevel(Editor& editor) {
+  if (levelHeld(editor)) return false;
   // Other rooms with unsaved cells: one question about all of the level's work.
   if (LevelAnswer level = askAboutLevelWork(editor, WindowId::Main); level != LevelAnswer::NotAsked)
     return level != LevelAnswer::Stay;
