@@ -57,6 +57,7 @@ void canvasMiddleClicked(Editor& editor, int x, int y) {
 }
 
 void canvasDoubleClicked(Editor& editor, int x, int y) {
+  if (levelHeld(editor)) return;
   std::optional<uint8_t> room = canvasRoomAt(x, y);
   EditorState& state = editor.state;
   if (!room || *room == state.currentRoom) return;
