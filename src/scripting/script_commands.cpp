@@ -165,7 +165,7 @@ void scriptEnded(Editor& editor, ScriptSession& session, ScriptResult result) {
   LevelChangeSet changes;
   for (ScriptChange& change : result.changes) changes.rooms.push_back({change.room, change.cells});
   applyLevelChanges(editor, name, changes);
-  tellStatus(editor, name + " changed " + std::to_string(result.changes.size()) + " rooms (Edit > Undo takes it back)");
+  tellStatus(editor, name + ": " + std::to_string(result.changes.size()) + " rooms changed");
 }
 
 bool mayCloseWithScript(Editor& editor, ScriptSession& session) {
