@@ -84,4 +84,40 @@ TEST_F(GuiTest, AScriptFromTheScriptsFolderChangesTheSelectedTilesAndOneUndoTake
   });
 }
 
+TEST_F(GuiTest, WhileAScriptRunsEditsWaitAndClosingAsksFirst) {
+  std::string folder = temp.file("scripts");
+  std::filesystem::create_directory(folder);
+  temp.write("scripts/forever.py", textBytes("import tolvane\n"
+                                             "tolvane.editor.room.set(0, 0, tile=0x55)\n"
+                                             "while True:\n"
+                                             "    pass\n"));
+  ScriptsMenu scripts(run.editor(), run.platform(), folder);
+  ModalScript answers;
+  answers.press("Scripts", QMessageBox::No).press("Scripts", QMessageBox::Yes);
+  run.run(image, [&] {
+    Editor& editor = run.editor();
+    RoomData before = editor.room;
+    openMenu(run, "&Scripts");
+    run.mainWindow()->action(CommandId::ScriptFirst)->trigger();
+    settle();
+    EXPECT_FALSE(run.mainWindow()->action(CommandId::RunScript)->isEnabled());
+    EXPECT_TRUE(run.mainWindow()->action(CommandId::StopScript)->isEnabled());
+
+    // A paint stroke and a level change wait, and say so.
+    click(run.front(WindowId::MapData), cellCentre(4, 4));
+    typeKey(Qt::Key_3);
+    settle();
+    EXPECT_EQ(std::memcmp(&editor.room, &before, sizeof(RoomData)), 0);
+    EXPECT_EQ(editor.state.currentLevel, 0);
+    EXPECT_TRUE(run.mainWindow()->statusText(StatusPart::Message).startsWith("forever.py is running"));
+
+    run.mainWindow()->close();  // No: the editor stays, the script goes on
+    settle();
+    EXPECT_TRUE(run.mainWindow()->isVisible());
+    EXPECT_FALSE(scripts.session().running.empty());
+  });  // the session's end closes again: Yes stops the script and closes
+  EXPECT_TRUE(answers.finished());
+  EXPECT_TRUE(scripts.session().running.empty());
+}
+
 }  // namespace tolvane
