@@ -110,6 +110,8 @@ public:
   virtual bool remove(const std::string& path) = 0;  // true when the name is gone (or was never there)
   // Removes the empty folder at path; true when it is gone (or was never there).
   virtual bool removeFolder(const std::string& path) = 0;
+  // The names in the folder at path (without "." and ".."), or nothing (errno set) when it cannot be read.
+  virtual std::optional<std::vector<std::string>> folderNames(const std::string& path) = 0;
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   // The path of the file that path names with every link in it followed; path itself when it holds no link or
   // names no file.

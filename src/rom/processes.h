@@ -39,6 +39,8 @@ public:
   // How the started program stands now, without waiting: nothing while it runs; its end once it has ended
   // (also for a process that is no longer this one's child to ask about).
   virtual std::optional<ProgramEnd> ended(int64_t processId) = 0;
+  // Whether a process of that id is running now (any process, not only this one's children).
+  virtual bool running(int64_t processId) = 0;
 };
 
 }  // namespace tolvane

@@ -70,14 +70,15 @@ protected:
   void settings(const std::string& arguments, const std::string& patch = "", const std::string& folder = "") {
     platform.playTest = PlayTestSettings{FAKE_EMULATOR, arguments, patch, folder};
   }
-  // The run folders left in the play folder.
+  // The run folders (and their notes) left in the play folder.
   size_t copiesLeft() const {
     std::error_code none;
-    size_t count = 0;
+    size_t folders = 0, notes = 0;
     for (auto it = std::filesystem::directory_iterator(editor.playTests.folder, none);
          it != std::filesystem::directory_iterator(); ++it)
-      ++count;
-    return count;
+      ++(it->is_directory() ? folders : notes);
+    EXPECT_LE(notes, folders);
+    return folders;
   }
   void refused(const std::string& why) {
     Messages shown = platform.shown();
@@ -315,6 +316,40 @@ TEST_F(PlayTestRunsTest, CopiesOfEndedProgramsAreRemovedAtTheNextPlayTestAndAtTh
   removeEndedPlayCopies(editor);
   EXPECT_EQ(copiesLeft(), 1u);
   EXPECT_TRUE(std::filesystem::exists(runs[1].copy));
+}
+
+TEST_F(PlayTestRunsTest, CopiesLeftByEarlierEditorsGoOnceTheirEditorAndProgramHaveEnded) {
+  std::string play = editor.playTests.folder;
+  auto leave = [&](const std::string& run, const std::string& note, std::vector<std::string> files) {
+    std::filesystem::create_directories(play + "/" + run);
+    for (const std::string& file : files) dir.write("runtime/tolvane-editor/play/" + run + "/" + file, {1, 2});
+    if (!note.empty()) dir.write("runtime/tolvane-editor/play/" + run + ".program", {note.begin(), note.end()});
+  };
+  leave("99999-1", "5000\ngame.bin", {"game.bin"});              // editor and program gone: removed
+  leave("99998-1", "5001\ngame.bin", {"game.bin"});              // its program still runs
+  leave("77777-2", "", {"game.bin"});                             // its editor still runs (and will clean up)
+  leave("99997-1", "5002\ngame.bin", {"game.bin", "game.srm"});  // the emulator's save file stays
+  dir.write("runtime/tolvane-editor/play/notes.txt", {'x'});
+  fake.others = {5001, 77777};
+  playTestCommand(editor);
+  std::string own = std::to_string(getpid()) + "-1";
+  std::vector<uint8_t> note = readFile(play + "/" + own + ".program");
+  EXPECT_EQ(std::string(note.begin(), note.end()), "4100\ngame.bin");
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(play))
+    left.insert(std::filesystem::relative(entry.path(), play).string());
+  EXPECT_EQ(left, (std::set<std::string>{"99998-1", "99998-1/game.bin", "99998-1.program", "77777-2",
+                                         "77777-2/game.bin", "99997-1", "99997-1/game.srm", "99997-1.program",
+                                         "notes.txt", own, own + "/game.bin", own + ".program"}));
+  // Once the program of the run beside it ends, its copy goes too; this editor's own run goes when its program has.
+  fake.others = {77777};
+  fake.endings[4100] = ProgramEnd{0, 0};
+  removeEndedPlayCopies(editor);
+  EXPECT_FALSE(std::filesystem::exists(play + "/99998-1"));
+  EXPECT_FALSE(std::filesystem::exists(play + "/99998-1.program"));
+  EXPECT_FALSE(std::filesystem::exists(play + "/" + own));
+  EXPECT_FALSE(std::filesystem::exists(play + "/" + own + ".program"));
+  EXPECT_TRUE(std::filesystem::exists(play + "/77777-2/game.bin"));
 }
 
 TEST(PlayTestWords, ArgumentsSplitAsAShellSplitsThemAndNothingElse) {

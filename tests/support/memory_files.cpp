@@ -196,6 +196,15 @@ bool MemoryFiles::tryLock(int descriptor, FileLock kind) {
   return true;
 }
 
+std::optional<std::vector<std::string>> MemoryFiles::folderNames(const std::string& path) {
+  std::vector<std::string> names;
+  std::string prefix = path + "/";
+  for (const auto& [name, file] : names_)
+    if (name.starts_with(prefix) && name.find('/', prefix.size()) == std::string::npos)
+      names.push_back(name.substr(prefix.size()));
+  return names;
+}
+
 bool MemoryFiles::remove(const std::string& path) {
   names_.erase(path);
   return true;

@@ -48,6 +48,8 @@ public:
   bool tryLock(int descriptor, FileLock kind) override;
   bool remove(const std::string& path) override;
   bool removeFolder(const std::string&) override { return true; }  // folders are not kept
+  // The last parts of the names that lie under the folder.
+  std::optional<std::vector<std::string>> folderNames(const std::string& path) override;
   bool rename(const std::string& from, const std::string& to) override;
   std::string followLinks(const std::string& path) override { return path; }
   std::optional<std::string> canonicalPath(const std::string& path) override;

@@ -38,6 +38,10 @@ public:
     started.push_back({path, name, words, folder});
     return ProgramStart{nextProcess++, 0};
   }
+  std::set<int64_t> others;  // processes that run, not started by this one
+  bool running(int64_t process) override {
+    return others.count(process) || (process >= 4100 && process < nextProcess && !endings.count(process));
+  }
   std::optional<ProgramEnd> ended(int64_t process) override {
     auto found = endings.find(process);
     return found == endings.end() ? std::nullopt : std::optional<ProgramEnd>(found->second);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -157,6 +158,18 @@ int64_t PosixFiles::processId() { return int64_t(::getpid()); }
 bool PosixFiles::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 bool PosixFiles::removeFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0 || errno == ENOENT; }
+
+std::optional<std::vector<std::string>> PosixFiles::folderNames(const std::string& path) {
+  DIR* folder = ::opendir(path.c_str());
+  if (!folder) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(folder)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(folder);
+  return names;
+}
 
 bool PosixFiles::rename(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;

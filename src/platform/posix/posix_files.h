@@ -28,6 +28,7 @@ public:
   int64_t processId() override;
   bool remove(const std::string& path) override;
   bool removeFolder(const std::string& path) override;
+  std::optional<std::vector<std::string>> folderNames(const std::string& path) override;
   bool rename(const std::string& from, const std::string& to) override;
   std::string followLinks(const std::string& path) override;
   std::optional<std::string> canonicalPath(const std::string& path) override;

@@ -89,6 +89,11 @@ std::optional<ProgramEnd> PosixProcesses::ended(int64_t processId) {
   return ProgramEnd{WIFEXITED(status) ? WEXITSTATUS(status) : 0, 0};
 }
 
+bool PosixProcesses::running(int64_t processId) {
+  // A process of another user answers "not permitted": it is running all the same.
+  return processId > 0 && (::kill(pid_t(processId), 0) == 0 || errno == EPERM);
+}
+
 std::string userRuntimeFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   return runtime && runtime[0] == '/' ? runtime : "";

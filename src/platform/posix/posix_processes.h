@@ -13,6 +13,7 @@ public:
   ProgramStart start(const std::string& path, const std::string& name, const std::vector<std::string>& words,
                      const std::string& folder) override;
   std::optional<ProgramEnd> ended(int64_t processId) override;
+  bool running(int64_t processId) override;
 };
 
 // The folder for the user's files that live as long as the login ($XDG_RUNTIME_DIR); empty when it is not set

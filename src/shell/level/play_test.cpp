@@ -1,5 +1,6 @@
 #include "shell/level/play_test.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -85,6 +86,7 @@ void playTestSettingsCommand(Editor& editor) {
 void playTestCommand(Editor& editor) {
   PlayTestSettings settings = editor.platform->playTestSettings();
   if (settings.program.empty()) return playTestSettingsCommand(editor);
+  if (!editor.processes) return refuse(editor, "This editor was made without a way to start programs.");
   ArgumentWords words = splitArguments(effectiveArguments(settings));
   if (!words.error.empty()) return refuse(editor, playTestSettingsRefusal(settings));
   std::optional<std::string> program = programFile(editor, settings.program);
@@ -110,6 +112,7 @@ void playTestCommand(Editor& editor) {
     return refuse(editor, "The program " + *program + " could not be started: " + std::strerror(started.error) + ".");
   }
   std::string name = fileNameOf(settings.program);
+  writeRunNote(*editor.files, *copy, started.processId);
   editor.playTests.runs.push_back(PlayTestRun{copy->folder, copy->path, started.processId, name});
   tellInStatusBar(editor, "Play-test: started " + name + " (process " + std::to_string(started.processId) + ")");
   int64_t process = started.processId;
@@ -117,10 +120,21 @@ void playTestCommand(Editor& editor) {
 }
 
 void removeEndedPlayCopies(Editor& editor) {
+  if (!editor.processes || editor.playTests.folder.empty()) return;
+  Processes& processes = *editor.processes;
+  FileSystem& files = *editor.files;
   std::vector<PlayTestRun>& runs = editor.playTests.runs;
   std::erase_if(runs, [&](const PlayTestRun& run) {
-    return editor.processes->ended(run.process) && removePlayCopy(*editor.files, PlayCopy{run.folder, run.copy});
+    return processes.ended(run.process) && removePlayCopy(files, PlayCopy{run.folder, run.copy});
   });
+  // Copies left by earlier runs (a program that outlived its editor, an editor that was killed): removed once
+  // their editor has ended and the program their note names is not running. Another editor's runs are its own.
+  for (const FoundRun& found : runsInPlayFolder(files, editor.playTests.folder)) {
+    bool ours = std::any_of(runs.begin(), runs.end(), [&](const PlayTestRun& run) { return run.folder == found.copy.folder; });
+    bool editorRuns = found.editor != files.processId() && processes.running(found.editor);
+    if (ours || editorRuns || (found.program && processes.running(*found.program))) continue;
+    removePlayCopy(files, found.copy);
+  }
 }
 
 }  // namespace tolvane

@@ -37,9 +37,21 @@ std::optional<std::vector<uint8_t>> readWholeFile(FileSystem& files, const std::
   return bytes;
 }
 
+// A run's folder is named EDITOR-N: the process id of the editor that made it, and its count of runs.
 std::string runFolderName(FileSystem& files, const std::string& playFolder, unsigned number) {
   return playFolder + "/" + std::to_string(files.processId()) + "-" + std::to_string(number);
 }
+
+std::optional<int64_t> runFolderEditor(const std::string& name) {
+  auto number = [](const std::string& text) {
+    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  size_t dash = name.find('-');
+  if (dash == std::string::npos || !number(name.substr(0, dash)) || !number(name.substr(dash + 1))) return std::nullopt;
+  return std::stoll(name.substr(0, dash));
+}
+
+std::string runNotePath(const std::string& folder) { return folder + ".program"; }
 
 // A new, empty copy in a new run folder: the handle, with `copy` naming where it lies.
 std::optional<FileHandle> createCopy(FileSystem& files, const std::string& playFolder, const std::string& imagePath,
@@ -151,9 +163,37 @@ std::optional<PlayCopy> writePlayCopy(FileSystem& system, const std::string& pla
 }
 
 bool removePlayCopy(FileSystem& files, const PlayCopy& copy) {
-  bool removed = files.remove(copy.path);
-  files.remove(journalPathFor(files, copy.path));
-  return files.removeFolder(copy.folder) && removed;
+  bool removed = copy.path.empty() || files.remove(copy.path);
+  if (!copy.path.empty()) files.remove(journalPathFor(files, copy.path));
+  if (!files.removeFolder(copy.folder) || !removed) return false;
+  return files.remove(runNotePath(copy.folder));
+}
+
+bool writeRunNote(FileSystem& files, const PlayCopy& copy, int64_t process) {
+  std::string text = std::to_string(process) + "\n" + fileNameOf(copy.path);
+  std::optional<FileHandle> note = FileHandle::open(files, runNotePath(copy.folder), FileMode::CreateExclusive);
+  return note && note->writeAt(0, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) &&
+         note->close();
+}
+
+std::vector<FoundRun> runsInPlayFolder(FileSystem& files, const std::string& playFolder) {
+  std::vector<FoundRun> found;
+  for (const std::string& name : files.folderNames(playFolder).value_or(std::vector<std::string>{})) {
+    std::optional<int64_t> editor = runFolderEditor(name);
+    if (!editor) continue;
+    FoundRun run{{playFolder + "/" + name, ""}, *editor, std::nullopt};
+    std::string unread;
+    if (std::optional<std::vector<uint8_t>> note = readWholeFile(files, runNotePath(run.copy.folder), unread)) {
+      std::string text(note->begin(), note->end());
+      size_t line = text.find('\n');
+      if (line != std::string::npos && line > 0 && text.find_first_not_of("0123456789") == line) {
+        run.program = std::stoll(text.substr(0, line));
+        run.copy.path = run.copy.folder + "/" + text.substr(line + 1);
+      }
+    }
+    found.push_back(std::move(run));
+  }
+  return found;
 }
 
 }  // namespace tolvane

@@ -43,7 +43,21 @@ std::optional<PlayCopy> writePlayCopy(FileSystem& files, const std::string& play
                                       const UnsavedLevelChanges& changes, const std::vector<uint8_t>* patch,
                                       unsigned& made, std::string& error);
 
-// Removes a copy and its folder; false when something of it stays.
+// Removes a copy, its folder and the note beside it; false when something of it stays (a folder into which the
+// program wrote files of its own keeps them, and its note).
 bool removePlayCopy(FileSystem& files, const PlayCopy& copy);
+
+// The note beside a run's folder (FOLDER.program): the process id of the program reading the copy and the copy's
+// file name, so that the editors of later runs can tell whether the copy is still read.
+bool writeRunNote(FileSystem& files, const PlayCopy& copy, int64_t process);
+
+// A run folder found in the play folder: the copy (as its note names it), the editor that made it (from the
+// folder's name), and the program, when the note says.
+struct FoundRun {
+  PlayCopy copy;
+  int64_t editor = 0;
+  std::optional<int64_t> program;
+};
+std::vector<FoundRun> runsInPlayFolder(FileSystem& files, const std::string& playFolder);
 
 }  // namespace tolvane

@@ -43,6 +43,9 @@ public:
   int64_t processId() override { return files_.processId(); }
   bool remove(const std::string& path) override { return files_.remove(path); }
   bool removeFolder(const std::string& path) override { return files_.removeFolder(path); }
+  std::optional<std::vector<std::string>> folderNames(const std::string& path) override {
+    return files_.folderNames(path);
+  }
   bool rename(const std::string& from, const std::string& to) override { return files_.rename(from, to); }
   std::string followLinks(const std::string& path) override { return files_.followLinks(path); }
   bool makePrivateFolder(const std::string& path) override { return files_.makePrivateFolder(path); }
