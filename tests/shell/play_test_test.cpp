@@ -94,6 +94,10 @@ TEST_F(PlayTestTest, TheCopyHoldsTheImageTheUnsavedWorkAndThePatchAndTheProgramG
   editor.room.cells[5].tile = 0x77;
   editor.room.cells[9].objects = 0x1234;
   editor.state.mapChanged = 1;
+  RoomData other;
+  loadRoom(testFiles(), romPath, editor.tables, 0x14, other);
+  other.cells[200].tile = 0x5C;
+  editor.levelCells.unsaved[0x14] = other;  // unsaved work in another room of the level
   editor.tables.exits[0x21] = 0x0B;
   editor.state.tablesChanged = true;
   editor.tools.lastClick = CellPoint{7, 4};
@@ -119,6 +123,7 @@ TEST_F(PlayTestTest, TheCopyHoldsTheImageTheUnsavedWorkAndThePatchAndTheProgramG
   expected[tiles + 5] = 0x77;
   expected[objects + 18] = 0x34;
   expected[objects + 19] = 0x12;
+  expected[SyntheticImage::standardTileOffset(2, 0x14) + 200] = 0x5C;
   expected[image.tilesTable(2) + 0x21] = 0x0B;
   EXPECT_EQ(differences(got->copy, expected), std::vector<size_t>{});
   // The image and what lies beside it are as they were; the work is still unsaved.
@@ -126,6 +131,7 @@ TEST_F(PlayTestTest, TheCopyHoldsTheImageTheUnsavedWorkAndThePatchAndTheProgramG
   EXPECT_EQ(dir.names(), (std::set<std::string>{"game.bin", "boot.ips", "record", "runtime"}));
   EXPECT_EQ(editor.state.mapChanged, 1);
   EXPECT_TRUE(editor.state.tablesChanged);
+  EXPECT_TRUE(editor.levelCells.unsaved[0x14]);
   EXPECT_EQ(platform.status[StatusPart::Message],
             "Play-test: started fake_emulator (process " + std::to_string(editor.playTests.runs[0].process) + ")");
   EXPECT_EQ(platform.laterDelays.back(), PlayTestEarlyEndMilliseconds);

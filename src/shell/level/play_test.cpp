@@ -102,7 +102,7 @@ void playTestCommand(Editor& editor) {
   removeEndedPlayCopies(editor);
   std::string error;
   std::optional<PlayCopy> copy = writePlayCopy(*editor.files, editor.playTests.folder, image,
-                                               unsavedLevelChanges(editor), settings.patch.empty() ? nullptr : &*patch,
+                                               playCopyWork(editor), settings.patch.empty() ? nullptr : &*patch,
                                                editor.playTests.made, error);
   if (!copy) return refuse(editor, error);
   ProgramStart started =

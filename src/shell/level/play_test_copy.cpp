@@ -89,21 +89,19 @@ bool patchCopy(FileSystem& files, const PlayCopy& copy, const std::vector<uint8_
 
 }  // namespace
 
-UnsavedLevelChanges unsavedLevelChanges(const Editor& editor) {
-  UnsavedLevelChanges changes{&editor.directory.levels[editor.state.currentLevel], &editor.tables,
-                              editor.state.tablesChanged, {}};
-  // Cells that were not read from the image are not the room's: they are no work of the user's.
-  if (editor.state.mapChanged == 1 && !editor.roomUnread)
-    changes.rooms.push_back(RoomSave{editor.state.currentRoom, &editor.room});
-  return changes;
+PlayCopyWork playCopyWork(Editor& editor) {
+  PlayCopyWork work{&editor.directory.levels[editor.state.currentLevel], &editor.tables, levelUnsavedChanges(editor)};
+  if (editor.roomUnread)
+    std::erase_if(work.changes.rooms, [&](const RoomCellsEdit& edit) { return edit.room == editor.state.currentRoom; });
+  return work;
 }
 
-ImageStatus applyUnsavedChanges(ImageFile& copy, const UnsavedLevelChanges& changes) {
-  if (changes.tablesChanged)
-    if (ImageStatus status = saveLevelTables(copy, *changes.record, *changes.tables); status != ImageStatus::Done)
-      return status;
-  if (changes.rooms.empty()) return ImageStatus::Done;
-  return saveRooms(copy, *changes.tables, changes.rooms);
+ImageStatus applyUnsavedChanges(ImageFile& copy, const PlayCopyWork& work) {
+  std::vector<RoomSave> saves;
+  for (const RoomCellsEdit& room : work.changes.rooms) saves.push_back(RoomSave{room.room, &room.cells});
+  bool tables = work.changes.tables.has_value();
+  if (saves.empty() && !tables) return ImageStatus::Done;
+  return saveRoomsAndTables(copy, *work.record, *work.tables, saves, tables);
 }
 
 std::optional<std::vector<uint8_t>> readStartPatch(FileSystem& files, const std::string& patchPath,
@@ -133,7 +131,7 @@ std::optional<std::vector<uint8_t>> readStartPatch(FileSystem& files, const std:
 }
 
 std::optional<PlayCopy> writePlayCopy(FileSystem& system, const std::string& playFolder, const std::string& imagePath,
-                                      const UnsavedLevelChanges& changes, const std::vector<uint8_t>* patch,
+                                      const PlayCopyWork& work, const std::vector<uint8_t>* patch,
                                       unsigned& made, std::string& error) {
   UnflushedFiles files(system);
   std::string unread;
@@ -153,7 +151,7 @@ std::optional<PlayCopy> writePlayCopy(FileSystem& system, const std::string& pla
   if (!file->writeAt(0, *image) || !file->close())
     return fail("The copy " + copy.path + " could not be written (" + systemReason() + "; disk full?).");
   std::optional<ImageFile> written = ImageFile::open(files, copy.path, ImageAccess::ReadWrite);
-  ImageStatus status = written ? applyUnsavedChanges(*written, changes) : ImageStatus::OpenFailed;
+  ImageStatus status = written ? applyUnsavedChanges(*written, work) : ImageStatus::OpenFailed;
   if (written && !written->close() && status == ImageStatus::Done) status = ImageStatus::WriteFailed;
   if (status != ImageStatus::Done)
     return fail("The copy " + copy.path + " could not take the level's unsaved changes.\n" +

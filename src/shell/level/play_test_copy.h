@@ -6,22 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "shell/editing/level_edits.h"
 #include "shell/editor.h"
 
 namespace tolvane {
 
-// The level's unsaved work: its tables when they were changed, and the rooms whose cells were.
-struct UnsavedLevelChanges {
+// The level's unsaved work as the copy takes it: every changed room's cells and the tables when they were
+// changed (levelUnsavedChanges), with the level's directory record and the tables in memory, which say where
+// the rooms lie also when the tables themselves are unchanged.
+struct PlayCopyWork {
   const LevelRecord* record = nullptr;
-  const LevelTables* tables = nullptr;  // where the rooms lie, also when the tables themselves are unchanged
-  bool tablesChanged = false;
-  std::vector<RoomSave> rooms;
+  const LevelTables* tables = nullptr;
+  LevelUnsavedChanges changes;
 };
-UnsavedLevelChanges unsavedLevelChanges(const Editor& editor);
+// What the play-test's copy takes of the editor's unsaved work: cells of a current room that could not be read
+// are not the room's, and are left out.
+PlayCopyWork playCopyWork(Editor& editor);
 
-// Writes the unsaved work into an image open for writing, as Save Level and Save Map would write it into the
-// user's image: the one way the play-test's copy takes it. Never called on the user's image.
-ImageStatus applyUnsavedChanges(ImageFile& copy, const UnsavedLevelChanges& changes);
+// Writes the unsaved work into an image open for writing in one journaled write, as Save All writes it into
+// the user's image: the one way the play-test's copy takes it. Never called on the user's image.
+ImageStatus applyUnsavedChanges(ImageFile& copy, const PlayCopyWork& work);
 
 // The start patch's bytes, read and checked against an image of imageLength bytes: an IPS patch that can be
 // applied and keeps every byte it writes inside the image. Otherwise nothing, and the reason in `error`, in the
@@ -40,7 +44,7 @@ struct PlayCopy {
 // the image's bytes, the unsaved work, then the patch. Nothing is left behind when it fails: the reason is in
 // `error`. `made` counts the run folders named so far, so that each run gets a new one.
 std::optional<PlayCopy> writePlayCopy(FileSystem& files, const std::string& playFolder, const std::string& imagePath,
-                                      const UnsavedLevelChanges& changes, const std::vector<uint8_t>* patch,
+                                      const PlayCopyWork& work, const std::vector<uint8_t>* patch,
                                       unsigned& made, std::string& error);
 
 // Removes a copy, its folder and the note beside it; false when something of it stays (a folder into which the
