@@ -11,6 +11,8 @@
 #include "patch/patch_format.h"
 #include "platform/posix/posix_processes.h"
 #include "shell/commands.h"
+#include "shell/editing/canvas_tools.h"
+#include "windows/tool_windows.h"
 #include "shell/level/play_test.h"
 #include "shell/level/play_test_settings.h"
 #include "shell/shell_fixture.h"
@@ -303,6 +305,19 @@ TEST_F(PlayTestRunsTest, AProgramThatEndsAtOnceWithAFailureIsReported) {
     platform.runLater();
     EXPECT_EQ(platform.status[StatusPart::Message], started);
   }
+}
+
+TEST_F(PlayTestRunsTest, TheCellOfTheLastClickInMapDataOrOnTheCanvasIsXAndY) {
+  platform.playTest.arguments = "%x %y";
+  playTestCommand(editor);
+  mapDataLeftButtonDown(editor, 9 * 16 + 3, 6 * 16 + 3);
+  playTestCommand(editor);
+  canvasLeftButtonDown(editor, LevelCell{5 * 16 + 2, 3 * 11 + 10});  // room 0x35, cell (2, 10)
+  playTestCommand(editor);
+  ASSERT_EQ(fake.started.size(), 3u);
+  EXPECT_EQ(fake.started[0].words, (std::vector<std::string>{"0", "0"}));
+  EXPECT_EQ(fake.started[1].words, (std::vector<std::string>{"9", "6"}));
+  EXPECT_EQ(fake.started[2].words, (std::vector<std::string>{"2", "10"}));
 }
 
 TEST_F(PlayTestRunsTest, CopiesOfEndedProgramsAreRemovedAtTheNextPlayTestAndAtTheEnd) {

@@ -163,6 +163,7 @@ void canvasLeftButtonDown(Editor& editor, LevelCell cell) {
   ToolState& tools = editor.tools;
   CanvasTools& canvas = editor.canvas;
   canvas.pointer = cell;
+  tools.lastClick = CellPoint{cell.x % 16, cell.y % 11};  // the play-test's %x %y: the cell within its room
   if (tools.floating) return placeBlockOnCanvas(editor, cell);
   if (tools.tool == Tool::Select) {
     tools.message.clear();

@@ -66,7 +66,7 @@ struct ToolState {
   std::optional<CellPoint> selectFrom; // the cell a Select drag began at, while the button is down
   std::optional<CellBlock> floating;   // a paste under way: placed by the next left click in Map Data
   uint32_t floatingSerial = 0;         // counts the pastes begun, so that a new block is drawn anew
-  CellPoint lastClick;                 // the cell of the last click in Map Data (0, 0 before any)
+  CellPoint lastClick;                 // the cell of the last click in Map Data or on the canvas, in its room
   bool floatingReplaces = false;       // Paste Replacing: the block's every layer of every cell is written
   PasteLayers pasteLayers;
   std::optional<CellPoint> mapPointer; // the Map Data cell under the pointer, where a floating block is drawn
