@@ -134,10 +134,9 @@ std::optional<PlayCopy> writePlayCopy(FileSystem& system, const std::string& pla
                                       const PlayCopyWork& work, const std::vector<uint8_t>* patch,
                                       unsigned& made, std::string& error) {
   UnflushedFiles files(system);
-  std::string unread;
-  std::optional<std::vector<uint8_t>> image = readWholeFile(files, imagePath, unread);
+  std::optional<std::vector<uint8_t>> image = imageBytes(files, imagePath);
   if (!image) {
-    error = "The image could not be read: " + unread + ".";
+    error = "The image " + imagePath + " could not be read (" + systemReason() + ").";
     return std::nullopt;
   }
   PlayCopy copy;

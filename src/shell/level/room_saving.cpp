@@ -169,15 +169,15 @@ bool sameFile(FileSystem& files, const std::string& a, const std::string& b) {
   return left && right && left->sameFile(*right);
 }
 
-std::optional<std::vector<uint8_t>> readWholeImage(FileSystem& files, const std::string& path) {
+}  // namespace
+
+std::optional<std::vector<uint8_t>> imageBytes(FileSystem& files, const std::string& path) {
   std::optional<ImageFile> file = ImageFile::open(files, path, ImageAccess::ReadOnly);
   if (!file || file->length() > MaxPatchImageSize) return std::nullopt;
   std::vector<uint8_t> bytes(size_t(file->length()));
   if (file->read(0, bytes) != bytes.size()) return std::nullopt;
   return bytes;
 }
-
-}  // namespace
 
 std::string patchPathFor(const std::string& imagePath) { return imagePath + ".bps"; }
 
@@ -206,9 +206,9 @@ void exportPatch(Editor& editor) {
   // replaced by an ordinary file.
   if (auto identity = fileIdentity(files, *out); identity && !identity->regular)
     return fail(*out + " is not a regular file (a folder, a device or a pipe); choose another file.");
-  std::optional<std::vector<uint8_t>> source = readWholeImage(files, *original);
+  std::optional<std::vector<uint8_t>> source = imageBytes(files, *original);
   if (!source) return fail("The unmodified image " + *original + " could not be read.");
-  std::optional<std::vector<uint8_t>> target = readWholeImage(files, image);
+  std::optional<std::vector<uint8_t>> target = imageBytes(files, image);
   if (!target) return fail("The image " + image + " could not be read.");
   PatchResult patch = createBpsPatch(*source, *target);
   if (!patch.bytes) return fail("No patch can be made: " + patch.error + ".");

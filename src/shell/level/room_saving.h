@@ -1,7 +1,9 @@
 #pragma once
 // Saving the current room and the level's tables, the questions before the editor leaves edited work, the
 // exporting the image's changes as a patch.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/editor.h"
 
@@ -38,6 +40,10 @@ void saveLevel(Editor& editor);
 
 // File > Export Patch...: the changes made to the image, as a BPS patch against the unmodified image, so that
 // an edit can be shared without sharing the image.
+
+// An image's bytes, read whole through one open as every reader reads it (not while another program writes it);
+// nothing when it cannot be read or is larger than a patch takes.
+std::optional<std::vector<uint8_t>> imageBytes(FileSystem& files, const std::string& path);
 
 // Where the patch is proposed: the image's path followed by ".bps".
 std::string patchPathFor(const std::string& imagePath);
