@@ -128,6 +128,22 @@ class Image:
     def __exit__(self, kind: Optional[type], value: Optional[BaseException],
                  traceback: Optional[TracebackType]) -> bool: ...
 
+class Editor:
+    """tolvane.editor in a script run from the editor's Scripts menu (None elsewhere)."""
+    @property
+    def level(self) -> Level:
+        """The current level as it is in memory, unsaved changes included: a copy the script may change; what it
+        changes is applied as one undo step when the script returns."""
+    @property
+    def room(self) -> Room: """The current room of .level."""
+    @property
+    def selection(self) -> Optional[list[Tuple[Room, int, int]]]:
+        """None, or the selected cells as (room, x, y): Map Data's selection, or the Level Canvas's across rooms."""
+    def status(self, text: str) -> None: """Shows text in the editor's status bar."""
+
+editor: Optional[Editor]
+"""The editor a script runs in, when it runs from the Scripts menu; None otherwise."""
+
 def open(path: _Path, write: bool = False) -> Image:
     """Opens the image; with write=True it is claimed as an editor claims it, and save() writes."""
 

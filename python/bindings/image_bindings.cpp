@@ -153,6 +153,8 @@ void addTolvaneBindings(py::module_& module) {
   addRooms(module);
   addImages(module);
   addQueries(module);
+  // The editor a script runs in, set by the editor's Scripts menu for each run (tolvane.Editor).
+  module.attr("editor") = py::none();
 }
 
 }  // namespace tolvane

@@ -15,7 +15,6 @@ namespace py = pybind11;
 PYBIND11_EMBEDDED_MODULE(tolvane, module) {
   tolvane::addTolvaneBindings(module);
   tolvane::addEditorObject(module);
-  module.attr("editor") = py::none();
 }
 
 namespace tolvane {
