@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "platform/qt/level_canvas_window.h"
 #include "platform/qt/tool_window.h"
 #include "process_cpu.h"
 #include "ratio_report.h"
@@ -97,6 +98,40 @@ int editorChild() {
         for (QPoint point : cellCentres(corner))
           if (QApplication::widgetAt(point) != view) {
             std::printf("error: another window covers Map Data at %d, %d\n", point.x(), point.y());
+            return 1;
+          }
+        return serveDriver(corner, [&editor] { return long(editor.history.position); });
+      },
+      "xcb");
+}
+
+// The editor with the Level Canvas open over it at 100 %, the moves over the cells of a room there: another room
+// with data than the current one (painting there changes the canvas alone), or the current room (Map Data
+// follows each step too).
+int canvasChild(bool currentRoom) {
+  std::string image = "tolvane-pointer-bench-" + std::to_string(getpid()) + ".bin";
+  return bench::runInEditor(
+      image.c_str(),
+      [currentRoom](Editor& editor, QtPlatform& platform, bench::Demo&) {
+        editor.state.selectionMode = SelectionMode::Object2;
+        editor.state.selectedObject = 0;
+        platform.showLevelCanvas();
+        LevelCanvasWindow* canvas = platform.levelCanvas();
+        canvas->move(0, 0);
+        uint8_t room = editor.state.currentRoom;
+        for (int other = 0; other < 256 && !currentRoom; ++other)
+          if (other != room && !roomHasNoData(editor.tables, uint8_t(other))) {
+            room = uint8_t(other);
+            break;
+          }
+        canvas->showRoom(room);
+        QApplication::processEvents();
+        QRect shown = canvas->viewportRect({(room & 15) * RoomViewWidth, (room >> 4) * RoomViewHeight, RoomViewWidth,
+                                            RoomViewHeight});
+        QPoint corner = canvas->viewport()->mapToGlobal(shown.topLeft());
+        for (QPoint point : cellCentres(corner))
+          if (QApplication::widgetAt(point) != canvas->viewport()) {
+            std::printf("error: the canvas does not show the room at %d, %d\n", point.x(), point.y());
             return 1;
           }
         return serveDriver(corner, [&editor] { return long(editor.history.position); });
@@ -222,6 +257,27 @@ BENCHMARK(PlainMoveOverMapData)->Unit(benchmark::kMicrosecond)->UseManualTime()-
 void PaintingMoveOverMapData(benchmark::State& state) { measureRounds(state, editorSide(), true); }
 BENCHMARK(PaintingMoveOverMapData)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(11);
 
+Side& canvasSide() {
+  static Side side("canvas");
+  return side;
+}
+
+Side& canvasCurrentRoomSide() {
+  static Side side("canvas-current-room");
+  return side;
+}
+
+// The same moves over the Level Canvas, plain and painting: over a room that is not the current one, and over
+// the current one.
+void PlainMoveOverCanvas(benchmark::State& state) { measureRounds(state, canvasSide()); }
+BENCHMARK(PlainMoveOverCanvas)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(11);
+
+void PaintingMoveOverCanvas(benchmark::State& state) { measureRounds(state, canvasSide(), true); }
+BENCHMARK(PaintingMoveOverCanvas)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(11);
+
+void PaintingMoveOverCanvasCurrentRoom(benchmark::State& state) { measureRounds(state, canvasCurrentRoomSide(), true); }
+BENCHMARK(PaintingMoveOverCanvasCurrentRoom)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(11);
+
 void MoveOverAnEmptyWindow(benchmark::State& state) { measureRounds(state, windowSide()); }
 BENCHMARK(MoveOverAnEmptyWindow)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(11);
 
@@ -231,11 +287,18 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    if (std::strncmp(argv[2], "canvas", 6) == 0) return canvasChild(std::strcmp(argv[2], "canvas-current-room") == 0);
     return std::strcmp(argv[2], "editor") == 0 ? editorChild() : windowChild(qtArgc, qtArgv);
   }
   return bench::runWithRatios(
       argc, argv,
       {{"Plain pointer move over Map Data vs the same over an empty Qt window (CPU)", "PlainMoveOverMapData",
         "MoveOverAnEmptyWindow", 2},
-       {"Painting move vs a plain one (CPU)", "PaintingMoveOverMapData", "PlainMoveOverMapData", 1.5}});
+       {"Painting move vs a plain one (CPU)", "PaintingMoveOverMapData", "PlainMoveOverMapData", 1.5},
+       {"Plain pointer move over the Level Canvas vs the same over an empty Qt window (CPU)", "PlainMoveOverCanvas",
+        "MoveOverAnEmptyWindow", 2},
+       {"Painting move over the Level Canvas vs a plain one there (CPU)", "PaintingMoveOverCanvas",
+        "PlainMoveOverCanvas", 1.5},
+       {"Painting move over the canvas's current room (Map Data follows) vs a plain one (CPU)",
+        "PaintingMoveOverCanvasCurrentRoom", "PlainMoveOverCanvas", 0}});
 }

@@ -2,8 +2,7 @@
 
 #include "shell/editing/canvas_tools.h"
 #include "shell/editing/level_edits.h"
-#include "shell/editing/undo_history.h"
-#include "shell/session/image_session.h"
+#include "shell/level/level_saving.h"
 #include "windows/level_canvas.h"
 
 namespace tolvane {
@@ -59,18 +58,7 @@ void canvasMiddleClicked(Editor& editor, int x, int y) {
 void canvasDoubleClicked(Editor& editor, int x, int y) {
   if (levelHeld(editor)) return;
   std::optional<uint8_t> room = canvasRoomAt(x, y);
-  EditorState& state = editor.state;
-  if (!room || *room == state.currentRoom) return;
-  keepCurrentRoomUnsaved(editor);
-  state.mapChanged = 0;
-  state.currentRoom = *room;
-  editor.platform->setWindowTitle(WindowId::MapData, MapDataTitle);
-  loadCurrentRoom(editor);
-  takeUnsavedCellsOfCurrentRoom(editor);
-  // The history belongs to the room that is current; the edits left behind stay as unsaved work.
-  clearHistory(editor);
-  editor.platform->unsavedRoomsChanged();
-  refreshViews(editor);
+  if (room && *room != editor.state.currentRoom) enterRoomKeepingEdits(editor, *room);
 }
 
 }  // namespace tolvane
