@@ -1,9 +1,11 @@
 // Start-up through "Open File", and the windows, level, room and selections carried from one run to the next
 // by the settings file.
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 
 #include "gui/gui_fixture.h"
@@ -227,6 +229,28 @@ TEST_F(GuiTest, WindowsStandWhereTheirPackedPlacesSayAndDragsStayInsideTheClient
     release(area, QPoint(2000, 2000));
     QSize client = area->size();
     EXPECT_EQ(room->geometry().bottomRight(), QPoint(client.width() - 1, client.height() - 1));
+  });
+}
+
+}  // namespace
+
+}  // namespace tolvane
+
+namespace tolvane {
+
+namespace {
+
+// A start-up loads none of the image format plugins (nor the libraries they use): the editor reads no such
+// format, and its menu bar's extension button has its icon all the same.
+TEST_F(GuiTest, StartingLoadsNoImageFormatPluginAndTheMenuBarKeepsItsExtensionIcon) {
+  run.run(image, [&] {
+    std::vector<uint8_t> maps = readFile("/proc/self/maps");
+    std::string loaded(maps.begin(), maps.end());
+    for (const char* library : {"imageformats/libqgif", "imageformats/libqico", "imageformats/libqjpeg", "libjpeg"})
+      EXPECT_EQ(loaded.find(library), std::string::npos) << library;
+    auto* extension = run.mainWindow()->menuBar()->findChild<QToolButton*>("qt_menubar_ext_button");
+    ASSERT_TRUE(extension);
+    EXPECT_FALSE(extension->icon().isNull());
   });
 }
 

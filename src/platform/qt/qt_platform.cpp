@@ -16,6 +16,7 @@
 #include "platform/qt/desk.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/editor_window.h"
+#include "platform/qt/icon_style.h"
 #include "platform/qt/play_test_dialog.h"
 #include "platform/qt/level_canvas_window.h"
 #include "platform/qt/room_list_window.h"
@@ -51,6 +52,8 @@ WindowId dialogWindow(DialogId dialog) {
 QtPlatform::QtPlatform(Editor& editor) : editor_(editor) {
   // The program ends when the main window closes and the loop has given back its exit code, not before.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Before the first window: its menu bar takes an icon from the style (see icon_style.h).
+  if (!qobject_cast<IconStyle*>(QApplication::style())) QApplication::setStyle(new IconStyle);
 }
 
 QtPlatform::~QtPlatform() = default;
@@ -342,7 +345,10 @@ std::vector<std::string> QtPlatform::recentImages() {
 void QtPlatform::setRecentImages(const std::vector<std::string>& paths) {
   QStringList list;
   for (const std::string& path : paths) list << QFile::decodeName(QByteArray::fromStdString(path));
-  QSettings().setValue(RecentImagesKey, list);
+  // Opening the image that heads the list already (the editor's every start on the same image) writes nothing:
+  // writing the settings file flushes it to the disk, which costs more than the rest of a start-up.
+  QSettings settings;
+  if (settings.value(RecentImagesKey).toStringList() != list) settings.setValue(RecentImagesKey, list);
 }
 
 PlayTestSettings QtPlatform::playTestSettings() { return storedPlayTestSettings(); }
