@@ -76,10 +76,15 @@ std::vector<uint8_t> LevelCopy::changedRooms() const {
   return rooms;
 }
 
-std::vector<RoomExtent> LevelCopy::changedExtents() const {
+std::vector<RoomExtent> LevelCopy::changedExtents(bool every) const {
   // Keyed by offset and layer, so that rooms of the same data give one stretch.
   std::map<std::pair<uint32_t, bool>, const RoomData*> stretches;
   for (int room = 0; room < 256; ++room) {
+    if (every && !withoutData(uint8_t(room))) {
+      stretches.emplace(std::pair{tables().roomTilePointers[room], true}, &cells(uint8_t(room)));
+      stretches.emplace(std::pair{tables().roomObjectPointers[room], false}, &cells(uint8_t(room)));
+      continue;
+    }
     if (tilesChanged_[room]) stretches.emplace(std::pair{tables().roomTilePointers[room], true}, &cells(uint8_t(room)));
     if (objectsChanged_[room])
       stretches.emplace(std::pair{tables().roomObjectPointers[room], false}, &cells(uint8_t(room)));
@@ -114,7 +119,7 @@ void applyExtents(std::vector<uint8_t>& image, std::span<const RoomExtent> exten
 
 std::optional<std::vector<uint8_t>> LevelCopy::imageWithChanges() const {
   std::optional<std::vector<uint8_t>> bytes = readWholeImage(*files_, imagePath_);
-  if (bytes) applyExtents(*bytes, changedExtents());
+  if (bytes) applyExtents(*bytes, changedExtents(true));
   return bytes;
 }
 

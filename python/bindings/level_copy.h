@@ -56,10 +56,12 @@ public:
   // The rooms whose cells were changed since the level was read (or since markSaved).
   std::vector<uint8_t> changedRooms() const;
   bool changed() const { return !changedRooms().empty(); }
-  // The changed layers' bytes at the offsets the tables give, each stretch once.
-  std::vector<RoomExtent> changedExtents() const;
+  // The changed layers' bytes at the offsets the tables give, each stretch once (with every, those of every room
+  // whose cells were read whole).
+  std::vector<RoomExtent> changedExtents(bool every = false) const;
   void markSaved();
-  // The image's bytes with this level's changes in them (for its pictures); nothing when it cannot be read.
+  // The image's bytes with this level's cells as they are held (for its pictures, so that cells handed over by
+  // the editor show too); nothing when it cannot be read.
   std::optional<std::vector<uint8_t>> imageWithChanges() const;
 
 private:
