@@ -74,9 +74,8 @@ TEST_F(GuiTest, ExportPatchRefusesAPipeAfterTheDialogOffersToReplaceIt) {
   run.run(image, [&] { run.mainWindow()->action(CommandId::ExportPatch)->trigger(); });
   EXPECT_TRUE(script.finished());
   ASSERT_EQ(script.seen.size(), 4u);
-  EXPECT_EQ(script.seen[3].text, QString::fromStdString("The patch was not written.\n" + pipe +
-                                                        " is not a regular file (a folder, a device or a pipe); "
-                                                        "choose another file."));
+  EXPECT_EQ(script.seen[3].text,
+            QString::fromStdString("The patch was not written.\n'" + pipe + "' is not a regular file; it is not replaced."));
   EXPECT_EQ(script.seen[3].owner, run.mainWindow());
   EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
 }

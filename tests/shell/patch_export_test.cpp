@@ -42,6 +42,19 @@ TEST_F(PatchExport, WritesAPatchThatGivesTheImage) {
   EXPECT_FALSE(std::filesystem::exists(patch + ".partial"));
 }
 
+// A link of the user's own at the chosen name is followed, as every output of the programs: the patch goes to the
+// file it names and the link stays.
+TEST_F(PatchExport, AnOwnLinkAtTheNameLeadsThePatchToItsFile) {
+  const std::string link = dir.file("latest.bps");
+  dir.write("edits.bps", std::vector<uint8_t>(10, 7));
+  std::filesystem::create_symlink("edits.bps", link);
+  platform.filePaths({original, link});
+  exportPatch(editor);
+  EXPECT_EQ(platform.shown(), (Messages{{"Message", "Patch written to " + link + "."}}));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(patched(), imageOnDisk());
+}
+
 TEST_F(PatchExport, AnEditedRoomIsOfferedForSavingFirst) {
   for (Answer answer : {Answer::No, Answer::Yes}) {
     SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
@@ -83,8 +96,12 @@ TEST_F(PatchExport, FailuresAreToldAndWriteNothing) {
   std::filesystem::create_directory(dir.file("patches"));
   const std::vector<uint8_t> settingsBefore(SettingsFileSize, 3);
   dir.write(SettingsFileName, settingsBefore);
-  auto notRegular = [](const std::string& path) {
-    return path + " is not a regular file (a folder, a device or a pipe); choose another file.";
+  auto notRegular = [](const std::string& path) { return "'" + path + "' is not a regular file; it is not replaced."; };
+  auto sameAs = [](const std::string& path) {
+    return "'" + path + "' is the same file as the input '" + path + "'; it is not overwritten.";
+  };
+  auto settingsFile = [](const std::string& path) {
+    return "'" + path + "' is the settings file of the images in its folder; it is not overwritten.";
   };
   struct Case {
     std::string original;
@@ -92,14 +109,15 @@ TEST_F(PatchExport, FailuresAreToldAndWriteNothing) {
     std::string reason;
   };
   const Case cases[] = {
-      {original, romPath, romPath + " is one of the images it is made from; choose another file."},
-      {original, original, original + " is one of the images it is made from; choose another file."},
+      {original, romPath, sameAs(romPath)},
+      {original, original, sameAs(original)},
       {missing, patch, "The unmodified image " + missing + " could not be read."},
-      {original, noFolder, noFolder + " could not be written (read-only folder or disk full?)."},
+      {original, noFolder,
+       "The folder '" + dir.file("no/such") + "' of '" + noFolder + "' does not exist; nothing was written."},
       {original, pipe, notRegular(pipe)},
       {original, link, notRegular(link)},
-      {original, settings, settings + " is the settings file of the images in its folder; choose another name."},
-      {original, elsewhere, elsewhere + " is the settings file of the images in its folder; choose another name."},
+      {original, settings, settingsFile(settings)},
+      {original, elsewhere, settingsFile(elsewhere)},
   };
   for (const Case& c : cases) {
     platform.filePaths({c.original, c.out});
@@ -124,8 +142,7 @@ TEST_F(PatchExport, FailuresAreToldAndWriteNothing) {
     exportPatch(editor);
   }
   EXPECT_EQ(platform.shown(),
-            (Messages{{"Error", "The patch was not written.\n" + patch +
-                                    " could not be written (read-only folder or disk full?)."}}));
+            (Messages{{"Error", "The patch was not written.\nCannot write '" + patch + "': File too large."}}));
   EXPECT_EQ(readFile(patch), earlier);
   EXPECT_FALSE(std::filesystem::exists(patch + ".partial"));
 }

@@ -1,5 +1,6 @@
 #include "shell/level/room_saving.h"
 
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "patch/patch_format.h"
 #include "rom/file_handle.h"
 #include "rom/image_file.h"
+#include "rom/output_file.h"
 #include "shell/level/level_saving.h"
 #include "shell/session/image_session.h"
 #include "shell/editing/undo_history.h"
@@ -158,19 +160,6 @@ void saveLevel(Editor& editor) {
                                 " are in the image.");
 }
 
-
-
-
-namespace {
-
-// Whether two paths name one file (links followed); false when either does not exist.
-bool sameFile(FileSystem& files, const std::string& a, const std::string& b) {
-  std::optional<FileIdentity> left = fileIdentity(files, a), right = fileIdentity(files, b);
-  return left && right && left->sameFile(*right);
-}
-
-}  // namespace
-
 std::optional<std::vector<uint8_t>> imageBytes(FileSystem& files, const std::string& path) {
   std::optional<ImageFile> file = ImageFile::open(files, path, ImageAccess::ReadOnly);
   if (!file || file->length() > MaxPatchImageSize) return std::nullopt;
@@ -196,24 +185,22 @@ void exportPatch(Editor& editor) {
   auto fail = [&](const std::string& why) {
     platform.showMessage(WindowId::Main, "The patch was not written.\n" + why, "Error", Icon::Error);
   };
-  for (const std::string& input : {image, *original})
-    if (sameFile(files, *out, input)) return fail(*out + " is one of the images it is made from; choose another file.");
-  // A file of that name is the settings of every image in its folder: an editor there would read the patch as
-  // its settings and write its own over it at close (this one does, beside its image).
-  if (fileNameOf(*out) == SettingsFileName)
-    return fail(*out + " is the settings file of the images in its folder; choose another name.");
-  // A device or pipe, also one that a link at the name leads to, is no place for a patch: it (or the link) would be
-  // replaced by an ordinary file.
-  if (auto identity = fileIdentity(files, *out); identity && !identity->regular)
-    return fail(*out + " is not a regular file (a folder, a device or a pipe); choose another file.");
+  // The rule of every file the programs write: never an input, a settings file or an image an editor holds; a
+  // link only when it is the user's own.
+  const std::string inputs[] = {image, *original};
+  // Its lines are the command line's; in a box each is a sentence of its own.
+  auto refused = [&](std::string line) {
+    line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
+    fail(line + ".");
+  };
+  if (OutputPlace place = checkOutput(files, *out, inputs); !place.refusal.empty()) return refused(place.refusal);
   std::optional<std::vector<uint8_t>> source = imageBytes(files, *original);
   if (!source) return fail("The unmodified image " + *original + " could not be read.");
   std::optional<std::vector<uint8_t>> target = imageBytes(files, image);
   if (!target) return fail("The image " + image + " could not be read.");
   PatchResult patch = createBpsPatch(*source, *target);
   if (!patch.bytes) return fail("No patch can be made: " + patch.error + ".");
-  if (!replaceFileContent(files, *out, *patch.bytes))
-    return fail(*out + " could not be written (read-only folder or disk full?).");
+  if (std::string refusal = writeOutput(files, *out, *patch.bytes, inputs); !refusal.empty()) return refused(refusal);
   platform.showMessage(WindowId::Main, "Patch written to " + *out + ".", "Message", Icon::None);
 }
 
