@@ -1,6 +1,7 @@
 // The Level Canvas window as a user meets it: Ctrl+L opens it with the keyboard, scrolled to the current room;
 // it shows the canvas's picture at its zoom; the zoom keys, Ctrl with the wheel and the editor's keys work
-// while it has the keyboard; a double click moves to a room and everything else follows.
+// while it has the keyboard; a double click moves to a room and everything else follows; a stroke across a
+// border is written into both rooms by Save All.
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
@@ -94,6 +95,39 @@ TEST_F(GuiTest, ADoubleClickOnTheCanvasMovesToThatRoomAndMapDataFollows) {
     settle();
     EXPECT_EQ(run.editor().state.currentRoom, right);
     EXPECT_TRUE(statusText(run, StatusPart::Place).contains(QString::fromStdString(roomName(right))));
+  });
+}
+
+TEST_F(GuiTest, AStrokeAcrossABorderOnTheCanvasIsSavedInBothRoomsBySaveAll) {
+  run.run(image, [&] {
+    LevelCanvasWindow* canvas = openCanvas(run);
+    ASSERT_NE(canvas, nullptr);
+    Editor& editor = run.editor();
+    uint8_t room = editor.state.currentRoom;
+    ASSERT_LT(room & 15, 15);
+    uint8_t right = uint8_t(room + 1);
+    canvas->showRoom(right);
+    settle();
+    editor.state.selectionMode = SelectionMode::Tile;
+    editor.state.selectedTile = 0x3C;
+    // Row 4: the current room's last cell, then the first two of the room to its right.
+    auto cellPoint = [&](uint8_t inRoom, int column) {
+      int x = (inRoom & 15) * RoomViewWidth + column * 16 + 8, y = (inRoom >> 4) * RoomViewHeight + 4 * 16 + 8;
+      return canvas->viewportRect({x, y, 1, 1}).topLeft();
+    };
+    press(canvas->viewport(), cellPoint(room, 15));
+    moveTo(canvas->viewport(), cellPoint(right, 0));
+    moveTo(canvas->viewport(), cellPoint(right, 1));
+    release(canvas->viewport(), cellPoint(right, 1));
+    settle();
+    expectShown(canvas, cellPoint(right, 1));
+    EXPECT_NE(imageTile(right, 4 * 16 + 1), 0x3C);
+    typeKey(Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(imageTile(room, 4 * 16 + 15), 0x3C);
+    EXPECT_EQ(imageTile(right, 4 * 16 + 0), 0x3C);
+    EXPECT_EQ(imageTile(right, 4 * 16 + 1), 0x3C);
+    EXPECT_EQ(QApplication::focusWidget(), canvas);
   });
 }
 
