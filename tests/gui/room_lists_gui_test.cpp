@@ -91,7 +91,7 @@ TEST_F(RoomListsGui, CheckLevelListsTheFindingsAndGoesToTheirRoom) {
   });
 }
 
-TEST_F(RoomListsGui, ReplaceInLevelAsksForTheCodesWritesAndSaysWhatChanged) {
+TEST_F(RoomListsGui, ReplaceInLevelAsksForTheCodesSaysWhatChangedAndCtrlSWritesIt) {
   ModalScript script;
   script
       .inside("Replace in Level",
@@ -104,11 +104,13 @@ TEST_F(RoomListsGui, ReplaceInLevelAsksForTheCodesWritesAndSaysWhatChanged) {
   run.run(image, [&] {
     click(run.front(WindowId::TileSelection), QPoint(0xF * 16 + 8, 0x2 * 16 + 8));  // tile 2F
     typeKey(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(readFile(image)[0x60000 + 3], 0x2F) << "changed in memory only";
+    typeKey(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(readFile(image)[0x60000 + 3], 0x31);
   });
   ASSERT_TRUE(script.finished());
-  EXPECT_EQ(script.seen[1].text, "Replaced tile 2F with 31: 4 cells in 2 rooms changed; 2 cells written, as 1 room "
-                                 "shares its data with another.");
+  EXPECT_EQ(script.seen[1].text, "Replaced tile 2F with 31: 4 cells in 2 rooms changed; Save All (Ctrl+S) writes "
+                                 "them, Undo takes them back.");
 }
 
 }  // namespace tolvane

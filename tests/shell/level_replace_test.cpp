@@ -6,6 +6,8 @@
 #include "resources/ui_resources.h"
 #include "rom/image_journal.h"
 #include "shell/commands.h"
+#include "shell/editing/level_edits.h"
+#include "windows/tool_windows.h"
 #include "shell_fixture.h"
 
 namespace tolvane {
@@ -38,35 +40,45 @@ protected:
 
 }  // namespace
 
-TEST_F(LevelReplaceTest, WritesTheLevelsCellsOnceAfterABackupSaysWhatChangedAndReadsTheRoomAgain) {
+TEST_F(LevelReplaceTest, ChangesTheLevelInMemoryAsOneStepThatSaveAllWrites) {
   replace(ReplaceFields{0, "2F", "0x30"});
   EXPECT_EQ(platform.replaceAsked, (std::vector<ReplaceFields>{{0, "2F", ""}})) << "starts from the selection";
-  EXPECT_EQ(platform.shown(), (Messages{{"Message", "Replaced tile 2F with 30: 5 cells in 3 rooms changed; 3 cells "
-                                                    "written, as 1 room shares its data with another."}}));
+  EXPECT_EQ(platform.shown(), (Messages{{"Message", "Replaced tile 2F with 30: 5 cells in 3 rooms changed; Save "
+                                                    "All (Ctrl+S) writes them, Undo takes them back."}}));
+  EXPECT_EQ(imageOnDisk(), image.bytes) << "nothing is written yet";
+  EXPECT_EQ(editor.room.cells[3].tile, 0x30);
+  EXPECT_EQ(editor.state.mapChanged, 1);
+  // 0x78 shows the current room's tiles, which it shares: Save All writes them once, for 0x77.
+  EXPECT_EQ(unsavedRooms(editor), (std::vector<uint8_t>{0x10, 0x77}));
+  EXPECT_EQ(platform.menuItems[CommandId::Undo].text, "&Undo Replace in Level\tCtrl+Z");
+
+  dispatchCommand(editor, WindowId::Main, CommandId::SaveAll);
   EXPECT_EQ(differences(imageOnDisk(), image.bytes),
             (std::vector<size_t>{SharedTiles + 3, SharedTiles + 200, Tiles10 + 9}))
       << "the shared tiles once, and nothing of level 2";
   EXPECT_EQ(readFile(backupPathFor(romPath)), image.bytes);
-  EXPECT_EQ(editor.room.cells[3].tile, 0x30) << "the room shown is read again";
-  EXPECT_EQ(editor.state.mapChanged, 0);
+  EXPECT_TRUE(unsavedRooms(editor).empty());
 }
 
-TEST_F(LevelReplaceTest, AsksAboutTheUnsavedRoomFirstAndCancelWritesNothing) {
+TEST_F(LevelReplaceTest, ReplacesTheUnsavedCellsTooAndUndoPutsEveryRoomBack) {
   replace(std::nullopt);
   EXPECT_EQ(platform.shown(), Messages{});
-  editor.room.cells[0].tile = 0x2F;
-  editor.state.mapChanged = 1;
-  platform.answers({Answer::No});
+  mapDataLeftButtonDown(editor, 5, 5);  // tile 2F painted into cell 0
+  leftButtonReleased(editor);
   replace(ReplaceFields{0, "2F", "31"});
   Messages shown = platform.shown();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0], UnsavedQuestion);
-  EXPECT_EQ(shown[1].text, "Replaced tile 2F with 31: 5 cells in 3 rooms changed; 3 cells written, as 1 room "
-                           "shares its data with another.");
-  EXPECT_EQ(editor.room.cells[0].tile, 0x00) << "the unsaved cell was dropped, not replaced";
+  ASSERT_EQ(shown.size(), 1u) << "no question: nothing is left or written";
+  EXPECT_EQ(shown[0].text, "Replaced tile 2F with 31: 7 cells in 3 rooms changed; Save All (Ctrl+S) writes them, "
+                           "Undo takes them back.");
+  EXPECT_EQ(editor.room.cells[0].tile, 0x31);
+  dispatchCommand(editor, WindowId::Main, CommandId::Undo);
+  EXPECT_EQ(editor.room.cells[0].tile, 0x2F);
+  EXPECT_EQ(editor.room.cells[3].tile, 0x2F);
+  EXPECT_EQ(unsavedRooms(editor), (std::vector<uint8_t>{0x77})) << "the room's own edit stays";
+  EXPECT_EQ(levelRoomCells(editor, 0x78).cells[0].tile, 0x2F) << "and shows in the room sharing its tiles";
 }
 
-TEST_F(LevelReplaceTest, CodesThatAreNoneAndNothingToReplaceWriteNothing) {
+TEST_F(LevelReplaceTest, CodesThatAreNoneAndNothingToReplaceChangeNothing) {
   const struct {
     ReplaceFields fields;
     Shown said;
@@ -74,27 +86,13 @@ TEST_F(LevelReplaceTest, CodesThatAreNoneAndNothingToReplaceWriteNothing) {
       {{0, "2G", "30"}, {"Error", "OLD and NEW must each be a code of one or two hexadecimal digits (00 to FF), as "
                                   "the sheets show it."}},
       {{0, "2F", "0x2f"}, {"Message", "OLD and NEW are the same code; nothing would change."}},
-      {{1, "2F", "30"}, {"Message", "No room of World Map holds object 1 code 2F; nothing was written."}},
+      {{1, "2F", "30"}, {"Message", "No room of World Map holds object 1 code 2F; nothing was changed."}},
   };
   for (const auto& c : cases) {
     replace(c.fields);
     EXPECT_EQ(platform.shown(), Messages{c.said});
   }
-  EXPECT_EQ(imageOnDisk(), image.bytes);
-  EXPECT_FALSE(std::filesystem::exists(backupPathFor(romPath))) << "no backup for nothing";
-}
-
-TEST_F(LevelReplaceTest, TheWriteGateRefusesAReadOnlyEditorAndAWaitingJournal) {
-  editor.readOnly = true;
-  replace(ReplaceFields{0, "2F", "30"});
-  ASSERT_EQ(platform.boxes.size(), 1u);
-  EXPECT_NE(platform.boxes[0].text.find("read-only"), std::string::npos) << platform.boxes[0].text;
-  editor.readOnly = false;
-  dir.write("game.bin.journal", {'T', 'V', 'J', 'R', 'N', 'L', '0', '2'});
-  platform.shown();
-  replace(ReplaceFields{0, "2F", "30"});
-  EXPECT_EQ(platform.shown(), (Messages{{"Error", "The image was not changed: a change of it that did not finish "
-                                                  "waits beside it to be rolled back."}}));
+  EXPECT_TRUE(unsavedRooms(editor).empty());
   EXPECT_EQ(imageOnDisk(), image.bytes);
 }
 

@@ -35,6 +35,8 @@ struct LevelCells {
   // The image's cells, by room, as last read (nothing: not read yet); `unread` marks reads that failed.
   std::array<std::optional<RoomData>, 256> image;
   std::bitset<256> unread;
+  // A room that shares tiles or objects with the current room, as it shows now (levelRoomCells' answer).
+  RoomData sharedView;
   // What a stroke or fill passed over without painting has been said (once an edit).
   bool passedOverTold = false;
   // The last level cell of the stroke under way on the canvas: the next move paints the line from there.

@@ -52,6 +52,27 @@ CellRect changedCells(const RoomData& a, const RoomData& b) {
   return CellRect{left, top, right - left + 1, bottom - top + 1};
 }
 
+// A room's cells without unsaved cells of its own: the image's, where a room sharing its data with the current
+// room shows Map Data's edits as well.
+const RoomData& cellsWithoutOwnEdits(Editor& editor, uint8_t room) {
+  const RoomData& image = imageCells(editor, room);
+  uint8_t current = editor.state.currentRoom;
+  const LevelTables& tables = editor.tables;
+  if (room == current || !editor.state.mapChanged || !tablesRead(tables) || roomHasNoData(tables, room) ||
+      roomHasNoData(tables, current))
+    return image;
+  bool tiles = tables.roomTilePointers[room] == tables.roomTilePointers[current];
+  bool objects = tables.roomObjectPointers[room] == tables.roomObjectPointers[current];
+  if (!tiles && !objects) return image;
+  RoomData& shown = editor.levelCells.sharedView;
+  shown = image;
+  for (size_t index = 0; index < shown.cells.size(); ++index) {
+    if (tiles) shown.cells[index].tile = editor.room.cells[index].tile;
+    if (objects) shown.cells[index].objects = editor.room.cells[index].objects;
+  }
+  return shown;
+}
+
 }  // namespace
 
 void putRoomCells(Editor& editor, uint8_t room, const RoomData& cells) {
@@ -66,7 +87,7 @@ void putRoomCells(Editor& editor, uint8_t room, const RoomData& cells) {
   if (room == editor.state.currentRoom) {
     editor.room = cells;
     if (!changed.empty()) markRoomChanged(editor);
-  } else if (sameCells(imageCells(editor, room), cells)) {
+  } else if (sameCells(cellsWithoutOwnEdits(editor, room), cells)) {
     editor.levelCells.unsaved[room].reset();
   } else {
     editor.levelCells.unsaved[room] = cells;
@@ -77,7 +98,7 @@ void putRoomCells(Editor& editor, uint8_t room, const RoomData& cells) {
 const RoomData& levelRoomCells(Editor& editor, uint8_t room) {
   if (room == editor.state.currentRoom) return editor.room;
   if (const std::optional<RoomData>& unsaved = editor.levelCells.unsaved[room]) return *unsaved;
-  return imageCells(editor, room);
+  return cellsWithoutOwnEdits(editor, room);
 }
 
 RoomCell levelCellAt(Editor& editor, LevelCell cell) {
@@ -115,21 +136,23 @@ void readLevelCells(Editor& editor, ImageSource& image) {
 }
 
 void setRoomCells(Editor& editor, uint8_t room, const RoomData& cells) {
-  putRoomCells(editor, room, cells);
   const LevelTables& tables = editor.tables;
-  if (!tablesRead(tables) || roomHasNoData(tables, room)) return;
-  // Rooms whose tiles or objects lie where this room's do show the same cells.
-  for (int other = 0; other < 256; ++other) {
-    bool tiles = tables.roomTilePointers[other] == tables.roomTilePointers[room];
-    bool objects = tables.roomObjectPointers[other] == tables.roomObjectPointers[room];
-    if (other == room || roomHasNoData(tables, uint8_t(other)) || (!tiles && !objects)) continue;
-    RoomData shared = levelRoomCells(editor, uint8_t(other));
-    for (size_t index = 0; index < shared.cells.size(); ++index) {
-      if (tiles) shared.cells[index].tile = cells.cells[index].tile;
-      if (objects) shared.cells[index].objects = cells.cells[index].objects;
+  if (tablesRead(tables) && !roomHasNoData(tables, room)) {
+    // Rooms whose tiles or objects lie where this room's do show the same cells; they take them first, while
+    // what they show is still what they showed before.
+    for (int other = 0; other < 256; ++other) {
+      bool tiles = tables.roomTilePointers[other] == tables.roomTilePointers[room];
+      bool objects = tables.roomObjectPointers[other] == tables.roomObjectPointers[room];
+      if (other == room || roomHasNoData(tables, uint8_t(other)) || (!tiles && !objects)) continue;
+      RoomData shared = levelRoomCells(editor, uint8_t(other));
+      for (size_t index = 0; index < shared.cells.size(); ++index) {
+        if (tiles) shared.cells[index].tile = cells.cells[index].tile;
+        if (objects) shared.cells[index].objects = cells.cells[index].objects;
+      }
+      putRoomCells(editor, uint8_t(other), shared);
     }
-    putRoomCells(editor, uint8_t(other), shared);
   }
+  putRoomCells(editor, room, cells);
 }
 
 bool applyLevelChanges(Editor& editor, const std::string& name, const LevelChangeSet& changes) {

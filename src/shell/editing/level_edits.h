@@ -18,7 +18,8 @@ namespace tolvane {
 
 // The cells of a room of the current level as they are in memory: the current room's, a changed room's unsaved
 // cells, else the image's (read once and kept; a room whose read failed, or that has no data, reads as empty
-// cells: 0 tiles, no objects). The reference holds until the next change of the level's cells.
+// cells: 0 tiles, no objects); a room sharing data with the current room shows the current room's cells there.
+// The reference holds until the next call or change of the level's cells.
 const RoomData& levelRoomCells(Editor& editor, uint8_t room);
 // One cell of the level, as above.
 RoomCell levelCellAt(Editor& editor, LevelCell cell);

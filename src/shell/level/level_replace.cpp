@@ -3,10 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "analysis/replace_plan.h"
-#include "shell/level/level_navigation.h"
-#include "shell/session/image_session.h"
-#include "shell/level/room_saving.h"
+#include "analysis/code_search.h"
+#include "shell/editing/editing_tools.h"
+#include "shell/editing/level_edits.h"
 
 namespace tolvane {
 
@@ -45,39 +44,35 @@ std::optional<Asked> askCodes(Editor& editor) {
   return Asked{CodeLayer(given->layer), *oldCode, *newCode};
 }
 
-// The replace planned on the level as an image holds it.
-ReplacePlan planned(ImageSource& image, uint8_t level, const Asked& asked) {
-  return planReplace(scanLevels(image, level), asked.layer, asked.oldCode, asked.newCode);
-}
-
 }  // namespace
 
 void replaceInLevelCommand(Editor& editor) {
   std::optional<Asked> asked = askCodes(editor);
   if (!asked) return;
-  // As the import does: the replace rewrites rooms, the current one among them, and the level is read again.
-  if (!promptSaveRoomAndLevel(editor)) return;
-  const EditorState& state = editor.state;
-  uint8_t level = state.currentLevel;
-  ReplacePlan plan = readingImage(*editor.files, state.romPath,
-                                  [&](ImageSource& image) { return planned(image, level, *asked); });
-  if (plan.extents.empty()) {
-    tell(editor, "No room of " + levelName(level) + " holds " + codeText(asked->layer, asked->oldCode) +
-                     "; nothing was written", false);
-    return reloadLevel(editor);
+  // Over the level as it is in memory, unsaved cells included; every room of its data (all 256 cells, as the
+  // command line's replace) is worked out before any is changed, so that rooms sharing data count alike.
+  LevelChangeSet changes;
+  size_t cells = 0;
+  for (int room = 0; room < 256; ++room) {
+    if (!mayPaintRoom(editor, uint8_t(room))) continue;
+    RoomData data = levelRoomCells(editor, uint8_t(room));
+    size_t replaced = 0;
+    uint8_t mode = uint8_t(asked->layer);  // the layers in the order of the selection modes
+    for (RoomCell& cell : data.cells)
+      if (readLayerCode(cell, mode) == asked->oldCode) writeLayerCode(cell, mode, asked->newCode), ++replaced;
+    if (replaced == 0) continue;
+    cells += replaced;
+    changes.rooms.push_back({uint8_t(room), data});
   }
-  size_t refused = 0;
-  std::optional<ImageStatus> status = writeThroughGate(editor, WindowId::Main, [&](ImageFile& image) {
-    // Planned again on the image as the gate holds it, so that what is written is what it holds now.
-    plan = planned(image, level, *asked);
-    return plan.extents.empty() ? ImageStatus::Done : writeReplace(image, plan, &refused);
-  });
-  if (!status) return reloadLevel(editor);
-  if (*status == ImageStatus::Done && !plan.extents.empty())
-    tell(editor, replaceSummary(plan), false);
-  else
-    tell(editor, "The image was not changed: " + replaceRefusal(plan, *status, refused), true);
-  reloadLevel(editor);
+  std::string level = levelName(editor.state.currentLevel);
+  if (changes.rooms.empty())
+    return tell(editor, "No room of " + level + " holds " + codeText(asked->layer, asked->oldCode) +
+                            "; nothing was changed", false);
+  applyLevelChanges(editor, "Replace in Level", changes);
+  tell(editor, "Replaced " + codeText(asked->layer, asked->oldCode) + " with " + hexText(asked->newCode, 2) + ": " +
+                   countText(cells, "cell") + " in " + countText(changes.rooms.size(), "room") +
+                   " changed; Save All (Ctrl+S) writes them, Undo takes them back",
+       false);
 }
 
 }  // namespace tolvane

@@ -1,8 +1,7 @@
 #pragma once
-// Edit > Replace in Level...: one code by another in one layer of every room of the current level, written as the
-// Tiled import writes: the questions about an unsaved room and unsaved tables first, then the write gate (the
-// backup, one journaled write). Data that rooms share is written once. It says what changed, then reads the level
-// and the room again.
+// Edit > Replace in Level...: one code by another in one layer of every room of the current level, over the
+// level as it is in memory (unsaved cells included): one undo step, the changed rooms marked, written by Save
+// All like painting. A box says what changed. (The command line's replace writes at once.)
 #include "shell/editor.h"
 
 namespace tolvane {
