@@ -71,7 +71,8 @@ TEST_F(LevelCanvasTest, ThePictureIsTheLevelPictureAndFollowsEveryChangeCellByCe
   // Nothing changed: nothing is drawn again.
   EXPECT_TRUE(updateLevelCanvas(editor, canvas, false).empty());
 
-  // A paint step in Map Data: only its cell, at the room's place on the level.
+  // A paint step in Map Data: only its cell, at the room's place on the level, and in the rooms of its column
+  // that share the room's data (the standard image's rooms 0x07, 0x17, ... 0xF7 are one room's data).
   editor.state.selectionMode = SelectionMode::Tile;
   editor.state.selectedTile = 0x3C;
   editor.state.options[OptionFlags::showObjects1] = 0;
@@ -79,7 +80,7 @@ TEST_F(LevelCanvasTest, ThePictureIsTheLevelPictureAndFollowsEveryChangeCellByCe
   mapDataLeftButtonDown(editor, 5 * 16 + 3, 2 * 16 + 3);
   leftButtonReleased(editor);
   EXPECT_EQ(updateLevelCanvas(editor, canvas, false),
-            (PictureArea{7 * RoomViewWidth + 5 * 16, 3 * RoomViewHeight + 2 * 16, 16, 16}));
+            (PictureArea{7 * RoomViewWidth + 5 * 16, 2 * 16, 16, 15 * RoomViewHeight + 16}));
   EXPECT_TRUE(showsLevelPicture());
 
   // Undo, another room and another level: the canvas shows each as the level picture does.
