@@ -7,6 +7,10 @@
 #include "shell/level/level_navigation.h"
 #include "shell/level/level_saving.h"
 #include "level_edits_fixture.h"
+#include "rom/file_handle.h"
+#include "support/killed_writes.h"
+#include "support/silent_platform.h"
+#include "support/synthetic_image.h"
 
 namespace tolvane {
 
@@ -126,6 +130,33 @@ TEST_F(LevelSavingTest, WithoutAskingWhenLeavingTheArrowsKeepTheRoomsEditsAndArr
   EXPECT_EQ(platform.shown(), (Messages{UnsavedQuestion}));
   EXPECT_TRUE(unsavedRooms(editor).empty());
   EXPECT_EQ(tileAt(0x37, 0, 0), 0x10);
+}
+
+// Save All killed at each of its steps in another process: the image holds every changed room and the tables,
+// or none of them.
+TEST(KilledSaveAll, LeavesTheOldImageOrEveryRoomAndTheTables) {
+  expectOldOrNew(SyntheticImage::standard().bytes, [](const std::string& path) {
+    SilentPlatform silent;
+    auto editor = std::make_unique<Editor>();
+    Editor& e = *editor;
+    e.platform = &silent;
+    e.files = &testFiles();
+    e.imageBackedUp = true;
+    e.state.romPath = path;
+    e.state.currentLevel = 2;
+    e.state.currentRoom = 0x31;
+    e.directory = loadLevelDirectory(testFiles(), path);
+    loadLevelTables(testFiles(), path, e.directory.levels[2], e.tables);
+    loadRoom(testFiles(), path, e.tables, 0x31, e.room);
+    e.openedImage = fileIdentity(testFiles(), path);
+    for (uint8_t room : {0x31, 0x32, 0x33}) {
+      RoomData cells = levelRoomCells(e, room);
+      for (RoomCell& cell : cells.cells) cell = {uint16_t(room), 0x1234};
+      setRoomCells(e, room, cells);
+    }
+    toggleExitBetween(e, 0x31, 0x32);
+    ASSERT_TRUE(saveAll(e));
+  }, 8);
 }
 
 }  // namespace
