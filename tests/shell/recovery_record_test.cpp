@@ -87,6 +87,31 @@ TEST(RecoveryRecord, ReadsBackWhatWasWritten) {
   }
 }
 
+TEST(RecoveryRecord, AWholeLevelOfChangedRoomsReadsBackWithinTheBound) {
+  for (bool current : {true, false}) {
+    RecoveryRecord record = sampleRecord(current, current);
+    for (int room = 0; room < 256; ++room) {
+      if (room == record.room) continue;
+      RecoveredRoom other{uint8_t(room), {}};
+      for (int cell = 0; cell < 256; ++cell) other.cells.cells[cell] = {uint16_t((room + cell) & 0xFF), 0x1234};
+      record.otherRooms.push_back(other);
+    }
+    record.imageBytes.assign((current ? 768u + 1792u : 0u) + 255u * 768u, 0x5A);
+    std::vector<uint8_t> bytes = encodeRecoveryRecord(record);
+    EXPECT_LE(bytes.size(), MaxRecoveryRecordSize);
+    std::string problem;
+    std::optional<RecoveryRecord> read = decodeRecoveryRecord(bytes, problem);
+    ASSERT_TRUE(read) << problem;
+    EXPECT_TRUE(sameRecord(*read, record));
+    ASSERT_EQ(read->otherRooms.size(), 255u);
+    EXPECT_EQ(read->otherRooms[200].room, record.otherRooms[200].room);
+    EXPECT_EQ(read->otherRooms[200].cells.cells[7].tile, record.otherRooms[200].cells.cells[7].tile);
+    // A room listed twice is none the editor writes.
+    record.otherRooms[1].room = record.otherRooms[0].room;
+    EXPECT_EQ(problemOf(encodeRecoveryRecord(record)), "it lists a room twice or out of order");
+  }
+}
+
 TEST(RecoveryRecord, DamageAtAnyByteOrLengthIsFound) {
   const std::vector<uint8_t> bytes = encodeRecoveryRecord(sampleRecord(true, true));
   for (size_t at = 0; at < bytes.size(); ++at) {

@@ -12,6 +12,8 @@
 #include "resources/ui_resources.h"
 #include "rom/room_data.h"
 #include "shell/commands.h"
+#include "shell/editing/canvas_tools.h"
+#include "shell/editing/level_edits.h"
 #include "shell/session/recovery.h"
 #include "shell/level/room_dialogs.h"
 #include "shell/editing/undo_history.h"
@@ -77,6 +79,27 @@ protected:
 uint32_t tileOffset(uint8_t level = Level, uint8_t room = Room) { return SyntheticImage::standardTileOffset(level, room); }
 
 }  // namespace
+
+TEST_F(RecoveryTest, EveryChangedRoomOfTheLevelIsKeptAndOfferedBackAtTheNextStart) {
+  paintThreeCells();
+  // A stroke on the level canvas across the border of rooms 0x38 and 0x39, row 2.
+  LevelCell from{uint16_t(8 * 16 + 15), uint16_t(3 * 11 + 2)}, to{uint16_t(9 * 16), uint16_t(3 * 11 + 2)};
+  canvasLeftButtonDown(editor, from);
+  canvasMouseMoved(editor, to);
+  leftButtonReleased(editor);
+  platform.runLater();
+  ASSERT_TRUE(recordKept());
+  // The editor ends without saving (killed): the next start offers every room back.
+  Messages shown = startAgain({Answer::Yes, Answer::No}, [&](Editor& again) {
+    EXPECT_EQ(again.state.mapChanged, 1);
+    EXPECT_EQ(again.room.cells[1].tile, 0x3C);
+    EXPECT_EQ(levelRoomCells(again, 0x38).cells[2 * 16 + 15].tile, 0x3C);
+    EXPECT_EQ(levelRoomCells(again, 0x39).cells[2 * 16].tile, 0x3C);
+    EXPECT_TRUE(roomHasUnsavedCells(again, 0x38));
+    EXPECT_TRUE(roomHasUnsavedCells(again, 0x39));
+  });
+  EXPECT_NE(offerOf(shown).find("other rooms of Level 1"), std::string::npos) << offerOf(shown);
+}
 
 TEST_F(RecoveryTest, PaintedCellsAreKeptOffThePaintPathAndOfferedAtTheNextStart) {
   paintThreeCells();

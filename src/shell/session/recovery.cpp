@@ -1,5 +1,7 @@
 #include "shell/session/recovery.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <ctime>
 #include <utility>
@@ -63,7 +65,18 @@ std::optional<std::vector<uint8_t>> bytesUnder(FileSystem& files, const std::str
     take(level.slots[LevelRecord::ExitsAndTilePointers], ExitsAndTilePointersSize);
     take(level.slots[LevelRecord::ObjectPointers], ObjectPointersSize);
   }
+  for (const RecoveredRoom& other : record.otherRooms) {
+    take(tables.roomTilePointers[other.room], RoomTilesSize);
+    take(tables.roomObjectPointers[other.room], RoomObjectsSize);
+  }
   return bytes;
+}
+
+// Whether anything is unsaved: the current room's cells, the tables, or other rooms' cells.
+bool unsavedNow(const Editor& editor) {
+  const auto& others = editor.levelCells.unsaved;
+  return (editor.state.mapChanged == 1 && !editor.roomUnread) || editor.state.tablesChanged ||
+         std::any_of(others.begin(), others.end(), [](const std::optional<RoomData>& cells) { return cells.has_value(); });
 }
 
 // What is unsaved now, as a record (its time not yet set); nothing when the image cannot be read.
@@ -83,6 +96,9 @@ std::optional<RecoveryRecord> recordOf(Editor& editor) {
   record.cells = editor.room;
   record.tables = editor.tables;
   record.freedRooms = state.freedRooms;
+  for (int room = 0; room < 256; ++room)
+    if (const std::optional<RoomData>& cells = editor.levelCells.unsaved[size_t(room)]; cells && room != state.currentRoom)
+      record.otherRooms.push_back(RecoveredRoom{uint8_t(room), *cells});
   auto bytes = bytesUnder(*editor.files, state.romPath, editor.directory.levels[state.currentLevel], editor.tables,
                           record);
   if (!bytes) return std::nullopt;
@@ -149,8 +165,15 @@ std::string changesText(const RecoveryRecord& record) {
   std::string level = levelName(record.level);
   std::string room = "the painted cells of " + roomName(record.room) + " of " + level;
   std::string tables = "the exits and room locations of " + level;
-  if (record.roomChanged && record.tablesChanged) return room + ", and " + tables;
-  return record.roomChanged ? room : tables;
+  std::string text = record.roomChanged && record.tablesChanged ? room + ", and " + tables
+                     : record.roomChanged                       ? room
+                     : record.tablesChanged                     ? tables
+                                                                : "";
+  if (record.otherRooms.empty()) return text;
+  size_t count = record.otherRooms.size();
+  std::string others = "the unsaved cells of " + std::to_string(count) + (count == 1 ? " other room" : " other rooms") +
+                       " of " + level;
+  return text.empty() ? others : text + ", and " + others;
 }
 
 constexpr const char* AlreadySaved = "saved";
@@ -179,6 +202,9 @@ std::string mismatch(Editor& editor, const RecoveryRecord& record) {
   bool tablesSaved = !record.tablesChanged || (tables.exits == record.tables.exits &&
                                                tables.roomTilePointers == record.tables.roomTilePointers &&
                                                tables.roomObjectPointers == record.tables.roomObjectPointers);
+  for (const RecoveredRoom& other : record.otherRooms)
+    roomSaved = roomSaved && loadRoom(files, image, tablesOf(record, tables), other.room, held) == RoomRead::Read &&
+                sameCells(held, other.cells);
   if (roomSaved && tablesSaved) return AlreadySaved;
   return "the image's bytes under those changes were changed since";
 }
@@ -204,7 +230,7 @@ std::string recoveryRecordPath(const std::string& folder, const std::string& ima
 void unsavedWorkChanged(Editor& editor) {
   RecoveryKeeping& keeping = editor.recovery;
   if (!keeping.offBecause.empty() && !editor.readOnly && editor.platform && !editor.state.painting &&
-      ((editor.state.mapChanged == 1 && !editor.roomUnread) || editor.state.tablesChanged))
+      (unsavedNow(editor)))
     tellRecordNotKept(editor, keeping.offBecause);
   if (editor.recovery.stepAsked || !keepsRecords(editor) || !editor.platform) return;
   editor.recovery.stepAsked = true;
@@ -218,8 +244,7 @@ void keepRecoveryRecord(Editor& editor) {
   // Not in the middle of a drag: the step waits for the button's release.
   if (editor.state.painting) return unsavedWorkChanged(editor);
   FileSystem& files = *editor.files;
-  bool unsaved = (editor.state.mapChanged == 1 && !editor.roomUnread) || editor.state.tablesChanged;
-  if (!unsaved) return removeRecoveryRecord(editor);
+  if (!unsavedNow(editor)) return removeRecoveryRecord(editor);
   std::optional<RecoveryRecord> record = recordOf(editor);
   if (!record) return unsavedWorkChanged(editor);  // the image is held by another program: once more later
   std::vector<uint8_t> content = encodeRecoveryRecord(*record);
@@ -308,6 +333,7 @@ void restoreRecoveredWork(Editor& editor, const RecoveryRecord& record) {
   } else if (record.tablesChanged) {
     loadCurrentRoom(editor);  // the room as the record's locations have it
   }
+  for (const RecoveredRoom& other : record.otherRooms) editor.levelCells.unsaved[other.room] = other.cells;
   // What is loaded is the record's: it stays as it is until the changes are saved or dropped.
   auto kept = recordOf(editor);
   if (kept) editor.recovery.kept = encodeRecoveryRecord(*kept);

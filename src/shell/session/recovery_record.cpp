@@ -12,9 +12,12 @@ namespace {
 
 // The layout: an 8-byte mark, the payload's length and its CRC-32 (4 bytes each, little-endian), the payload.
 constexpr char Mark[8] = {'T', 'V', 'R', 'E', 'C', 'O', 'V', '1'};
+// The second form: the first's fields, then the level's other rooms with unsaved cells.
+constexpr char RoomsMark[8] = {'T', 'V', 'R', 'E', 'C', 'O', 'V', '2'};
 constexpr size_t HeadSize = 16;
 constexpr uint8_t RoomFlag = 1, TablesFlag = 2;
-constexpr size_t MaxImageBytes = RoomTilesSize + RoomObjectsSize + ExitsAndTilePointersSize + ObjectPointersSize;
+constexpr size_t RoomBytes = RoomTilesSize + RoomObjectsSize;
+constexpr size_t MaxImageBytes = RoomBytes + ExitsAndTilePointersSize + ObjectPointersSize;
 
 uint32_t crc32Of(std::span<const uint8_t> bytes) {
   return uint32_t(crc32(crc32(0, nullptr, 0), bytes.data(), uInt(bytes.size())));
@@ -63,12 +66,24 @@ struct Reader {
   }
 };
 
+void putCells(Writer& out, const RoomData& cells) {
+  for (const RoomCell& cell : cells.cells) {
+    out.put(cell.tile, 2);
+    out.put(cell.objects, 2);
+  }
+}
+
+bool getCells(Reader& in, RoomData& cells, std::string& problem) {
+  for (RoomCell& cell : cells.cells) {
+    cell.tile = uint16_t(in.get(2));
+    cell.objects = uint16_t(in.get(2));
+    if (cell.tile > 0xFF) return refuse(problem, "a cell holds a tile number above FF");
+  }
+  return true;
+}
+
 void putChanges(Writer& out, const RecoveryRecord& record) {
-  if (record.roomChanged)
-    for (const RoomCell& cell : record.cells.cells) {
-      out.put(cell.tile, 2);
-      out.put(cell.objects, 2);
-    }
+  if (record.roomChanged) putCells(out, record.cells);
   if (!record.tablesChanged) return;
   out.put(record.tables.exits);
   for (uint32_t pointer : record.tables.roomTilePointers) out.put(pointer, 4);
@@ -80,12 +95,7 @@ void putChanges(Writer& out, const RecoveryRecord& record) {
 // The changes, each checked to be one the editor could have made: tiles of one byte, pointers the image's
 // pointers can hold, a freed list within its capacity.
 bool getChanges(Reader& in, RecoveryRecord& record, std::string& problem) {
-  if (record.roomChanged)
-    for (RoomCell& cell : record.cells.cells) {
-      cell.tile = uint16_t(in.get(2));
-      cell.objects = uint16_t(in.get(2));
-      if (cell.tile > 0xFF) return refuse(problem, "a cell holds a tile number above FF");
-    }
+  if (record.roomChanged && !getCells(in, record.cells, problem)) return false;
   if (!record.tablesChanged) return true;
   std::span<const uint8_t> exits = in.take(256);
   if (in.ok) std::memcpy(record.tables.exits.data(), exits.data(), 256);
@@ -107,6 +117,22 @@ bool getChanges(Reader& in, RecoveryRecord& record, std::string& problem) {
   return true;
 }
 
+// The other rooms: at least one, each named once, ascending, none the current room.
+bool getRooms(Reader& in, RecoveryRecord& record, std::string& problem) {
+  size_t count = size_t(in.get(2));
+  if (in.ok && (count == 0 || count > 255)) return refuse(problem, "it lists no rooms or more than a level has");
+  for (size_t i = 0; i < count && in.ok; ++i) {
+    RecoveredRoom room;
+    room.room = uint8_t(in.get(1));
+    bool ordered = record.otherRooms.empty() || record.otherRooms.back().room < room.room;
+    if (in.ok && (!ordered || room.room == record.room))
+      return refuse(problem, "it lists a room twice or out of order");
+    if (!getCells(in, room.cells, problem)) return false;
+    record.otherRooms.push_back(room);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> encodeRecoveryRecord(const RecoveryRecord& record) {
@@ -121,11 +147,19 @@ std::vector<uint8_t> encodeRecoveryRecord(const RecoveryRecord& record) {
   payload.put(record.room, 1);
   payload.put((record.roomChanged ? RoomFlag : 0) | (record.tablesChanged ? TablesFlag : 0), 1);
   putChanges(payload, record);
-  payload.put(record.imageBytes.size(), 2);
+  bool rooms = !record.otherRooms.empty();
+  if (rooms) {
+    payload.put(record.otherRooms.size(), 2);
+    for (const RecoveredRoom& room : record.otherRooms) {
+      payload.put(room.room, 1);
+      putCells(payload, room.cells);
+    }
+  }
+  payload.put(record.imageBytes.size(), rooms ? 4 : 2);
   payload.put(record.imageBytes);
 
   Writer out;
-  out.put(std::span(reinterpret_cast<const uint8_t*>(Mark), sizeof Mark));
+  out.put(std::span(reinterpret_cast<const uint8_t*>(rooms ? RoomsMark : Mark), sizeof Mark));
   out.put(payload.bytes.size(), 4);
   out.put(crc32Of(payload.bytes), 4);
   out.put(payload.bytes);
@@ -134,8 +168,10 @@ std::vector<uint8_t> encodeRecoveryRecord(const RecoveryRecord& record) {
 
 std::optional<RecoveryRecord> decodeRecoveryRecord(std::span<const uint8_t> bytes, std::string& problem) {
   if (bytes.size() > MaxRecoveryRecordSize) return refused(problem, "it is longer than any record");
-  if (bytes.size() < HeadSize || std::memcmp(bytes.data(), Mark, sizeof Mark) != 0)
+  if (bytes.size() < HeadSize ||
+      (std::memcmp(bytes.data(), Mark, sizeof Mark) != 0 && std::memcmp(bytes.data(), RoomsMark, sizeof Mark) != 0))
     return refused(problem, "it does not begin as a record does");
+  bool rooms = std::memcmp(bytes.data(), RoomsMark, sizeof Mark) == 0;
   Reader head{bytes.subspan(8, 8)};
   uint64_t length = head.get(4);
   uint32_t checksum = uint32_t(head.get(4));
@@ -158,13 +194,14 @@ std::optional<RecoveryRecord> decodeRecoveryRecord(std::span<const uint8_t> byte
   record.room = uint8_t(in.get(1));
   uint8_t flags = uint8_t(in.get(1));
   if (in.ok && record.level >= LevelCount) return refused(problem, "it names a level the game does not have");
-  if (in.ok && (flags == 0 || (flags & ~(RoomFlag | TablesFlag)) != 0))
+  if (in.ok && ((flags == 0 && !rooms) || (flags & ~(RoomFlag | TablesFlag)) != 0))
     return refused(problem, "it holds no changes this program knows");
   record.roomChanged = flags & RoomFlag;
   record.tablesChanged = flags & TablesFlag;
   if (!getChanges(in, record, problem)) return std::nullopt;
-  size_t imageBytes = size_t(in.get(2));
-  if (imageBytes > MaxImageBytes) return refused(problem, "it holds more of the image than the saves write");
+  if (rooms && !getRooms(in, record, problem)) return std::nullopt;
+  size_t imageBytes = size_t(in.get(rooms ? 4 : 2));
+  if (imageBytes > MaxImageBytes + RoomBytes * record.otherRooms.size()) return refused(problem, "it holds more of the image than the saves write");
   std::span<const uint8_t> held = in.take(imageBytes);
   record.imageBytes.assign(held.begin(), held.end());
   if (!in.ok || in.at != payload.size()) return refused(problem, "its fields do not fill it exactly");

@@ -15,10 +15,17 @@
 
 namespace tolvane {
 
-// No record this program writes is longer; a longer file is not read.
-inline constexpr size_t MaxRecoveryRecordSize = 16384;
+// No record this program writes is longer (a whole level: 256 rooms' cells and the image's bytes under them, and
+// the tables); a longer file is not read.
+inline constexpr size_t MaxRecoveryRecordSize = 512 * 1024;
 // The longest image path a record names.
 inline constexpr size_t MaxRecoveryPathLength = 4096;
+
+// Another room of the level holding unsaved cells.
+struct RecoveredRoom {
+  uint8_t room = 0;
+  RoomData cells;
+};
 
 struct RecoveryRecord {
   std::string imagePath;  // the image's path with every link followed
@@ -33,8 +40,11 @@ struct RecoveryRecord {
   RoomData cells;
   LevelTables tables;  // exits and both pointer tables; the loaded flags are not kept
   FreedRooms freedRooms;
-  // The image's bytes under what the saves would write (the room's tiles and objects, the level's two tables),
-  // in that order, as they were when the record was written.
+  // The level's other rooms with unsaved cells (Save All writes them), ascending; a record with none is written
+  // in the first form, which this program still reads.
+  std::vector<RecoveredRoom> otherRooms;
+  // The image's bytes under what the saves would write (the room's tiles and objects, the level's two tables, then
+  // each other room's tiles and objects), in that order, as they were when the record was written.
   std::vector<uint8_t> imageBytes;
 };
 
