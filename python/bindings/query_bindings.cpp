@@ -43,8 +43,7 @@ std::vector<std::shared_ptr<LevelCopy>> levelsAsked(PyImage& image, const py::ob
 void warnPassedOver(const LevelCopy& level, std::optional<CodeLayer> layer) {
   std::string name = LevelNames[level.number()];
   if (!level.tablesRead())
-    warnUser("warning: the room tables of " + name + " (level " + std::to_string(level.number()) +
-             ") lie outside the image; it was passed over");
+    warnUser("warning: the room tables of " + name + " lie outside the image; it was passed over");
   else if (int unread = layer ? level.scanned().unreadRooms(*layer) : 0)
     warnUser("warning: " + std::to_string(unread) + " rooms of " + name +
              " have data outside the image; they were passed over");

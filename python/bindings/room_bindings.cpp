@@ -12,9 +12,8 @@ namespace tolvane {
 LevelCopy& PyLevel::copy() {
   if (!held) held = image->level(number);
   if (!held->tablesRead())
-    raiseModuleError({ModuleFailure::Image, "the room tables of level " + std::to_string(number) + " (" +
-                                                LevelNames[number] + ") lie outside the image '" + held->imagePath() +
-                                                "'"});
+    raiseModuleError({ModuleFailure::Image, "the room tables of " + std::string(LevelNames[number]) +
+                                                " lie outside the image '" + held->imagePath() + "'"});
   return *held;
 }
 

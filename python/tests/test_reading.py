@@ -68,9 +68,9 @@ def test_rooms_without_data_and_damaged_tables(demo):
         empty = next(room for room in image.level("world").rooms if room.empty)
         with pytest.raises(ValueError, match="is empty: it has no data in the image"):
             empty.tiles
-        with pytest.raises(tolvane.ImageError, match="room tables of level 4"):
+        with pytest.raises(tolvane.ImageError, match="room tables of Level 3 lie outside the image"):
             image.level(4).rooms
-        with pytest.warns(UserWarning, match="room tables of Level 3 .level 4. lie outside the image"):
+        with pytest.warns(UserWarning, match="room tables of Level 3 lie outside the image; it was passed over"):
             matches = image.find(tiles=0x10)
     assert [m.to_dict() for m in matches] == cli_json("find", demo, "tiles", "10", status=0)["matches"]
 
