@@ -58,7 +58,7 @@ TEST_F(TiledCommands, ExportWritesTheMapWithTheSheetsTheEditorShows) {
   EXPECT_NE(text.find("<property name=\"level\" type=\"int\" value=\"3\"/>"), std::string::npos);
 }
 
-TEST_F(TiledCommands, ImportAsksAboutUnsavedEditsThenWritesAndShowsTheRooms) {
+TEST_F(TiledCommands, ImportAsksAboutUnsavedEditsThenShowsTheRoomsThatCtrlSWrites) {
   // Rooms 0x00, 0x10, ... 0xF0 of the standard image share one room's data: changed alike, all are written.
   MapText edited = exportedMap();
   for (int room = 0x00; room < 256; room += 16) edited.setRoomCell("tiles", room, 100, tileGid(0xEE));
@@ -86,19 +86,23 @@ TEST_F(TiledCommands, ImportAsksAboutUnsavedEditsThenWritesAndShowsTheRooms) {
     EXPECT_EQ(editor.room.cells[3].tile, 0xA5);
     EXPECT_EQ(editor.state.mapChanged, 1);
     run.mainWindow()->action(CommandId::ImportFromTiled)->trigger();
-    EXPECT_EQ(editor.room.cells[100].tile, 0xEE);  // the current room was read again
+    EXPECT_EQ(editor.room.cells[100].tile, 0xEE);  // the map's cells, in memory
     EXPECT_NE(editor.room.cells[3].tile, 0xA5);    // and the edit the user did not save is gone
-    EXPECT_EQ(editor.state.mapChanged, 0);
+    EXPECT_EQ(editor.state.mapChanged, 1);
+    EXPECT_EQ(readFile(image), before);
     EXPECT_FALSE(editor.state.tablesChanged);  // the tables were read again
     QImage shown = run.view(WindowId::MapData)->grab().toImage();
     EXPECT_EQ(shown.pixel(4 * 16 + 3, 6 * 16 + 3), shownColour(editor.views.roomView[(6 * 16 + 3) * 256 + 4 * 16 + 3]));
+    typeKey(Qt::Key_S, Qt::ControlModifier);  // Save All
+    EXPECT_EQ(editor.state.mapChanged, 0);
   });
   ASSERT_TRUE(script.finished());
   ASSERT_EQ(script.seen.size(), 7u);
   EXPECT_EQ(script.seen[4].text, UnsavedQuestion);
   EXPECT_EQ(script.seen[5].text, UnsavedLevelQuestion);
-  EXPECT_EQ(script.seen[6].text, "Wrote 16 rooms of World Map: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, "
-                                 "0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0.");
+  EXPECT_EQ(script.seen[6].text, "Imported 16 rooms of World Map: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, "
+                                 "0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0; Save All (Ctrl+S) writes them, Undo "
+                                 "takes them back.");
   EXPECT_EQ(differences(readFile(image), expected), std::vector<size_t>{});
   EXPECT_EQ(readFile(image + ".bak").size(), expected.size());
 }

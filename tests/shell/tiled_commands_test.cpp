@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "shell/session/image_session.h"
+#include "shell/level/level_saving.h"
 #include "shell/level/room_saving.h"
 #include "shell/shell_fixture.h"
 #include "shell/level/tiled_commands.h"
@@ -64,17 +65,21 @@ protected:
 
 }  // namespace
 
-const Shown WroteRoomsOfRoomZero{"Message", "Wrote 16 rooms of World Map: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, "
-                                            "0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0."};
+const Shown ImportedRoomsOfRoomZero{"Message", "Imported 16 rooms of World Map: 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, "
+                                               "0x60, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0; Save All "
+                                               "(Ctrl+S) writes them, Undo takes them back."};
 
-TEST_F(TiledCommandsTest, AnImportWritesItsRoomsAndTheNextSaveMapWritesToo) {
+TEST_F(TiledCommandsTest, AnImportChangesTheLevelInMemoryThatSaveAllWritesAndSaveMapAfterIt) {
   exportChangedMap();
   importMap();
-  EXPECT_EQ(platform.shown(), (Messages{WroteRoomsOfRoomZero}));
+  EXPECT_EQ(platform.shown(), (Messages{ImportedRoomsOfRoomZero}));
+  EXPECT_EQ(imageOnDisk(), image.bytes) << "nothing is written yet";
+  EXPECT_EQ(platform.menuItems[CommandId::Undo].text, "&Undo Import from Tiled\tCtrl+Z");
+  EXPECT_TRUE(saveAll(editor));
   std::vector<uint8_t> expected = image.bytes;
   expected[SyntheticImage::standardTileOffset(0, 0) + 100] = 0xEE;
   EXPECT_EQ(differences(imageOnDisk(), expected), std::vector<size_t>{});
-  EXPECT_EQ(editor.room.cells[100].tile, 0xEE);  // the level was read again
+  EXPECT_EQ(editor.room.cells[100].tile, 0xEE);
   EXPECT_TRUE(std::filesystem::exists(romPath + ".bak"));
 
   // The import recorded the image as it left it: the file is still the editor's, and Save Map writes.
@@ -86,10 +91,12 @@ TEST_F(TiledCommandsTest, AnImportWritesItsRoomsAndTheNextSaveMapWritesToo) {
   EXPECT_EQ(differences(imageOnDisk(), expected), std::vector<size_t>{});
 }
 
-TEST_F(TiledCommandsTest, AnImportInAReadOnlyEditorIsRefusedAndWritesNothing) {
+TEST_F(TiledCommandsTest, AnImportInAReadOnlyEditorIsNotSavedAndWritesNothing) {
   exportChangedMap();
   editor.readOnly = true;  // another editor has the image
   importMap();
+  EXPECT_EQ(platform.shown(), (Messages{ImportedRoomsOfRoomZero}));
+  saveAll(editor);
   EXPECT_EQ(platform.shown(), (Messages{{"Message", "The image is open read-only: another Tolvane Editor has it.\n"
                                                     "Nothing was written."}}));
   EXPECT_EQ(imageOnDisk(), image.bytes);
@@ -101,8 +108,10 @@ TEST_F(TiledCommandsTest, AnImportIntoAReplacedImageIsRefusedBeforeItWrites) {
   // Another program puts a copy of the image (same length, so the map fits it) at the image's name.
   std::string copy = dir.write("copy.bin", image.bytes);
   std::filesystem::rename(copy, romPath);
-  platform.answers({Answer::No});
   importMap();
+  EXPECT_EQ(platform.shown(), (Messages{ImportedRoomsOfRoomZero}));
+  platform.answers({Answer::No});
+  saveAll(editor);
   EXPECT_EQ(platform.shown(), (Messages{{"Message", romPath + ReplacedQuestion}}));
   EXPECT_EQ(imageOnDisk(), image.bytes);
   EXPECT_FALSE(std::filesystem::exists(romPath + ".bak"));
@@ -141,7 +150,8 @@ TEST_F(TiledCommandsTest, TheCommandsReadAndWriteOnlyThroughTheEditorsFiles) {
   files.put("/held/tiles.tsx", std::span(reinterpret_cast<const uint8_t*>(tileset.data()), tileset.size()));
   platform.filePaths({heldMap});
   importLevelFromTiledCommand(editor);
-  EXPECT_EQ(platform.shown(), (Messages{WroteRoomsOfRoomZero}));
+  EXPECT_EQ(platform.shown(), (Messages{ImportedRoomsOfRoomZero}));
+  EXPECT_TRUE(saveAll(editor));
   EXPECT_EQ(files.find(held)->bytes[SyntheticImage::standardTileOffset(0, 0) + 100], 0xEE);
   EXPECT_NE(files.find(held + ".bak"), nullptr);
   EXPECT_TRUE(dir.names().empty());
@@ -203,7 +213,8 @@ TEST_F(TiledCommandsTest, AMapWithoutItsRecordIsImportedOnlyAfterYes) {
 
   platform.answers({Answer::Yes});
   importMap();
-  EXPECT_EQ(platform.shown().back().text.rfind("Wrote 16 rooms of World Map", 0), 0u);
+  EXPECT_EQ(platform.shown().back().text.rfind("Imported 16 rooms of World Map", 0), 0u);
+  EXPECT_TRUE(saveAll(editor));
   EXPECT_EQ(imageOnDisk()[SyntheticImage::standardTileOffset(0, 0) + 100], 0xEE);
 }
 

@@ -8,6 +8,7 @@
 #include "exchange/level_exchange.h"
 #include "rom/file_handle.h"
 #include "shell/level/level_navigation.h"
+#include "shell/editing/level_edits.h"
 #include "shell/session/image_session.h"
 #include "shell/level/room_saving.h"
 
@@ -94,27 +95,23 @@ void importLevelFromTiledCommand(Editor& editor) {
   std::optional<std::string> chosen =
       editor.platform->askFilePath(WindowId::Main, FileChoice::Open, "Import Level from Tiled", state.romPath);
   if (!chosen) return;
-  // As when the editor leaves the level: the import rewrites rooms, the current one among them, and the level's
-  // tables are read again afterwards.
+  // As when the editor leaves the level: the map is merged with the level as the image holds it, so unsaved work
+  // is saved or dropped first.
   if (!promptSaveRoomAndLevel(editor)) return;
+  reloadLevel(editor);  // what the user chose not to save goes
   TiledImportPlan plan = planTiledImport(*editor.files, state.romPath, state.currentLevel, *chosen);
   std::string outcome = conflictsText(editor, plan);
   std::vector<uint8_t> rooms = plan.rooms();
-  if (outcome.empty() && !rooms.empty() && !plan.warning.empty() && !importAnyway(editor, plan.warning))
-    return reloadLevel(editor);
-  if (outcome.empty() && !rooms.empty()) {
-    std::optional<ImageStatus> status = writeThroughGate(editor, WindowId::Main, [&](ImageFile& image) {
-      outcome = commitTiledImport(image, plan);
-      return outcome.empty() ? ImageStatus::Done : ImageStatus::WriteFailed;
-    });
-    if (!status) return reloadLevel(editor);
-    if (outcome.empty()) outcome = notWritten(*status, state.romPath);
-  }
-  bool failed = !outcome.empty();
-  if (!failed) outcome = importSummary(state.currentLevel, rooms, false);
-  // The views show what the image now holds while the box is open; edits the user chose not to save go too.
-  reloadLevel(editor);
-  tell(editor, outcome, failed);
+  if (outcome.empty() && !rooms.empty() && !plan.warning.empty() && !importAnyway(editor, plan.warning)) return;
+  if (!outcome.empty()) return tell(editor, outcome, true);
+  // The map's rooms become unsaved work of the level, as painting does: one undo step, written by Save All.
+  LevelChangeSet changes;
+  for (const RoomWrite& write : plan.grid.writes) changes.rooms.push_back({write.room, write.cells});
+  applyLevelChanges(editor, "Import from Tiled", changes);
+  outcome = importSummary(state.currentLevel, rooms, false);
+  if (!rooms.empty())
+    outcome = "imported" + outcome.substr(outcome.find(' ')) + "; Save All (Ctrl+S) writes them, Undo takes them back";
+  tell(editor, outcome, false);
 }
 
 }  // namespace tolvane
