@@ -12,7 +12,7 @@
 
 namespace tolvane {
 
-TEST_F(GuiTest, AnImportOnAFullDiskSaysTheJournalCouldNotBeWritten) {
+TEST_F(GuiTest, SaveAllOfAnImportOnAFullDiskSaysTheJournalCouldNotBeWritten) {
   FullDisk disk(temp.file("disk"));
   if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here (not root)";
   std::string onDisk = disk.file("image.bin"), map = temp.file("level.tmx");
@@ -33,18 +33,21 @@ TEST_F(GuiTest, AnImportOnAFullDiskSaysTheJournalCouldNotBeWritten) {
                     QString::fromStdString(map));
                 static_cast<QDialog*>(modal)->accept();
               })
-      .press("Message", QMessageBox::Yes)  // no backup can be made on the full disk: write without one
-      .press("Error", QMessageBox::Ok);
+      .press("Message", QMessageBox::Ok)   // the rooms imported in memory
+      .press("Message", QMessageBox::Yes)  // Save All: no backup can be made on the full disk, write without one
+      .press("Error", QMessageBox::Ok)
+      .press("Message", QMessageBox::No);  // closing: the rooms stay unsaved, dropped
   run.run(onDisk, [&] {
     run.mainWindow()->action(CommandId::ImportFromTiled)->trigger();
+    typeKey(Qt::Key_S, Qt::ControlModifier);
     std::filesystem::remove(disk.file("filler"));  // room again for the settings at close
   });
   ASSERT_TRUE(script.finished());
-  ASSERT_EQ(script.seen.size(), 3u);
-  EXPECT_TRUE(script.seen[1].text.startsWith("No backup of the image could be made")) << script.seen[1].text.toStdString();
-  EXPECT_EQ(script.seen[2].text.toStdString(),
-            "The image was not changed: no rollback journal could be written beside it (read-only folder or disk "
-            "full?).");
+  ASSERT_EQ(script.seen.size(), 5u);
+  EXPECT_TRUE(script.seen[2].text.startsWith("No backup of the image could be made")) << script.seen[2].text.toStdString();
+  EXPECT_EQ(script.seen[3].text.toStdString(),
+            "Nothing saved; every room stays unsaved.\nNo rollback journal could be written beside the image "
+            "(read-only folder or disk full?), so nothing was written.");
   EXPECT_EQ(differences(readFile(onDisk), before), std::vector<size_t>{});
 }
 

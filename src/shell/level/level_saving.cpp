@@ -71,7 +71,10 @@ bool saveAll(Editor& editor, WindowId owner) {
   });
   if (!status) return false;
   if (*status != ImageStatus::Done) {
-    std::string what = refused < saves.size() ? " (room 0x" + hexText(saves[refused].room, 2) + ")" : "";
+    // Only a refusal of a room's own data names the room; a journal or the file is no room's fault.
+    bool roomsFault = *status == ImageStatus::OverTables || *status == ImageStatus::OutsideImage ||
+                      *status == ImageStatus::NoDataSpace || *status == ImageStatus::Overlapping;
+    std::string what = roomsFault && refused < saves.size() ? " (room 0x" + hexText(saves[refused].room, 2) + ")" : "";
     editor.platform->showMessage(owner, "Nothing saved; every room stays unsaved.\n" +
                                             std::string(imageStatusText(*status)) + what + ".", "Error",
                                  Icon::Error);
