@@ -141,7 +141,7 @@ void CanvasMemory(benchmark::State& state) {
   state.counters["added_MiB"] = added;
   state.counters["budget_MiB"] = 48;
 }
-BENCHMARK(CanvasMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CanvasMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The child's session: the canvas opened, composed whole and painted at every zoom, or nothing.
 int childSession(Editor& e, QtPlatform& p, bool withCanvas) {
@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
           "ScrollImageInScrollArea/8", 2},
          {"Scrolling the canvas one screen at 1/8 vs a QScrollArea showing a QImage", "ScrollCanvas/1",
           "ScrollImageInScrollArea/1", 2},
-         {"Memory the open canvas adds vs the 48 MiB it may", "CanvasMemory/iterations:1:added_MiB",
-          "CanvasMemory/iterations:1:budget_MiB", 1},
+         {"Memory the open canvas adds vs the 48 MiB it may", "CanvasMemory:added_MiB",
+          "CanvasMemory:budget_MiB", 1},
          {"Opening the canvas and composing every room vs composing the level's picture", "OpenCanvasComposingEveryRoom",
           "ComposeLevelPicture", 0}});
   });

@@ -87,6 +87,10 @@ std::bitset<256> LevelCanvasWindow::shownRooms() const {
 
 void LevelCanvasWindow::composeShown() {
   viewport()->update(viewportRect(updateLevelCanvas(editor_, canvas_, false, shownRooms())));
+  askForTheRest();
+}
+
+void LevelCanvasWindow::askForTheRest() {
   // The rooms out of sight are drawn once the event loop is idle, so that the first paint does not wait for them.
   if (canvas_.stale.any() && !restAsked_) {
     restAsked_ = true;
@@ -119,7 +123,7 @@ void LevelCanvasWindow::follow(bool sheetsRebuilt) {
   viewport()->update(viewportRect(changed));
   followMarks();
   if (roomMoved && shownOnce_) showRoom(editor_.state.currentRoom);
-  composeShown();
+  askForTheRest();
 }
 
 namespace {

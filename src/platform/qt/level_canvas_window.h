@@ -57,6 +57,7 @@ private:
   // The rooms the view shows (in part or whole), and bringing them up to date (the others soon after).
   std::bitset<256> shownRooms() const;
   void composeShown();
+  void askForTheRest();
   void updateScrollBars();
   void paintRoomMarks(class QPainter& painter, const QRect& exposed);
   QPoint scrollOffset() const;
