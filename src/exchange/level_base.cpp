@@ -115,7 +115,8 @@ std::string gridPlaceText(int index) {
          hex(place.room) + ", its cell " + hex(place.cell) + ")";
 }
 
-LevelMerge mergeOverLevelAtExport(const std::optional<std::string>& record, const LevelGrid& image, LevelGrid& grid) {
+LevelMerge mergeOverLevelAtExport(const std::optional<std::string>& record, const LevelGrid& image, LevelGrid& grid,
+                                  ConflictChoice choice) {
   LevelMerge merge;
   const std::string property = LevelAtExportProperty;
   if (!record) {
@@ -134,7 +135,11 @@ LevelMerge mergeOverLevelAtExport(const std::optional<std::string>& record, cons
   }
   merge.conflicts = mergeLevelGrids(*base, image, grid).conflicts;
   size_t count = merge.conflicts.size();
-  if (count)
+  // Settled as the user chose: the map's codes are in the grid already, the image's are put back.
+  if (choice == ConflictChoice::KeepImage)
+    for (const GridConflict& conflict : merge.conflicts)
+      grid.layer(conflict.layer)[size_t(gridIndex(conflict.room, conflict.cell))] = conflict.image;
+  if (count && choice == ConflictChoice::Refuse)
     merge.refusal = std::to_string(count) + (count == 1 ? " cell" : " cells") +
                     " changed both in the map and in the image since the export, each differently; nothing was "
                     "written (make them alike in one of the two, then import again)";

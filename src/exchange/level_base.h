@@ -33,7 +33,11 @@ struct LevelMerge {
   std::string warning;  // a map without the record: the image's edits since cannot be told from the map's
   std::vector<GridConflict> conflicts;
 };
-LevelMerge mergeOverLevelAtExport(const std::optional<std::string>& record, const LevelGrid& image, LevelGrid& grid);
+// How cells changed on both sides are settled: the import refused (as by default), the image's codes kept, or
+// the map's taken. The conflicts are listed all the same.
+enum class ConflictChoice { Refuse, KeepImage, TakeMap };
+LevelMerge mergeOverLevelAtExport(const std::optional<std::string>& record, const LevelGrid& image, LevelGrid& grid,
+                                  ConflictChoice choice = ConflictChoice::Refuse);
 
 // The conflicts, one line each: "level 2, layer 'tiles', cell (53, 81) (room 0x73, its cell 0x45): 0x0B at the
 // export, 0x3C in the image, 0x3D in the map" ("none" for no object).

@@ -281,7 +281,7 @@ TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t
 }
 
 QString planImport(FileSystem& files, const std::string& imagePath, uint8_t level, const std::string& mapPath,
-                   TiledImportPlan& plan) {
+                   TiledImportPlan& plan, ConflictChoice choice) {
   LevelSource source;
   QString error;
   if (!readLevel(files, imagePath, level, source, error)) return error;
@@ -296,7 +296,7 @@ QString planImport(FileSystem& files, const std::string& imagePath, uint8_t leve
   auto recorded = map->properties.find(LevelAtExportProperty);
   std::optional<std::string> record;
   if (recorded != map->properties.end()) record = recorded->second;
-  LevelMerge merge = mergeOverLevelAtExport(record, *gridFromRooms(*source.rooms), *grid);
+  LevelMerge merge = mergeOverLevelAtExport(record, *gridFromRooms(*source.rooms), *grid, choice);
   plan.conflicts = std::move(merge.conflicts);
   plan.warning = std::move(merge.warning);
   if (!merge.refusal.empty()) return fromUtf8(merge.refusal);
@@ -324,9 +324,9 @@ std::vector<uint8_t> TiledImportPlan::rooms() const {
 }
 
 TiledImportPlan planTiledImport(FileSystem& files, const std::string& imagePath, uint8_t level,
-                                const std::string& mapPath) {
+                                const std::string& mapPath, ConflictChoice choice) {
   TiledImportPlan plan;
-  plan.error = planImport(files, imagePath, level, mapPath, plan).toStdString();
+  plan.error = planImport(files, imagePath, level, mapPath, plan, choice).toStdString();
   return plan;
 }
 

@@ -49,7 +49,7 @@ struct TiledImportPlan {
 // held at the export (level_merge.h): the map's own edits are imported, the image's edits since are kept. Writes
 // nothing.
 TiledImportPlan planTiledImport(FileSystem& files, const std::string& imagePath, uint8_t level,
-                                const std::string& mapPath);
+                                const std::string& mapPath, ConflictChoice choice = ConflictChoice::Refuse);
 
 // Writes the plan's rooms with the room save of Save Map, in one journaled write on the image the caller has
 // open for writing. Empty on success, else the reason; the image then keeps the level as it was.

@@ -100,7 +100,7 @@ TEST_F(TiledThreeWay, CellsOfOneRoomChangedOnBothSides) {
 
 // A cell changed differently on both sides refuses the whole import (the other side's edits too), dry run or
 // not, and every such cell is listed with its three values.
-TEST_F(TiledThreeWay, ACellChangedDifferentlyOnBothSidesRefusesTheImport) {
+TEST_F(TiledThreeWay, ACellChangedDifferentlyOnBothSidesRefusesTheImportUnlessPreferSettlesIt) {
   MapText text = exported();
   std::vector<uint8_t> bytes = readFile(image);
   uint8_t exportedTile = bytes[saved.tiles + 0x45];
@@ -132,6 +132,25 @@ TEST_F(TiledThreeWay, ACellChangedDifferentlyOnBothSidesRefusesTheImport) {
     EXPECT_EQ(differences(readFile(image), bytes), std::vector<size_t>{});
     EXPECT_FALSE(QFileInfo::exists(q(image + ".bak")));
   }
+
+  // Settled by --prefer: the image's cells kept, or the map's taken; the other map edit is written either way.
+  const std::vector<uint8_t> withConflicts = bytes;
+  for (const char* side : {"image", "map"}) {
+    dir.write("demo.bin", withConflicts);
+    CliResult run = runCli({"import-tmx", q(image), QString::number(Level), q(map), "--prefer", side});
+    EXPECT_EQ(run.status, 0) << side << run.err;
+    EXPECT_EQ(run.err,
+              std::string("tolvane-cli: 2 cells changed in both the map and the image were settled as --prefer ") + side +
+                  " says\n");
+    std::vector<uint8_t> now = readFile(image);
+    bool image = std::string(side) == "image";
+    EXPECT_EQ(now[saved.tiles + 0x45], image ? 0x3C : 0x3D) << side;
+    EXPECT_EQ(now[saved.objects + 2 * 0x20 + 1], image ? 0x11 : 0x12) << side;
+    EXPECT_EQ(now[roomPlace(this->image, Level, Mapped).tiles + 0x10], 0x21) << side;
+  }
+  CliResult wrong = runCli({"import-tmx", q(image), QString::number(Level), q(map), "--prefer", "both"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.err.find("--prefer takes image or map, not 'both'"), std::string::npos) << wrong.err;
 }
 
 // A record of the level at the export that is longer or shorter than its layout says how long it is.

@@ -40,7 +40,7 @@ constexpr Verb Verbs[] = {
      "writes OUT: a 512-byte header of zeros, then IN (an image without its header); OUT must not exist"},
     {"export-tmx", exportTmxVerb, "export-tmx IMAGE LEVEL OUT.tmx|OUT.tmj [--builtin]",
      "writes a whole level as a Tiled map (TMX, or JSON for .tmj and .json) with the level's sheets beside it"},
-    {"import-tmx", importTmxVerb, "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run]",
+    {"import-tmx", importTmxVerb, "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run] [--prefer image|map]",
      "writes the rooms a Tiled map changed into the image, after a backup"},
     {"find", findVerb, "find IMAGE tiles|objects1|objects2 CODE [LEVEL] [--json]",
      "lists every room with data whose cells hold CODE (hexadecimal, 2F or 0x2F); status 1 when none does"},

@@ -13,7 +13,7 @@ namespace tolvane {
 namespace {
 
 const char* const ExportUsage = "export-tmx IMAGE LEVEL OUT.tmx|OUT.tmj [--builtin]";
-const char* const ImportUsage = "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run]";
+const char* const ImportUsage = "import-tmx IMAGE LEVEL IN.tmx|IN.tmj [--dry-run] [--prefer image|map]";
 
 // The exchange's lines are UTF-8, as QString::fromStdString reads them.
 void printLine(const std::string& line) { std::printf("%s\n", QString::fromStdString(line).toLocal8Bit().constData()); }
@@ -31,19 +31,36 @@ struct TiledArguments {
   uint8_t level = 0;
   std::string map;  // the system's bytes
   bool switched = false;
+  ConflictChoice prefer = ConflictChoice::Refuse;  // --prefer image|map: how cells changed on both sides settle
 };
 
 std::optional<TiledArguments> tiledArguments(const char* verb, const char* usage, const char* switchName,
-                                             const char* switchHelp, const QStringList& arguments) {
+                                             const char* switchHelp, const QStringList& arguments,
+                                             bool takesPrefer = false) {
   QCommandLineParser parser;
   QCommandLineOption option{QString::fromLatin1(switchName), QString::fromLatin1(switchHelp)};
   parser.addOption(option);
+  QCommandLineOption prefer{QStringLiteral("prefer"),
+                            QStringLiteral("settle cells changed in both the map and the image: keep the image's or "
+                                           "take the map's"),
+                            QStringLiteral("image|map")};
+  if (takesPrefer) parser.addOption(prefer);
   auto positional = parseVerb(parser, verb, arguments, 3, usage);
   if (!positional) return std::nullopt;
   auto level = parseCliLevel((*positional)[1]);
   if (!level) return std::nullopt;
-  return TiledArguments{(*positional)[0].toStdString(), uint8_t(level->value),
-                        (*positional)[2].toLocal8Bit().toStdString(), parser.isSet(option)};
+  TiledArguments given{(*positional)[0].toStdString(), uint8_t(level->value),
+                       (*positional)[2].toLocal8Bit().toStdString(), parser.isSet(option)};
+  if (takesPrefer && parser.isSet(prefer)) {
+    QString side = parser.value(prefer);
+    if (side != QStringLiteral("image") && side != QStringLiteral("map")) {
+      cliError(QStringLiteral("--prefer takes image or map, not '%1'").arg(side));
+      cliError(QStringLiteral("usage: tolvane-cli %1").arg(QString::fromLatin1(usage)));
+      return std::nullopt;
+    }
+    given.prefer = side == QStringLiteral("image") ? ConflictChoice::KeepImage : ConflictChoice::TakeMap;
+  }
+  return given;
 }
 
 }  // namespace
@@ -65,12 +82,13 @@ int exportTmxVerb(const QStringList& arguments) {
 }
 
 int importTmxVerb(const QStringList& arguments) {
-  auto given = tiledArguments("import-tmx", ImportUsage, "dry-run", "only say which rooms would be written", arguments);
+  auto given =
+      tiledArguments("import-tmx", ImportUsage, "dry-run", "only say which rooms would be written", arguments, true);
   if (!given) return 2;
   if (!regularInput(QString::fromStdString(given->image)) || !regularInput(QString::fromLocal8Bit(given->map)))
     return 1;
   const std::string& image = given->image;
-  TiledImportPlan plan = planTiledImport(cliFiles(), image, given->level, given->map);
+  TiledImportPlan plan = planTiledImport(cliFiles(), image, given->level, given->map, given->prefer);
   if (!plan.error.empty()) {
     cliError(QString::fromStdString(plan.error));
     // Each conflict on a line of its own, so that the user finds every cell to settle.
@@ -78,6 +96,10 @@ int importTmxVerb(const QStringList& arguments) {
     return 1;
   }
   if (!plan.warning.empty()) cliError(QString::fromStdString("warning: " + plan.warning));
+  if (!plan.conflicts.empty())
+    cliError(QStringLiteral("%1 cells changed in both the map and the image were settled as --prefer %2 says")
+                 .arg(plan.conflicts.size())
+                 .arg(given->prefer == ConflictChoice::KeepImage ? QStringLiteral("image") : QStringLiteral("map")));
   std::vector<uint8_t> rooms = plan.rooms();
   bool dryRun = given->switched;
   if (rooms.empty() || dryRun) {
