@@ -122,6 +122,13 @@ public:
                                                  const std::string& suggested) = 0;
   // A modal question with Yes, No and Cancel; Escape and the box's close button answer Cancel.
   virtual Answer askYesNoCancel(WindowId owner, const std::string& text, const std::string& caption) = 0;
+  // A modal question with buttons of its own (their texts, with mnemonics) and Cancel: the index of the button
+  // pressed, nothing for Cancel (also Escape and the box's close button).
+  virtual std::optional<size_t> askChoice(WindowId owner, const std::string& text, const std::string& caption,
+                                          const std::vector<std::string>& buttons) {
+    (void)owner, (void)text, (void)caption, (void)buttons;
+    return std::nullopt;
+  }
   // A modal question for a replace: the layer and the codes, starting from `suggested`; what the user gave, or
   // nothing when they cancelled.
   virtual std::optional<ReplaceFields> askReplaceCodes(WindowId owner, const ReplaceFields& suggested) = 0;

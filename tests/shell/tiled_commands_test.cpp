@@ -169,29 +169,44 @@ TEST_F(TiledCommandsTest, AMapTooLargeForALevelIsRefusedUnread) {
   EXPECT_EQ(files.find(editor.state.romPath)->bytes, image.bytes);
 }
 
-// A cell that Save Map changed since the export and the map changed otherwise refuses the import in an "Error" box
-// that lists the cells; nothing is written.
-TEST_F(TiledCommandsTest, CellsChangedOnBothSidesAreListedAndNothingIsWritten) {
+// A cell that Save Map changed since the export and the map changed otherwise is listed in a question: Cancel
+// imports nothing, Keep the Image's Cells keeps the saved code there, Take the Map's Cells takes the map's.
+TEST_F(TiledCommandsTest, CellsChangedOnBothSidesAreListedAndSettledAsTheUserChooses) {
   exportChangedMap();
   editor.room.cells[100].tile = 0x11;
   editor.state.mapChanged = 1;
   saveMap(editor);
   std::vector<uint8_t> saved = imageOnDisk();
   platform.shown();
+  platform.choiceAnswers = {std::nullopt};
   importMap();
   Messages shown = platform.shown();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].caption, "Error");
+  EXPECT_EQ(shown[0].caption, "Message");
+  EXPECT_EQ(platform.choiceButtons.back(),
+            (std::vector<std::string>{"&Keep the Image's Cells", "&Take the Map's Cells"}));
   const std::string& text = shown[0].text;
-  EXPECT_EQ(text.rfind("16 cells changed both in the map and in the image since the export, each differently; "
-                       "nothing was written (make them alike in one of the two, then import again):\n"
+  EXPECT_EQ(text.rfind("16 cells changed both in the map and in the image since the export, each differently:\n"
                        "World Map, layer 'tiles', cell (4, 6) (room 0x00, its cell 0x64): 0x",
                        0),
             0u)
       << text;
   EXPECT_NE(text.find(" at the export, 0x11 in the image, 0xEE in the map\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\nand 8 more (tolvane-cli import-tmx --dry-run lists them all)."), std::string::npos) << text;
+  EXPECT_NE(text.find("\nand 8 more (tolvane-cli import-tmx --dry-run lists them all).\nKeep the image's cells "
+                      "there, or take the map's?"),
+            std::string::npos)
+      << text;
   EXPECT_EQ(imageOnDisk(), saved);
+  EXPECT_EQ(editor.room.cells[100].tile, 0x11);
+
+  platform.choiceAnswers = {size_t(0)};
+  importMap();
+  EXPECT_EQ(editor.room.cells[100].tile, 0x11) << "the image's cell kept";
+  platform.shown();
+  platform.choiceAnswers = {size_t(1)};
+  importMap();
+  EXPECT_EQ(editor.room.cells[100].tile, 0xEE) << "the map's cell taken";
+  EXPECT_EQ(imageOnDisk(), saved) << "both in memory only";
 }
 
 // A map exported before the level was recorded in it is imported over the image's newer edits only after Yes.

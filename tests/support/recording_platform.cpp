@@ -103,4 +103,18 @@ void RecordingPlatform::runDialog(DialogId dialog, WindowId owner) {
   if (found != dialogs_.end()) found->second();
 }
 
+std::optional<size_t> RecordingPlatform::askChoice(WindowId owner, const std::string& text, const std::string& caption,
+                                const std::vector<std::string>& buttons) {
+  shown_.push_back({caption, text});
+  boxes.push_back({owner, caption, text, Icon::None, true, true});
+  choiceButtons.push_back(buttons);
+  if (choiceAnswers.empty()) {
+    ADD_FAILURE() << "unexpected question: " << text;
+    return std::nullopt;
+  }
+  std::optional<size_t> answer = choiceAnswers.front();
+  choiceAnswers.erase(choiceAnswers.begin());
+  return answer;
+}
+
 }  // namespace tolvane

@@ -122,6 +122,11 @@ public:
   }
   void levelCellsChanged(uint8_t room, const CellRect& cells) override { levelCellChanges.push_back({room, cells}); }
   void unsavedRoomsChanged() override { ++unsavedRoomsCalls; }
+  // Questions with buttons of their own: shown as the other questions are, answered in order (nothing: Cancel).
+  std::vector<std::optional<size_t>> choiceAnswers;
+  std::vector<std::vector<std::string>> choiceButtons;
+  std::optional<size_t> askChoice(WindowId owner, const std::string& text, const std::string& caption,
+                                  const std::vector<std::string>& buttons) override;
   void showLevelRooms(const std::vector<uint8_t>& rooms) override { levelRoomsShown.push_back(rooms); }
   std::vector<std::pair<uint8_t, CellRect>> levelCellChanges;  // every change of a room's cells, in order
   int unsavedRoomsCalls = 0;

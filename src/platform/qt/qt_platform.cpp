@@ -11,6 +11,9 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QTimer>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
 #include <algorithm>
 
 #include "platform/qt/desk.h"
@@ -115,6 +118,21 @@ Answer QtPlatform::askYesNoCancel(WindowId owner, const std::string& text, const
   Answer answer = askQuestionWithCancel(widgetOf(owner), text, caption);
   giveKeysToMainWindow();
   return answer;
+}
+
+std::optional<size_t> QtPlatform::askChoice(WindowId owner, const std::string& text, const std::string& caption,
+                                            const std::vector<std::string>& buttons) {
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                  QMessageBox::Cancel, widgetOf(owner));
+  std::vector<QAbstractButton*> made;
+  for (const std::string& label : buttons)
+    made.push_back(box.addButton(QString::fromStdString(label), QMessageBox::AcceptRole));
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  giveKeysToMainWindow();
+  auto pressed = std::find(made.begin(), made.end(), box.clickedButton());
+  if (pressed == made.end()) return std::nullopt;
+  return size_t(pressed - made.begin());
 }
 
 std::optional<ReplaceFields> QtPlatform::askReplaceCodes(WindowId owner, const ReplaceFields& suggested) {

@@ -42,6 +42,8 @@ public:
   void postClose() override;
   void repaintViews(const ViewChanges& changes) override;
   void unsavedRoomsChanged() override;
+  std::optional<size_t> askChoice(WindowId owner, const std::string& text, const std::string& caption,
+                                  const std::vector<std::string>& buttons) override;
   void runDialog(DialogId dialog, WindowId owner) override;
   void showRoomList(RoomListWindow window, const std::string& summary, const std::vector<RoomListEntry>& entries,
                     const FindFields& fields) override;

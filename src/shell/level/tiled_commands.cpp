@@ -52,6 +52,19 @@ std::string notWritten(ImageStatus status, const std::string& imagePath) {
 // At most this many conflicting cells are listed in the box; the command line lists them all.
 constexpr size_t ListedConflicts = 8;
 
+// The cells changed on both sides, one a line, and the choice the user has.
+std::string conflictQuestion(const Editor& editor, const TiledImportPlan& plan) {
+  size_t count = plan.conflicts.size();
+  std::string text = std::to_string(count) + (count == 1 ? " cell" : " cells") +
+                     " changed both in the map and in the image since the export, each differently:";
+  std::vector<std::string> lines = conflictLines(editor.state.currentLevel, plan.conflicts);
+  for (size_t i = 0; i < lines.size() && i < ListedConflicts; ++i) text += "\n" + lines[i];
+  if (lines.size() > ListedConflicts)
+    text += "\nand " + std::to_string(lines.size() - ListedConflicts) +
+            " more (tolvane-cli import-tmx --dry-run lists them all)";
+  return text + ".\nKeep the image's cells there, or take the map's?";
+}
+
 // The plan's refusal, with its conflicting cells listed one a line, or empty.
 std::string conflictsText(const Editor& editor, const TiledImportPlan& plan) {
   if (plan.error.empty() || plan.conflicts.empty()) return plan.error;
@@ -100,6 +113,15 @@ void importLevelFromTiledCommand(Editor& editor) {
   if (!promptSaveRoomAndLevel(editor)) return;
   reloadLevel(editor);  // what the user chose not to save goes
   TiledImportPlan plan = planTiledImport(*editor.files, state.romPath, state.currentLevel, *chosen);
+  if (!plan.conflicts.empty()) {
+    // Cells changed on both sides: the user settles them, or nothing is imported.
+    std::optional<size_t> settled = editor.platform->askChoice(
+        WindowId::Main, conflictQuestion(editor, plan), "Message",
+        {"&Keep the Image's Cells", "&Take the Map's Cells"});
+    if (!settled) return;
+    plan = planTiledImport(*editor.files, state.romPath, state.currentLevel, *chosen,
+                           *settled == 0 ? ConflictChoice::KeepImage : ConflictChoice::TakeMap);
+  }
   std::string outcome = conflictsText(editor, plan);
   std::vector<uint8_t> rooms = plan.rooms();
   if (outcome.empty() && !rooms.empty() && !plan.warning.empty() && !importAnyway(editor, plan.warning)) return;
