@@ -281,6 +281,8 @@ BENCHMARK(PaintingMoveOverCanvasCurrentRoom)->Unit(benchmark::kMicrosecond)->Use
 void MoveOverAnEmptyWindow(benchmark::State& state) { measureRounds(state, windowSide()); }
 BENCHMARK(MoveOverAnEmptyWindow)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1)->Repetitions(11);
 
+int runDriver(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,6 +292,18 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[2], "canvas", 6) == 0) return canvasChild(std::strcmp(argv[2], "canvas-current-room") == 0);
     return std::strcmp(argv[2], "editor") == 0 ? editorChild() : windowChild(qtArgc, qtArgv);
   }
+  // A side that does not start ends the run here, so that its X server (already started) is ended with it.
+  try {
+    return runDriver(argc, argv);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "pointer_move_bench: %s\n", failure.what());
+    return 2;
+  }
+}
+
+namespace {
+
+int runDriver(int argc, char** argv) {
   return bench::runWithRatios(
       argc, argv,
       {{"Plain pointer move over Map Data vs the same over an empty Qt window (CPU)", "PlainMoveOverMapData",
@@ -302,3 +316,5 @@ int main(int argc, char** argv) {
        {"Painting move over the canvas's current room (Map Data follows) vs a plain one (CPU)",
         "PaintingMoveOverCanvasCurrentRoom", "PlainMoveOverCanvas", 0}});
 }
+
+}  // namespace
