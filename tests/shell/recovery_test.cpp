@@ -243,6 +243,52 @@ TEST_F(RecoveryTest, ARecordThatNoLongerFitsTheImageIsSetAside) {
   }
 }
 
+// A record of three rooms, the image's bytes under one of them changed since: that room is set aside (the record
+// as it was kept as ...-unmatched, the box naming the room and the rooms of the image that share its bytes), the
+// other two are offered and loaded.
+TEST_F(RecoveryTest, ARoomWhoseBytesChangedIsSetAsideAndTheOthersAreOffered) {
+  paintThreeCells();
+  LevelCell from{uint16_t(8 * 16 + 15), uint16_t(3 * 11 + 2)}, to{uint16_t(9 * 16), uint16_t(3 * 11 + 2)};
+  canvasLeftButtonDown(editor, from);
+  canvasMouseMoved(editor, to);
+  leftButtonReleased(editor);
+  platform.runLater();
+  ASSERT_TRUE(recordKept());
+  std::vector<uint8_t> before = readFile(record());
+  std::vector<uint8_t> bytes = imageOnDisk();
+  bytes[tileOffset(Level, 0x38) + 5] ^= 1;
+  std::FILE* file = std::fopen(romPath.c_str(), "r+b");  // in place: the same file, changed
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+  std::fclose(file);
+
+  Messages shown = startAgain({Answer::Yes, Answer::No}, [&](Editor& again) {
+    EXPECT_EQ(again.room.cells[1].tile, 0x3C);
+    EXPECT_EQ(again.state.mapChanged, 1);
+    EXPECT_TRUE(roomHasUnsavedCells(again, 0x39));
+    EXPECT_EQ(levelRoomCells(again, 0x39).cells[2 * 16].tile, 0x3C);
+    EXPECT_FALSE(roomHasUnsavedCells(again, 0x38));
+    EXPECT_EQ(levelRoomCells(again, 0x38).cells[5].tile, bytes[tileOffset(Level, 0x38) + 5]) << "the image's";
+    // What is offered is the record now: a kill here offers the two rooms again.
+    std::string problem;
+    std::optional<RecoveryRecord> now = decodeRecoveryRecord(readFile(record()), problem);
+    ASSERT_TRUE(now) << problem;
+    EXPECT_TRUE(now->roomChanged);
+    ASSERT_FALSE(now->otherRooms.empty());
+    for (const RecoveredRoom& other : now->otherRooms) EXPECT_EQ(other.room % 16, 9) << "shares 0x39's bytes";
+  });
+  ASSERT_FALSE(shown.empty());
+  // In this image the rooms of a column share their bytes: 0x38's are the bytes of 0x08, 0x18 ... 0xF8.
+  EXPECT_NE(shown[0].text.find("the image's bytes under the cells of rooms 0x08, 0x18, 0x28, 0x38, 0x48,"),
+            std::string::npos) << shown[0].text;
+  EXPECT_NE(shown[0].text.find("0xE8 and 0xF8 of Level 1 were changed since"), std::string::npos);
+  EXPECT_EQ(shown[0].text.find("0x39"), std::string::npos) << shown[0].text;
+  EXPECT_NE(shown[0].text.find("It was kept as " + record() + "-unmatched."), std::string::npos) << shown[0].text;
+  EXPECT_EQ(readFile(record() + "-unmatched"), before);
+  EXPECT_NE(offerOf(shown).find("room 0x37 of Level 1, and the unsaved cells of 16 other rooms"), std::string::npos)
+      << offerOf(shown);
+  EXPECT_EQ(imageOnDisk(), bytes);
+}
+
 TEST_F(RecoveryTest, ADamagedRecordIsReportedAndSetAside) {
   const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
       {"its checksum does not match its contents",

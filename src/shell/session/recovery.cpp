@@ -43,32 +43,39 @@ const LevelTables& tablesOf(const RecoveryRecord& record, const LevelTables& ima
   return record.tablesChanged ? record.tables : image;
 }
 
-// The image's bytes under what the record's saves would write, as far as the image holds them; nothing when the
-// image cannot be read.
-std::optional<std::vector<uint8_t>> bytesUnder(FileSystem& files, const std::string& imagePath,
-                                               const LevelRecord& level, const LevelTables& tables,
-                                               const RecoveryRecord& record) {
+// The image's bytes under each part of what the record's saves would write, as far as the image holds them: the
+// room's tiles and objects, the level's two tables, then each other room's, each part present when the record
+// holds it. Nothing when the image cannot be read.
+using ImageParts = std::vector<std::vector<uint8_t>>;
+std::optional<ImageParts> partsUnder(FileSystem& files, const std::string& imagePath, const LevelRecord& level,
+                                     const LevelTables& tables, const RecoveryRecord& record) {
   std::optional<ImageFile> image = ImageFile::open(files, imagePath, ImageAccess::ReadOnly);
   if (!image) return std::nullopt;
-  std::vector<uint8_t> bytes;
+  ImageParts parts;
   auto take = [&](uint32_t offset, uint32_t size) {
     if (offset == EmptyRoomOffset) return;
     std::vector<uint8_t> part(size);
     part.resize(image->read(offset, part));
-    bytes.insert(bytes.end(), part.begin(), part.end());
+    parts.back().insert(parts.back().end(), part.begin(), part.end());
   };
-  if (record.roomChanged) {
-    take(tables.roomTilePointers[record.room], RoomTilesSize);
-    take(tables.roomObjectPointers[record.room], RoomObjectsSize);
-  }
+  auto takeRoom = [&](uint8_t room) {
+    parts.emplace_back();
+    take(tables.roomTilePointers[room], RoomTilesSize);
+    take(tables.roomObjectPointers[room], RoomObjectsSize);
+  };
+  if (record.roomChanged) takeRoom(record.room);
   if (record.tablesChanged) {
+    parts.emplace_back();
     take(level.slots[LevelRecord::ExitsAndTilePointers], ExitsAndTilePointersSize);
     take(level.slots[LevelRecord::ObjectPointers], ObjectPointersSize);
   }
-  for (const RecoveredRoom& other : record.otherRooms) {
-    take(tables.roomTilePointers[other.room], RoomTilesSize);
-    take(tables.roomObjectPointers[other.room], RoomObjectsSize);
-  }
+  for (const RecoveredRoom& other : record.otherRooms) takeRoom(other.room);
+  return parts;
+}
+
+std::vector<uint8_t> joined(const ImageParts& parts) {
+  std::vector<uint8_t> bytes;
+  for (const std::vector<uint8_t>& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
   return bytes;
 }
 
@@ -99,10 +106,10 @@ std::optional<RecoveryRecord> recordOf(Editor& editor) {
   for (int room = 0; room < 256; ++room)
     if (const std::optional<RoomData>& cells = editor.levelCells.unsaved[size_t(room)]; cells && room != state.currentRoom)
       record.otherRooms.push_back(RecoveredRoom{uint8_t(room), *cells});
-  auto bytes = bytesUnder(*editor.files, state.romPath, editor.directory.levels[state.currentLevel], editor.tables,
+  auto parts = partsUnder(*editor.files, state.romPath, editor.directory.levels[state.currentLevel], editor.tables,
                           record);
-  if (!bytes) return std::nullopt;
-  record.imageBytes = std::move(*bytes);
+  if (!parts) return std::nullopt;
+  record.imageBytes = joined(*parts);
   return record;
 }
 
@@ -178,35 +185,116 @@ std::string changesText(const RecoveryRecord& record) {
 
 constexpr const char* AlreadySaved = "saved";
 
-// Why a record does not fit the image now, in words that end a sentence; AlreadySaved when the image holds its
-// changes already (saved, and stopped before the record was removed); empty when it fits.
-std::string mismatch(Editor& editor, const RecoveryRecord& record) {
+// The rooms named in a list: "room 0x38", "rooms 0x38 and 0x39", "rooms 0x12, 0x13 and 0x22".
+std::string roomsText(const std::vector<uint8_t>& rooms) {
+  if (rooms.size() == 1) return roomName(rooms[0]);
+  std::string text = "rooms";
+  for (size_t i = 0; i < rooms.size(); ++i)
+    text += std::string(i == 0 ? " " : i + 1 == rooms.size() ? " and " : ", ") + "0x" + hexText(rooms[i], 2);
+  return text;
+}
+
+// How a record fits the image now. `why` says, in words that end a sentence, why none of it is offered;
+// AlreadySaved when the image holds all its changes already (saved, and stopped before the record was removed);
+// empty when `fitting` is offered: the record without the rooms whose bytes in the image changed since, of which
+// `aside` names those whose cells the image does not hold (the others were saved).
+struct Fit {
+  std::string why;
+  RecoveryRecord fitting;
+  std::vector<uint8_t> aside;
+};
+
+constexpr const char* BytesChanged = "the image's bytes under those changes were changed since";
+
+Fit notOffered(std::string why) {
+  Fit fit;
+  fit.why = std::move(why);
+  return fit;
+}
+
+// Whether the image holds every change of the record, once its bytes under them no longer match.
+bool allSaved(FileSystem& files, const std::string& image, const LevelTables& tables, const RecoveryRecord& record) {
+  auto holds = [&](uint8_t room, const RoomData& cells) {
+    RoomData held;
+    return loadRoom(files, image, tablesOf(record, tables), room, held) == RoomRead::Read && sameCells(held, cells);
+  };
+  bool saved = !record.roomChanged || holds(record.room, record.cells);
+  saved = saved && (!record.tablesChanged || (tables.exits == record.tables.exits &&
+                                              tables.roomTilePointers == record.tables.roomTilePointers &&
+                                              tables.roomObjectPointers == record.tables.roomObjectPointers));
+  for (const RecoveredRoom& other : record.otherRooms) saved = saved && holds(other.room, other.cells);
+  return saved;
+}
+
+// Room by room: each room whose bytes in the image are as they were stays in the record. Tables that changed in
+// the image leave nothing: every room's place is read through them.
+Fit fitRoomByRoom(FileSystem& files, const std::string& image, const LevelTables& tables,
+                  const RecoveryRecord& record, const ImageParts& now) {
+  Fit fit{{}, record, {}};
+  fit.fitting.otherRooms.clear();
+  fit.fitting.imageBytes.clear();
+  size_t at = 0, part = 0;
+  auto nextPartFits = [&] {
+    const std::vector<uint8_t>& bytes = now[part++];
+    bool same = std::equal(bytes.begin(), bytes.end(), record.imageBytes.begin() + ptrdiff_t(at));
+    at += bytes.size();
+    if (same) fit.fitting.imageBytes.insert(fit.fitting.imageBytes.end(), bytes.begin(), bytes.end());
+    return same;
+  };
+  auto leaveOut = [&](uint8_t room, const RoomData& cells) {
+    RecoveryRecord one;
+    one.room = room;
+    one.roomChanged = true;
+    one.cells = cells;
+    if (!allSaved(files, image, tables, one)) fit.aside.push_back(room);
+  };
+  if (record.roomChanged && !nextPartFits()) {
+    fit.fitting.roomChanged = false;
+    leaveOut(record.room, record.cells);
+  }
+  if (record.tablesChanged && !nextPartFits())
+    return notOffered(allSaved(files, image, tables, record) ? AlreadySaved : BytesChanged);
+  for (const RecoveredRoom& other : record.otherRooms)
+    if (nextPartFits())
+      fit.fitting.otherRooms.push_back(other);
+    else
+      leaveOut(other.room, other.cells);
+  if (!fit.fitting.roomChanged && !fit.fitting.tablesChanged && fit.fitting.otherRooms.empty())
+    fit.why = fit.aside.empty() ? AlreadySaved : BytesChanged;
+  return fit;
+}
+
+Fit fitOf(Editor& editor, const RecoveryRecord& record) {
   FileSystem& files = *editor.files;
   const std::string& image = editor.state.romPath;
-  if (record.imagePath != files.canonicalPath(image).value_or(image)) return "they were kept for another image";
+  if (record.imagePath != files.canonicalPath(image).value_or(image)) return notOffered("they were kept for another image");
   std::optional<FileIdentity> now = fileIdentity(files, image);
   if (!now || now->device != record.imageDevice || now->inode != record.imageInode)
-    return "the file at that path is no longer the one they were made on (it was replaced)";
+    return notOffered("the file at that path is no longer the one they were made on (it was replaced)");
   if (now->length != record.imageLength)
-    return "the image's length changed from " + hexText(record.imageLength) + " to " + hexText(now->length);
+    return notOffered("the image's length changed from " + hexText(record.imageLength) + " to " + hexText(now->length));
   LevelRecord level = loadLevelDirectory(files, image).levels[record.level];
   LevelTables tables;
   loadLevelTables(files, image, level, tables);
-  std::optional<std::vector<uint8_t>> bytes = bytesUnder(files, image, level, tablesOf(record, tables), record);
-  if (!bytes) return "the image cannot be read now";
-  if (*bytes == record.imageBytes) return {};
-  RoomData held;
-  bool roomSaved = !record.roomChanged ||
-                   (loadRoom(files, image, tablesOf(record, tables), record.room, held) == RoomRead::Read &&
-                    sameCells(held, record.cells));
-  bool tablesSaved = !record.tablesChanged || (tables.exits == record.tables.exits &&
-                                               tables.roomTilePointers == record.tables.roomTilePointers &&
-                                               tables.roomObjectPointers == record.tables.roomObjectPointers);
-  for (const RecoveredRoom& other : record.otherRooms)
-    roomSaved = roomSaved && loadRoom(files, image, tablesOf(record, tables), other.room, held) == RoomRead::Read &&
-                sameCells(held, other.cells);
-  if (roomSaved && tablesSaved) return AlreadySaved;
-  return "the image's bytes under those changes were changed since";
+  std::optional<ImageParts> parts = partsUnder(files, image, level, tablesOf(record, tables), record);
+  if (!parts) return notOffered("the image cannot be read now");
+  std::vector<uint8_t> bytes = joined(*parts);
+  if (bytes == record.imageBytes) return {{}, record, {}};
+  if (bytes.size() != record.imageBytes.size())  // the rooms lie elsewhere now: no part can be told apart
+    return notOffered(allSaved(files, image, tables, record) ? AlreadySaved : BytesChanged);
+  return fitRoomByRoom(files, image, tables, record, *parts);
+}
+
+// Some rooms of the record no longer fit the image: the record as it was is set aside, the box names those rooms,
+// and what still fits becomes the record, offered next.
+void setAsideRooms(Editor& editor, const RecoveryRecord& record, const Fit& fit) {
+  setAside(editor, "-unmatched", "Changes to " + editor.state.romPath + " that were not saved were kept for "
+           "recovery (at " + timeText(record.writtenAt) + "), but the image's bytes under the cells of " +
+           roomsText(fit.aside) + " of " + levelName(record.level) + " were changed since.\nThe unsaved cells of " +
+           (fit.aside.size() == 1 ? "that room are" : "those rooms are") + " not offered, so that they do not "
+           "overwrite what the image holds now; the other changes are offered next.");
+  if (!replaceFileContent(*editor.files, recordPath(editor), encodeRecoveryRecord(fit.fitting), 0600))
+    tellRecordNotKept(editor, folderRefused(editor.recovery.folder));
 }
 
 }  // namespace
@@ -289,17 +377,19 @@ std::optional<RecoveryRecord> offerRecoveredWork(Editor& editor) {
     setAside(editor, "-damaged", "The record of unsaved work " + path + " cannot be used: " + problem + ".");
     return std::nullopt;
   }
-  std::string unmatched = mismatch(editor, *record);
-  if (unmatched == AlreadySaved) {
+  Fit fit = fitOf(editor, *record);
+  if (fit.why == AlreadySaved) {
     files.remove(path);
     return std::nullopt;
   }
-  if (!unmatched.empty()) {
+  if (!fit.why.empty()) {
     setAside(editor, "-unmatched", "Changes to " + editor.state.romPath + " that were not saved were kept for "
-             "recovery (" + changesText(*record) + ", at " + timeText(record->writtenAt) + "), but " + unmatched +
+             "recovery (" + changesText(*record) + ", at " + timeText(record->writtenAt) + "), but " + fit.why +
              ".\nThey are not offered, so that they do not overwrite what the image holds now.");
     return std::nullopt;
   }
+  if (!fit.aside.empty()) setAsideRooms(editor, *record, fit);
+  record = std::move(fit.fitting);
   std::string question = "Changes to " + editor.state.romPath + " that were not saved were kept for recovery at " +
                          timeText(record->writtenAt) + ", when the editor last ran: " + changesText(*record) +
                          ".\n\nLoad them into the editor? They are shown marked \"(Changed)\", to be saved as "
