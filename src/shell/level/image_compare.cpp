@@ -14,13 +14,13 @@ namespace {
 
 constexpr const char* CompareCaption = "Error";
 
-// The file's bytes when it is a regular file that can be read whole and has the editor's image's length;
-// otherwise a box says why and nothing.
-std::optional<std::vector<uint8_t>> readComparedImage(Editor& editor, const std::string& path) {
+// Reads the file's bytes into `bytes` when it is a regular file that can be read whole and has the editor's
+// image's length; otherwise a box says why and false.
+bool readComparedImage(Editor& editor, const std::string& path, std::vector<uint8_t>& bytes) {
   auto refuse = [&](const std::string& why) {
     editor.platform->showMessage(WindowId::Main, "Cannot compare with " + path + ":\n" + why, CompareCaption,
                                  Icon::Error);
-    return std::nullopt;
+    return false;
   };
   std::optional<FileIdentity> identity = fileIdentity(*editor.files, path);
   if (!identity) return refuse("it cannot be read.");
@@ -31,9 +31,9 @@ std::optional<std::vector<uint8_t>> readComparedImage(Editor& editor, const std:
   if (*length != *own)
     return refuse("it is " + std::to_string(*length) + " bytes long and this image " + std::to_string(*own) +
                   " bytes. Only images of one length are compared here; tolvane-cli diff compares any two.");
-  std::vector<uint8_t> bytes(*length);
+  bytes.resize(*length);
   if (readImage(*editor.files, path, 0, bytes) != bytes.size()) return refuse("it cannot be read.");
-  return bytes;
+  return true;
 }
 
 // The current room, when its cells as the editor holds them are the room's (read whole, with data of its own).
@@ -129,14 +129,21 @@ void showList(Editor& editor) {
 }
 
 void turnCompareOn(Editor& editor, const std::string& path, const std::string& name, CommandId commandId) {
-  std::optional<std::vector<uint8_t>> other = readComparedImage(editor, path);
-  std::vector<uint8_t> own(other ? other->size() : 0);
-  if (other && readImage(*editor.files, editor.state.romPath, 0, own) != own.size()) {
+  // A view that is off keeps the memory of the last comparison's bytes: two images read afresh into new memory
+  // cost a page fault a page, more than the comparison itself.
+  std::vector<uint8_t> other, own;
+  if (!editor.compare.on) {
+    other = std::move(editor.compare.other);
+    own = std::move(editor.compare.own);
+  }
+  bool read = readComparedImage(editor, path, other);
+  own.resize(other.size());
+  if (read && readImage(*editor.files, editor.state.romPath, 0, own) != own.size()) {
     editor.platform->showMessage(WindowId::Main, "Cannot compare: this image cannot be read.", CompareCaption,
                                  Icon::Error);
-    other.reset();
+    read = false;
   }
-  if (!other) {
+  if (!read) {
     if (editor.compare.on) turnCompareOff(editor);
     return;
   }
@@ -147,7 +154,7 @@ void turnCompareOn(Editor& editor, const std::string& path, const std::string& n
   compare.commandId = commandId;
   compare.otherPath = path;
   compare.otherName = name;
-  compare.other = std::move(*other);
+  compare.other = std::move(other);
   compare.own = std::move(own);
   compare.ownIdentity = editor.openedImage;
   MemoryImage otherSource(compare.other);
@@ -183,9 +190,14 @@ void compareWithImage(Editor& editor) {
 void turnCompareOff(Editor& editor) {
   if (!editor.compare.on) return;
   editor.platform->setMenuCheck(editor.compare.commandId, false);
-  uint32_t version = editor.compare.marksVersion;
-  editor.compare = CompareView{};
-  editor.compare.marksVersion = version + 1;
+  CompareView off;
+  off.marksVersion = editor.compare.marksVersion + 1;
+  // The bytes go, their memory stays for the next comparison.
+  off.other = std::move(editor.compare.other);
+  off.own = std::move(editor.compare.own);
+  off.other.clear();
+  off.own.clear();
+  editor.compare = std::move(off);
   editor.platform->showComparisonList(std::nullopt);
   refreshViews(editor);
 }
