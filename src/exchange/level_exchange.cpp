@@ -259,6 +259,13 @@ TiledExport exportLevel(FileSystem& files, const std::string& imagePath, uint8_t
       return result;
     }
   }
+  // The base an earlier import left beside a map of this name is no base of the new export, whose record may
+  // even be the same text (the image as it was then); it goes before the map is replaced.
+  if (!files.remove(mapBasePath(mapPath))) {
+    error = QStringLiteral("cannot remove '%1', the base of the last import of the map: %2")
+                .arg(fromUtf8(mapBasePath(mapPath)), QString::fromLocal8Bit(std::strerror(errno)));
+    return result;
+  }
   LevelSource source;
   if (!readLevel(files, imagePath, level, source, error)) return result;
   facts.imageLength = source.rooms->imageLength;
@@ -294,12 +301,22 @@ QString planImport(FileSystem& files, const std::string& imagePath, uint8_t leve
   error = gridFromMap(*map, *grid);
   if (!error.isEmpty()) return error;
   auto recorded = map->properties.find(LevelAtExportProperty);
-  std::optional<std::string> record;
-  if (recorded != map->properties.end()) record = recorded->second;
-  LevelMerge merge = mergeOverLevelAtExport(record, *gridFromRooms(*source.rooms), *grid, choice);
+  auto renewal = std::make_shared<MapBaseRenewal>();
+  if (recorded != map->properties.end()) renewal->exportRecord = recorded->second;
+  std::optional<std::string> record = importBase(files, mapPath, renewal->exportRecord);
+  renewal->before = gridFromRooms(*source.rooms);
+  renewal->map = std::make_unique<LevelGrid>(*grid);
+  LevelMerge merge = mergeOverLevelAtExport(record, *renewal->before, *grid, choice);
   plan.conflicts = std::move(merge.conflicts);
   plan.warning = std::move(merge.warning);
   if (!merge.refusal.empty()) return fromUtf8(merge.refusal);
+  renewal->base = std::make_unique<LevelGrid>(*renewal->before);
+  if (record) readLevelAtExport(*record, *renewal->base, unread);  // read whole by the merge already
+  if (choice == ConflictChoice::KeepImage) renewal->keptForImage = plan.conflicts;
+  renewal->imagePath = imagePath;
+  renewal->mapPath = mapPath;
+  renewal->level = level;
+  plan.renewal = std::move(renewal);
   plan.tables = source.tables;
   plan.grid = planGridImport(source.tables, *source.rooms, *grid);
   if (plan.grid.problem) error = gridProblemText(*plan.grid.problem);

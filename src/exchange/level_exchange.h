@@ -11,6 +11,7 @@
 
 #include "graphics/level_grid.h"
 #include "exchange/level_base.h"
+#include "exchange/map_base.h"
 #include "graphics/views.h"
 #include "rom/room_data.h"
 
@@ -42,12 +43,14 @@ struct TiledImportPlan {
   LevelTables tables;
   std::unique_ptr<LevelRooms> current;
   GridImport grid;
+  // For renewing the map's base once the rooms are written (map_base.h).
+  std::shared_ptr<const MapBaseRenewal> renewal;
   std::vector<uint8_t> rooms() const;
 };
 
 // Reads a map (TMX or JSON) and checks it against the image's level, merging cell by cell with what the level
-// held at the export (level_merge.h): the map's own edits are imported, the image's edits since are kept. Writes
-// nothing.
+// held at the export, or at the last import once its base was renewed (level_merge.h, map_base.h): the map's
+// own edits are imported, the image's edits since are kept. Writes nothing.
 TiledImportPlan planTiledImport(FileSystem& files, const std::string& imagePath, uint8_t level,
                                 const std::string& mapPath, ConflictChoice choice = ConflictChoice::Refuse);
 

@@ -49,11 +49,9 @@ std::optional<std::string> readToEnd(const FileHandle& file, uint64_t expected) 
   return text;
 }
 
-// The whole text of a map or tileset file. Only a regular file is read: a device (/dev/zero) would be read
-// without end, and opening a named pipe waits for a writer for good, so the name is looked at before it is
-// opened (and the open file again, should another have been put there meanwhile); a file past
-// MaxTiledFileSize is refused.
-std::optional<std::string> readWhole(FileSystem& files, const std::string& path, std::string& error) {
+}  // namespace
+
+std::optional<std::string> readTiledFile(FileSystem& files, const std::string& path, std::string& error) {
   auto fail = [&](const std::string& why) {
     error = "cannot read '" + path + "': " + why;
     return std::nullopt;
@@ -76,6 +74,8 @@ std::optional<std::string> readWhole(FileSystem& files, const std::string& path,
   return text;
 }
 
+namespace {
+
 // A file that a map names, as the map's folder and the name combine (a name from the root stands alone).
 std::string besideMap(const std::string& folder, const std::string& name) {
   if (!name.empty() && name.front() == '/') return name;
@@ -86,7 +86,7 @@ std::string besideMap(const std::string& folder, const std::string& name) {
 
 std::optional<TiledMap> readTiledMap(FileSystem& files, const std::string& path, int columns, int rows,
                                      std::string& error) {
-  auto text = readWhole(files, path, error);
+  auto text = readTiledFile(files, path, error);
   if (!text) return std::nullopt;
   // Tilesets are looked up beside the map, in its folder as an absolute path.
   std::string folder = folderOf(path);
@@ -106,7 +106,7 @@ std::string mapProperty(const TiledMap& map, const std::string& name) {
 bool readExternalTileset(FileSystem& files, const std::string& folder, const std::string& source,
                          TiledTileset& tileset, std::string& error) {
   std::string problem;
-  auto text = readWhole(files, besideMap(folder, source), problem);
+  auto text = readTiledFile(files, besideMap(folder, source), problem);
   bool ok = text && (firstCharacter(*text) == '<' ? readTsxTileset(*text, tileset, problem)
                                                   : readJsonTileset(*text, tileset, problem));
   if (!ok) error = "tileset '" + source + "': " + problem;

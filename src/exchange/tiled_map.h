@@ -45,6 +45,12 @@ struct TiledMap {
   std::vector<TiledLayer> tileLayers;  // in the order of the file; layers inside groups included
 };
 
+// The whole text of a map or tileset file, or of a file beside a map. Only a regular file is read: a device
+// (/dev/zero) would be read without end, and opening a named pipe waits for a writer for good, so the name is
+// looked at before it is opened (and the open file again, should another have been put there meanwhile); a file
+// past 64 MiB is refused. Nothing, with `error` naming the file and why, when it cannot be read.
+std::optional<std::string> readTiledFile(FileSystem& files, const std::string& path, std::string& error);
+
 // Reads a map saved as TMX (XML) or as JSON, whichever the file holds, with external tilesets (.tsx or JSON)
 // looked up beside it. Layer data is decoded only when the map is `columns` x `rows` cells, and then every layer
 // holds a gid for each cell (a layer without data is refused); a map of another shape, or an infinite one, is

@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,6 +125,7 @@ struct PlayTests {
 };
 
 struct Editor;
+struct MapBaseRenewal;
 
 // Where the pointer rests over a tool window (in picture pixels), and how the tool windows describe what lies
 // there: the status bar's text for it is made again whenever the editor's state changes under a still pointer.
@@ -170,6 +172,9 @@ struct Editor {
   // has handed back its changes (levelHeld), and looking goes on.
   std::string levelHeldBy;
   PlayTests playTests;
+  // The last Tiled import of the run: each write of the image renews that map's base from what the image then
+  // holds (map_base.h), until the next import or another image.
+  std::shared_ptr<const MapBaseRenewal> importedMap;
 };
 
 // Everything the editor knows of one of the five tool windows, in the order they are made.

@@ -52,6 +52,7 @@ void takeUpImage(Editor& editor, const std::string& path, ImageClaimResult claim
   editor.roomUnread = false;
   editor.lists = RoomListState{};
   editor.sharedNotice = SharedDataNotice{};
+  editor.importedMap.reset();  // an import into the old image renews no map's base from the new one
   // The new image's record is its own.
   RecoveryKeeping fresh;
   fresh.folder = editor.recovery.folder;

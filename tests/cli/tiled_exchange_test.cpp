@@ -1,5 +1,6 @@
 // export-tmx and import-tmx against Tiled's own programs: what tmxrasterizer draws of an exported map, and maps
 // as Tiled saves them imported back.
+#include <QFile>
 #include <QImage>
 
 #include <algorithm>
@@ -171,7 +172,9 @@ TEST_F(TiledExchange, CellsChangedInTheMapImportAsExactlyThoseBytes) {
       std::string name = std::string(form.encoding) + "-" + form.compression + " " + format;
       std::string saved = file(std::string("saved.") + (format == std::string("json") ? "tmj" : "tmx"));
       resaveWithTiled(ours, format, saved);
+      // Each form starts from the image as exported, without the base the last form's import left.
       dir.write("demo.bin", original);
+      QFile::remove(q(saved + ".base"));
       CliResult dry = runCli({"import-tmx", q(image), "0", q(saved), "--dry-run"});
       EXPECT_EQ(dry.status, 0) << name << ": " << dry.err;
       EXPECT_EQ(dry.out, "would write " + written + " (dry run: nothing written)\n") << name;

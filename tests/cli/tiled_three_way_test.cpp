@@ -1,6 +1,7 @@
 // import-tmx merges cell by cell over what the level held at the export: the map's edits are written, edits saved
 // into the image since the export are kept, and a cell both changed differently refuses the whole import.
 #include <QByteArray>
+#include <QFile>
 
 #include <functional>
 #include <zlib.h>
@@ -61,6 +62,40 @@ TEST_F(TiledThreeWay, EditsSavedSinceTheExportAreKept) {
   uint32_t mappedCell = roomPlace(image, Level, Mapped).tiles + 0x10;
   EXPECT_EQ(differences(after, before), std::vector<size_t>{mappedCell});
   EXPECT_EQ(after[mappedCell], 0x21);
+}
+
+// Once an import is written, the map's cells are the base of its next import (kept beside it, in level.tmx.base):
+// a cell the map changed and the image changed again afterwards is the image's edit and stays; a change the map
+// makes to it later is a conflict. A map exported again pairs with no such base.
+TEST_F(TiledThreeWay, AnImportRenewsTheMapsBaseSoLaterImageEditsOfItsCellsAreKept) {
+  MapText text = exported();
+  text.setRoomCell("tiles", Saved, 0x45, tileGid(0x3D));
+  text.write(map);
+  CliResult run = import(map);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<uint8_t> base = readFile(map + ".base");
+  EXPECT_EQ(std::string(base.begin(), base.end()).substr(0, 28), "tolvane level base 1\nexport ");
+  std::vector<uint8_t> edited = saveTiles(0x45, 0x45, 0x3C);
+  run = import(map);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "no room of Level 1 differs from the map; nothing written\n");
+  EXPECT_EQ(readFile(image), edited);
+
+  text.setRoomCell("tiles", Saved, 0x45, tileGid(0x3E));
+  text.write(map);
+  run = import(map);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("(room 0x73, its cell 0x45): 0x3D at the export, 0x3C in the image, 0x3E in the map"),
+            std::string::npos)
+      << run.err;
+
+  // Exported again, the map holds the image's 0x3C; its change to 0x3E is written over its own record.
+  text = exported();
+  text.setRoomCell("tiles", Saved, 0x45, tileGid(0x3E));
+  text.write(map);
+  run = import(map);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile(image)[saved.tiles + 0x45], 0x3E);
 }
 
 TEST_F(TiledThreeWay, CellsOfOneRoomChangedOnBothSides) {
@@ -137,6 +172,7 @@ TEST_F(TiledThreeWay, ACellChangedDifferentlyOnBothSidesRefusesTheImportUnlessPr
   const std::vector<uint8_t> withConflicts = bytes;
   for (const char* side : {"image", "map"}) {
     dir.write("demo.bin", withConflicts);
+    QFile::remove(q(map + ".base"));  // the last side's import renewed the base
     CliResult run = runCli({"import-tmx", q(image), QString::number(Level), q(map), "--prefer", side});
     EXPECT_EQ(run.status, 0) << side << run.err;
     EXPECT_EQ(run.err,

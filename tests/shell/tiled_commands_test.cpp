@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "shell/session/image_session.h"
+#include "shell/editing/undo_history.h"
 #include "shell/level/level_saving.h"
 #include "shell/level/room_saving.h"
 #include "shell/shell_fixture.h"
@@ -167,6 +168,37 @@ TEST_F(TiledCommandsTest, AMapTooLargeForALevelIsRefusedUnread) {
   EXPECT_EQ(platform.shown(), (Messages{{"Error", "Cannot read '/held/huge.tmx': it holds 67108865 bytes, more than "
                                                   "a Tiled file of a level can (67108864)."}}));
   EXPECT_EQ(files.find(editor.state.romPath)->bytes, image.bytes);
+}
+
+// Once Save All wrote an import, the map's cells are its base: a cell of it edited in the editor and saved is the
+// image's edit, which the next import of the same map keeps. An import taken back before a save renews nothing
+// there, so the map's change is still imported.
+TEST_F(TiledCommandsTest, ASavedImportIsTheMapsBaseSoLaterEditsOfItsCellsAreKept) {
+  exportChangedMap();
+  importMap();
+  EXPECT_TRUE(saveAll(editor));
+  editor.room.cells[100].tile = 0x33;
+  editor.state.mapChanged = 1;
+  saveMap(editor);
+  platform.shown();
+  importMap();
+  EXPECT_EQ(platform.shown(), (Messages{{"Message", "No room of World Map differs from the map; nothing written."}}));
+  EXPECT_EQ(editor.room.cells[100].tile, 0x33);
+  EXPECT_EQ(imageOnDisk()[SyntheticImage::standardTileOffset(0, 0) + 100], 0x33);
+}
+
+TEST_F(TiledCommandsTest, AnImportTakenBackBeforeASaveLeavesTheMapsChangeToImport) {
+  exportChangedMap();
+  importMap();
+  undoEdit(editor);
+  editor.room.cells[5].tile = 0x42;
+  editor.state.mapChanged = 1;
+  saveMap(editor);
+  EXPECT_TRUE(std::filesystem::exists(map + ".base")) << "the save renewed the base";
+  platform.shown();
+  importMap();
+  EXPECT_EQ(platform.shown(), (Messages{ImportedRoomsOfRoomZero}));
+  EXPECT_EQ(editor.room.cells[100].tile, 0xEE);
 }
 
 // A cell that Save Map changed since the export and the map changed otherwise is listed in a question: Cancel

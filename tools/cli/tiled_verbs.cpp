@@ -106,11 +106,19 @@ int importTmxVerb(const QStringList& arguments) {
     printLine(importSummary(given->level, rooms, dryRun));
     return 0;
   }
-  return writeImageGuarded(image, [&](ImageFile& opened) {
+  int status = writeImageGuarded(image, [&](ImageFile& opened) {
     std::string failure = commitTiledImport(opened, plan);
     if (failure.empty()) printLine(importSummary(given->level, rooms, false));
     return failure;
   });
+  // The map's cells are the image's now: the next import of the map merges over them.
+  if (status == 0) {
+    std::string failure = renewMapBase(cliFiles(), *plan.renewal);
+    if (!failure.empty())
+      cliError(QString::fromStdString("warning: " + failure + "; a later import of the map takes the export as "
+                                      "its base, so cells edited in the image since this import may conflict"));
+  }
+  return status;
 }
 
 }  // namespace tolvane

@@ -129,7 +129,7 @@ void importLevelFromTiledCommand(Editor& editor) {
   // The map's rooms become unsaved work of the level, as painting does: one undo step, written by Save All.
   LevelChangeSet changes;
   for (const RoomWrite& write : plan.grid.writes) changes.rooms.push_back({write.room, write.cells});
-  applyLevelChanges(editor, "Import from Tiled", changes);
+  if (applyLevelChanges(editor, "Import from Tiled", changes)) editor.importedMap = plan.renewal;
   outcome = importSummary(state.currentLevel, rooms, false);
   if (!rooms.empty())
     outcome = "imported" + outcome.substr(outcome.find(' ')) + "; Save All (Ctrl+S) writes them, Undo takes them back";

@@ -10,9 +10,8 @@ namespace tolvane {
 void exportLevelToTiledCommand(Editor& editor);
 
 // Asks for a map, then (as when the editor leaves the level) offers to save unsaved edits, checks the map
-// against the level and writes the rooms it changes in one journaled write through the write gate, so that a
-// read-only editor or a replaced image is refused with its box and the next Save Map goes ahead. The level is
-// read again afterwards, and a box tells what was written, or why nothing was.
+// against the level and makes the rooms it changes unsaved work of the level, one undo step, which Save All
+// writes through the write gate; a box tells what was imported, or why nothing was.
 void importLevelFromTiledCommand(Editor& editor);
 
 }  // namespace tolvane

@@ -1,6 +1,7 @@
 #include "shell/session/image_session.h"
 
 
+#include "exchange/map_base.h"
 #include "rom/image_journal.h"
 #include "rom/room_management.h"
 #include "shell/editor.h"
@@ -141,6 +142,22 @@ std::optional<ImageClaimResult> claimAnotherImage(Editor& editor, const std::str
   return result;
 }
 
+namespace {
+
+// The map's base becomes what the last Tiled import brought only where that reached the image: a write puts the
+// import's unsaved rooms there (Save All), or some of them (Save Map), or none (after Undo, or once its rooms were
+// dropped). renewMapBase looks at each cell as the image holds it after the write, so that the map's change is
+// still seen where the image does not hold it.
+void renewImportedMapBase(Editor& editor) {
+  if (!editor.importedMap) return;
+  std::string failure = renewMapBase(*editor.files, *editor.importedMap);
+  if (!failure.empty())
+    tellInStatusBar(editor, "The base of " + editor.importedMap->mapPath + " was not renewed (" + failure +
+                                "): its next import may find conflicts in cells edited since.");
+}
+
+}  // namespace
+
 std::optional<ImageStatus> writeThroughGate(Editor& editor, WindowId owner, const ImageWriter& write) {
   Platform& platform = *editor.platform;
   if (editor.readOnly) {
@@ -176,6 +193,7 @@ std::optional<ImageStatus> writeThroughGate(Editor& editor, WindowId owner, cons
   editor.levelCells.forgetImage();  // what the level's rooms hold in the image may have changed
   editor.openedImage = image->identity();
   if (!image->close() && status == ImageStatus::Done) status = ImageStatus::WriteFailed;
+  if (status == ImageStatus::Done) renewImportedMapBase(editor);
   // A save redraws nothing, but what it wrote can change the marks of a comparison (of rooms sharing its data).
   if (followComparison(editor)) platform.repaintViews(ViewChanges{});
   return status;
