@@ -39,7 +39,8 @@ void removeRecoveryRecord(Editor& editor);
 
 // At start-up, once the image is claimed and before anything else is read: offers a record left by a run that
 // ended without saving. The record when the user chose to load it; nothing otherwise (No deletes it; one that
-// does not fit the image, or is damaged, is set aside and a box says so).
+// does not fit the image, or is damaged, is set aside and a box says so). Rooms whose bytes in the image changed
+// since are set aside with the record as it was, and a box names them; the rooms that still fit are offered.
 std::optional<RecoveryRecord> offerRecoveredWork(Editor& editor);
 // Once the record's level and room are loaded: puts its changes in memory, marked changed, to be saved as usual.
 void restoreRecoveredWork(Editor& editor, const RecoveryRecord& record);
