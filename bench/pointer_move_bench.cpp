@@ -124,10 +124,17 @@ int canvasChild(bool currentRoom) {
             room = uint8_t(other);
             break;
           }
+        // Shown once the view has its size: whole, so that an undo's showing the room scrolls nothing and
+        // every round paints the same cells.
+        QApplication::processEvents();
         canvas->showRoom(room);
         QApplication::processEvents();
         QRect shown = canvas->viewportRect({(room & 15) * RoomViewWidth, (room >> 4) * RoomViewHeight, RoomViewWidth,
                                             RoomViewHeight});
+        if (!canvas->viewport()->rect().contains(shown)) {
+          std::printf("error: the canvas does not show the room whole\n");
+          return 1;
+        }
         QPoint corner = canvas->viewport()->mapToGlobal(shown.topLeft());
         for (QPoint point : cellCentres(corner))
           if (QApplication::widgetAt(point) != canvas->viewport()) {

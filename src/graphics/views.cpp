@@ -107,20 +107,27 @@ void readingForRebuild(FileSystem& files, const std::string& imagePath,
 }
 
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2) {
-  for (int i = 0; i < RoomViewCells; ++i) {
-    int x = (i & 15) * CellSide, y = (i >> 4) * CellSide;
-    const RoomCell& cell = room.cells[i];
-    // The object layers are opaque: only the top one shown is copied.
-    const Sheet* sheet = &views.tileSheet;
-    uint8_t code = uint8_t(cell.tile), set1 = uint8_t(cell.objects), set2 = uint8_t(cell.objects >> 8);
-    int layer = 0;
-    if (showObjects2 && set2 != 0xFF)
-      sheet = &views.objectSheet2, code = set2, layer = 2;
-    else if (showObjects1 && set1 != 0xFF)
-      sheet = &views.objectSheet1, code = set1, layer = 1;
-    copySheetCell(*sheet, code, views.roomView, x, y);
-    views.roomViewCells[i] = PictureKey::cell(layer, code);
-  }
+  drawRoomViewCells(views, room, showObjects1, showObjects2, 0, 0, 16, RoomViewCells / 16);
+}
+
+void drawRoomViewCells(Views& views, const RoomData& room, bool showObjects1, bool showObjects2, int column, int row,
+                       int width, int height) {
+  int rows = RoomViewCells / 16;
+  for (int y = std::max(0, row); y < std::min(rows, row + height); ++y)
+    for (int x = std::max(0, column); x < std::min(16, column + width); ++x) {
+      int i = x + 16 * y;
+      const RoomCell& cell = room.cells[i];
+      // The object layers are opaque: only the top one shown is copied.
+      const Sheet* sheet = &views.tileSheet;
+      uint8_t code = uint8_t(cell.tile), set1 = uint8_t(cell.objects), set2 = uint8_t(cell.objects >> 8);
+      int layer = 0;
+      if (showObjects2 && set2 != 0xFF)
+        sheet = &views.objectSheet2, code = set2, layer = 2;
+      else if (showObjects1 && set1 != 0xFF)
+        sheet = &views.objectSheet1, code = set1, layer = 1;
+      copySheetCell(*sheet, code, views.roomView, x * CellSide, y * CellSide);
+      views.roomViewCells[i] = PictureKey::cell(layer, code);
+    }
 }
 
 void drawRoomMap(Views& views, const LevelTables& tables, uint8_t level, std::optional<uint8_t> currentRoom) {

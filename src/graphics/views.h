@@ -80,6 +80,10 @@ void readingForRebuild(FileSystem& files, const std::string& imagePath,
                        const std::function<void(ImageSource& file, ImageSource& rebuildReads)>& read);
 // Composes the room view from the kept sheets: 176 cells, then the two opaque object layers (0xFF = none).
 void drawRoomView(Views& views, const RoomData& room, bool showObjects1, bool showObjects2);
+// The same for the cells of a rectangle of the room view only (a paint step's): `width` x `height` cells from
+// `column`, `row`, clipped to the 16 x 11.
+void drawRoomViewCells(Views& views, const RoomData& room, bool showObjects1, bool showObjects2, int column, int row,
+                       int width, int height);
 // Composes the room map from the marker strip: empty rooms black, the current room (if any) inverted.
 void drawRoomMap(Views& views, const LevelTables& tables, uint8_t level, std::optional<uint8_t> currentRoom);
 

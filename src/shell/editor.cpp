@@ -63,7 +63,17 @@ void refreshViews(Editor& editor, ImageSource* image) {
   state.rebuildGraphics = 0;
 }
 
-
+void refreshRoomCells(Editor& editor, const CellRect& cells) {
+  EditorState& state = editor.state;
+  if (!editor.platform || !editor.platform->showsViews() || state.rebuildGraphics || followComparison(editor))
+    return refreshViews(editor);
+  drawRoomViewCells(editor.views, editor.room, state.options.isOne(OptionFlags::showObjects1),
+                    state.options.isOne(OptionFlags::showObjects2), cells.column, cells.row, cells.width,
+                    cells.height);
+  if (editor.tools.neighbours) updateNeighbourStrips(editor);
+  editor.platform->repaintRoomView(updateDisplay(editor.views, false, editor.display).roomView);
+  showStateStatus(editor);
+}
 
 std::string hexText(uint64_t value, int digits) {
   char text[24];

@@ -207,6 +207,10 @@ std::string hexText(uint64_t value, int digits = 1);
 // open already), composes the room view and the room map, asks the platform to show all five views, and clears
 // rebuildGraphics.
 void refreshViews(Editor& editor, ImageSource* image = nullptr);
+// A paint step's redraw: only `cells` of the current room changed (the platform was told of them). Map Data's
+// picture is recomposed and repainted there alone and the status bar follows; anything more (sheets due for a
+// rebuild, Compare's marks moving) takes refreshViews.
+void refreshRoomCells(Editor& editor, const CellRect& cells);
 
 
 // The texts of the main window's status bar that follow the editor's state: where the user is (level by name,

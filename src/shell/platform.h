@@ -153,6 +153,9 @@ public:
   // The composed pictures were brought up to date: show the ones that changed (a window whose own marks over its
   // picture changed shows them too).
   virtual void repaintViews(const ViewChanges& changes) = 0;
+  // Only cells of Map Data's picture changed (a paint step), and every picture of the level was told of them by
+  // levelCellsChanged: Map Data shows the area; nothing else follows.
+  virtual void repaintRoomView(const PictureArea& area) { repaintViews(ViewChanges{area}); }
   // Cells of a room of the current level changed in memory (painting, a paste, undo, a change set): `cells`
   // are the room view's cells (16 x 11) that a picture of the level shows anew; nothing else needs drawing.
   virtual void levelCellsChanged(uint8_t room, const CellRect& cells) { (void)room, (void)cells; }

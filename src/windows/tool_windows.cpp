@@ -130,8 +130,9 @@ void paintStep(Editor& editor, uint16_t x, uint16_t y) {
   int left = std::min(from.column, at.column), top = std::min(from.row, at.row);
   int right = std::min(RoomColumns, std::max(from.column, at.column) + editor.tools.brushWidth);
   int bottom = std::min(RoomRows, std::max(from.row, at.row) + editor.tools.brushHeight);
-  editor.platform->levelCellsChanged(state.currentRoom, CellRect{left, top, right - left, bottom - top});
-  refreshViews(editor);
+  CellRect touched{left, top, right - left, bottom - top};
+  editor.platform->levelCellsChanged(state.currentRoom, touched);
+  refreshRoomCells(editor, touched);
 }
 
 std::string cellDescription(const Editor& editor, uint16_t x, uint16_t y) {

@@ -45,6 +45,27 @@ TEST_F(LevelEditsTest, AStrokeAcrossABorderPaintsItsWholeLineIntoTheNeighbourAnd
   EXPECT_EQ(unsavedRooms(editor), (std::vector<uint8_t>{0x37, 0x38}));
 }
 
+// A paint step on the canvas that changes the current room (painted there, or in a room sharing its data)
+// redraws Map Data as its own paint step does: the touched cell composed and repainted, nothing more.
+TEST_F(LevelEditsTest, ACanvasStepThatChangesTheCurrentRoomRepaintsOnlyItsCellOfMapData) {
+  for (uint8_t painted : {uint8_t(0x37), uint8_t(0x47)}) {
+    SCOPED_TRACE(int(painted));
+    editor.tables.roomTilePointers[0x47] = editor.tables.roomTilePointers[painted];  // 0x47 shares 0x37's tiles
+    editor.state.rebuildGraphics = 1;
+    refreshViews(editor);
+    canvasLeftButtonDown(editor, cellOf(painted, 6, 4));
+    EXPECT_EQ(editor.room.cells[6 + 16 * 4].tile, 0xA5);
+    EXPECT_EQ(platform.lastChanges, (ViewChanges{PictureArea{6 * 16, 4 * 16, 16, 16}}));
+    Views composed = editor.views;
+    drawRoomView(composed, editor.room, true, true);
+    EXPECT_EQ(composed.roomView, editor.views.roomView);
+    EXPECT_EQ(platform.titles[WindowId::MapData], MapDataChangedTitle);
+    leftButtonReleased(editor);
+    dispatchCommand(editor, WindowId::Main, CommandId::Undo);
+    EXPECT_EQ(editor.room.cells[6 + 16 * 4].tile, 0x10);
+  }
+}
+
 TEST_F(LevelEditsTest, FillSpreadsAcrossBordersAndSaysOnceWhichRoomItPassedOver) {
   chooseTool(editor, Tool::Fill);
   canvasLeftButtonDown(editor, cellOf(0x47, 3, 3));

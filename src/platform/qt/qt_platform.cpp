@@ -219,6 +219,12 @@ void QtPlatform::repaintViews(const ViewChanges& changes) {
   if (canvas_ && canvas_->isVisible()) canvas_->follow(changes.tileSheet || changes.objectSheet1 || changes.objectSheet2);
 }
 
+void QtPlatform::repaintRoomView(const PictureArea& area) {
+  // The canvas was told the cells themselves (levelCellsChanged): it does not compare its rooms again.
+  if (ToolWindow* mapData = toolWindow(WindowId::MapData))
+    mapData->view()->showComposed(QRect(area.x, area.y, area.width, area.height));
+}
+
 void QtPlatform::unsavedRoomsChanged() {
   if (canvas_ && canvas_->isVisible()) canvas_->followMarks();
   // Room Selection marks the rooms left holding unsaved cells: drawn again only when they change.

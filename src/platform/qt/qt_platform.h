@@ -41,6 +41,7 @@ public:
   int runMessageLoop() override;
   void postClose() override;
   void repaintViews(const ViewChanges& changes) override;
+  void repaintRoomView(const PictureArea& area) override;
   void unsavedRoomsChanged() override;
   std::optional<size_t> askChoice(WindowId owner, const std::string& text, const std::string& caption,
                                   const std::vector<std::string>& buttons) override;

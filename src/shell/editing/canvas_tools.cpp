@@ -35,15 +35,13 @@ public:
     return &rooms_[room]->cells[at.index()];
   }
 
-  // Sets every touched room; true when the current room was among them.
-  bool commit() {
-    bool current = false;
-    for (uint8_t room : order_) {
-      setRoomCells(editor_, room, *rooms_[room]);
-      current = current || room == editor_.state.currentRoom;
-    }
+  // Sets every touched room; answers the cells of the current room that changed (itself painted, or a room
+  // sharing its data).
+  CellRect commit() {
+    RoomData before = editor_.room;
+    for (uint8_t room : order_) setRoomCells(editor_, room, *rooms_[room]);
     tellPassedOver(editor_, passed_);
-    return current;
+    return changedCells(before, editor_.room);
   }
 
 private:
@@ -53,11 +51,11 @@ private:
   std::vector<uint8_t> passed_;
 };
 
-// After a change on the canvas: Map Data is composed again only when the current room changed; the canvas was
-// told the cells, the marks and the status bar follow.
-void showCanvasChange(Editor& editor, bool currentRoomChanged) {
-  if (currentRoomChanged)
-    refreshViews(editor);
+// After a change on the canvas: Map Data is composed and repainted again only where the current room changed,
+// as its own paint step does; the canvas was told the cells, the marks and the status bar follow.
+void showCanvasChange(Editor& editor, const CellRect& currentRoomChanged) {
+  if (!currentRoomChanged.empty())
+    refreshRoomCells(editor, currentRoomChanged);
   else
     showStateStatus(editor);
   if (editor.platform) editor.platform->unsavedRoomsChanged();
@@ -90,7 +88,7 @@ void editLevel(Editor& editor, const std::string& name, const std::function<void
   LevelEditStep step = beginLevelEdit(editor);
   LevelCellWriter writer(editor);
   change(writer);
-  bool current = writer.commit();
+  CellRect current = writer.commit();
   recordLevelEdit(editor, name, std::move(step));
   showCanvasChange(editor, current);
 }

@@ -39,19 +39,6 @@ const RoomData& imageCells(Editor& editor, uint8_t room, ImageSource* image = nu
   return *kept;
 }
 
-// The cells of the room view (16 x 11) in which two rooms' cells differ; empty when none do.
-CellRect changedCells(const RoomData& a, const RoomData& b) {
-  int left = 16, top = 11, right = -1, bottom = -1;
-  for (int row = 0; row < 11; ++row)
-    for (int column = 0; column < 16; ++column)
-      if (!sameCell(a.cells[size_t(column + 16 * row)], b.cells[size_t(column + 16 * row)])) {
-        left = std::min(left, column), right = std::max(right, column);
-        top = std::min(top, row), bottom = std::max(bottom, row);
-      }
-  if (right < 0) return CellRect{};
-  return CellRect{left, top, right - left + 1, bottom - top + 1};
-}
-
 // A room's cells without unsaved cells of its own: the image's, where a room sharing its data with the current
 // room shows Map Data's edits as well.
 const RoomData& cellsWithoutOwnEdits(Editor& editor, uint8_t room) {
@@ -74,6 +61,18 @@ const RoomData& cellsWithoutOwnEdits(Editor& editor, uint8_t room) {
 }
 
 }  // namespace
+
+CellRect changedCells(const RoomData& a, const RoomData& b) {
+  int left = 16, top = 11, right = -1, bottom = -1;
+  for (int row = 0; row < 11; ++row)
+    for (int column = 0; column < 16; ++column)
+      if (!sameCell(a.cells[size_t(column + 16 * row)], b.cells[size_t(column + 16 * row)])) {
+        left = std::min(left, column), right = std::max(right, column);
+        top = std::min(top, row), bottom = std::max(bottom, row);
+      }
+  if (right < 0) return CellRect{};
+  return CellRect{left, top, right - left + 1, bottom - top + 1};
+}
 
 void putRoomCells(Editor& editor, uint8_t room, const RoomData& cells) {
   const RoomData& now = levelRoomCells(editor, room);

@@ -23,6 +23,8 @@ namespace tolvane {
 const RoomData& levelRoomCells(Editor& editor, uint8_t room);
 // One cell of the level, as above.
 RoomCell levelCellAt(Editor& editor, LevelCell cell);
+// The cells of the room view (16 x 11) in which two rooms' cells differ; empty when none do.
+CellRect changedCells(const RoomData& a, const RoomData& b);
 // Whether a room holds cells that are not saved (the current room: Map Data's "(Changed)").
 bool roomHasUnsavedCells(const Editor& editor, uint8_t room);
 // The rooms that hold unsaved cells, ascending, and how many they are.
