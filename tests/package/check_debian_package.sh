@@ -37,9 +37,11 @@ for library in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libpng16-16; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
-# Each manual page is a gzip-compressed page of its own program.
+# Each manual page is a gzip-compressed page of its own program. The package is unpacked once into a folder and
+# each page read whole: a pipe closed after its first line would stop the writers before it with SIGPIPE.
+dpkg-deb -x "$deb" "$out/root"
 for page in tolvane-editor tolvane-cli; do
-  heading="$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/man/man1/$page.1.gz" | gzip -dc | head -1)"
+  heading="$(gzip -dc "$out/root/usr/share/man/man1/$page.1.gz" | sed -n 1p)"
   [[ "$heading" == ".TH ${page^^} 1 "* ]] || fail "$page.1.gz does not start as its page: $heading"
 done
 
