@@ -103,14 +103,6 @@ std::vector<RoomExtent> LevelCopy::changedExtents(bool every) const {
   return extents;
 }
 
-std::optional<std::vector<uint8_t>> readWholeImage(FileSystem& files, const std::string& path) {
-  std::optional<ImageFile> file = ImageFile::open(files, path, ImageAccess::ReadOnly);
-  if (!file) return std::nullopt;
-  std::vector<uint8_t> bytes(size_t(file->length()));
-  if (file->read(0, bytes) != bytes.size()) return std::nullopt;
-  return bytes;
-}
-
 void applyExtents(std::vector<uint8_t>& image, std::span<const RoomExtent> extents) {
   for (const RoomExtent& extent : extents)
     if (extent.offset + extent.bytes.size() <= image.size())

@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "analysis/level_scan.h"
+#include "rom/image_file.h"
 #include "rom/room_data.h"
 
 namespace tolvane {
 
-// The whole file's bytes; nothing when it cannot be read.
-std::optional<std::vector<uint8_t>> readWholeImage(FileSystem& files, const std::string& path);
 // Puts the extents' bytes into the image's bytes (those that lie inside them).
 void applyExtents(std::vector<uint8_t>& image, std::span<const RoomExtent> extents);
 

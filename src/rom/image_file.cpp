@@ -53,6 +53,14 @@ size_t readImage(FileSystem& files, const std::string& path, uint64_t offset, st
   return image ? image->read(offset, out) : 0;
 }
 
+std::optional<std::vector<uint8_t>> readWholeImage(FileSystem& files, const std::string& path, uint64_t limit) {
+  std::optional<ImageFile> image = ImageFile::open(files, path, ImageAccess::ReadOnly);
+  if (!image || image->length() > limit) return std::nullopt;
+  std::vector<uint8_t> bytes(size_t(image->length()));
+  if (image->read(0, bytes) != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
 std::optional<uint64_t> imageLength(FileSystem& files, const std::string& path) {
   auto image = ImageFile::open(files, path, ImageAccess::ReadOnly);
   if (!image) return std::nullopt;

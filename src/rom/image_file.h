@@ -100,6 +100,9 @@ std::string besideImage(const std::string& imagePath, const std::string& suffix)
 // One-shot forms: open, transfer, close (reads open the image read-only; writeImage is in image_journal.h).
 size_t readImage(FileSystem& files, const std::string& path, uint64_t offset, std::span<uint8_t> out);
 std::optional<uint64_t> imageLength(FileSystem& files, const std::string& path);
+// The image's bytes, read whole through one open; nothing when it cannot be read or is longer than `limit`.
+std::optional<std::vector<uint8_t>> readWholeImage(FileSystem& files, const std::string& path,
+                                                   uint64_t limit = UINT64_MAX);
 
 // Runs read(ImageSource&) over the image opened read-only for the length of the call, so that one open serves
 // all of its reads; an image that cannot be opened delivers nothing.

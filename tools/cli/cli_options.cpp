@@ -132,24 +132,29 @@ bool outputAllowed(const QString& out, const QStringList& inputs, bool settingsO
   return place.refusal.empty();
 }
 
-std::optional<std::vector<uint8_t>> readWholeFile(const QString& path, uint64_t limit) {
-  if (!regularInput(path)) return std::nullopt;
-  std::optional<FileHandle> file = FileHandle::open(cliFiles(), systemPath(path), FileMode::Read);
-  std::optional<FileIdentity> identity = file ? file->identity() : std::nullopt;
+bool usableInput(const QString& path, const std::optional<FileIdentity>& identity, uint64_t limit) {
   if (!identity) {
     cliError(QStringLiteral("cannot read '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    return std::nullopt;
+    return false;
   }
   // Looked at again once open: what was put at the name in between is refused the same way.
   if (!identity->regular) {
     cliError(QStringLiteral("'%1' is not a regular file").arg(path));
-    return std::nullopt;
+    return false;
   }
   if (identity->length > limit) {
     cliError(QStringLiteral("'%1' is %2 bytes long, more than the %3 bytes this command takes")
                  .arg(path).arg(identity->length).arg(limit));
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
+
+std::optional<std::vector<uint8_t>> readWholeFile(const QString& path, uint64_t limit) {
+  if (!regularInput(path)) return std::nullopt;
+  std::optional<FileHandle> file = FileHandle::open(cliFiles(), systemPath(path), FileMode::Read);
+  std::optional<FileIdentity> identity = file ? file->identity() : std::nullopt;
+  if (!usableInput(path, identity, limit)) return std::nullopt;
   std::vector<uint8_t> bytes(size_t(identity->length));
   std::optional<size_t> read = file->tryReadAt(0, bytes);
   if (!read || *read != bytes.size()) {

@@ -85,6 +85,10 @@ bool claimFromEditors(const QString& path, const QString& refusal, std::optional
 // FailureStatus).
 bool outputAllowed(const QString& out, const QStringList& inputs, bool settingsOfNewImage = false);
 
+// A file opened as an input, looked at once open: false, with the error naming it, when it could not be opened,
+// is not a regular file (something was put at the name in between) or is longer than `limit`.
+bool usableInput(const QString& path, const std::optional<FileIdentity>& identity, uint64_t limit);
+
 // The file's bytes, or an error and nothing when it is no regular file, cannot be read or is longer than limit.
 std::optional<std::vector<uint8_t>> readWholeFile(const QString& path, uint64_t limit);
 

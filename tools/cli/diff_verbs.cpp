@@ -4,7 +4,6 @@
 #include <QCommandLineParser>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "analysis/image_diff.h"
@@ -49,21 +48,7 @@ LevelChanges levelChanges(const ImagePair& images, uint8_t level, const LevelTab
 std::optional<ImageFile> openCompared(const QString& path) {
   if (!regularInput(path)) return std::nullopt;
   std::optional<ImageFile> file = ImageFile::open(cliFiles(), path.toLocal8Bit().toStdString(), ImageAccess::ReadOnly);
-  std::optional<FileIdentity> identity = file ? file->identity() : std::nullopt;
-  if (!identity) {
-    cliError(QStringLiteral("cannot read '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    return std::nullopt;
-  }
-  // Looked at again once open: what was put at the name in between is refused the same way.
-  if (!identity->regular) {
-    cliError(QStringLiteral("'%1' is not a regular file").arg(path));
-    return std::nullopt;
-  }
-  if (file->length() > MaxPatchImageSize) {
-    cliError(QStringLiteral("'%1' is %2 bytes long, more than the %3 bytes this command takes")
-                 .arg(path).arg(file->length()).arg(MaxPatchImageSize));
-    return std::nullopt;
-  }
+  if (!usableInput(path, file ? file->identity() : std::nullopt, MaxPatchImageSize)) return std::nullopt;
   return file;
 }
 

@@ -161,11 +161,7 @@ void saveLevel(Editor& editor) {
 }
 
 std::optional<std::vector<uint8_t>> imageBytes(FileSystem& files, const std::string& path) {
-  std::optional<ImageFile> file = ImageFile::open(files, path, ImageAccess::ReadOnly);
-  if (!file || file->length() > MaxPatchImageSize) return std::nullopt;
-  std::vector<uint8_t> bytes(size_t(file->length()));
-  if (file->read(0, bytes) != bytes.size()) return std::nullopt;
-  return bytes;
+  return readWholeImage(files, path, MaxPatchImageSize);
 }
 
 std::string patchPathFor(const std::string& imagePath) { return imagePath + ".bps"; }
